@@ -1,0 +1,180 @@
+#include "platform/key_script.h"
+
+#include <array>
+#include <cctype>
+#include <string>
+
+#include "platform/keys.h"
+#include "platform/text.h"
+
+namespace zk::platform {
+
+namespace {
+
+struct NamedKey {
+  std::u16string_view name;
+  uint16_t vk;
+};
+constexpr std::array<NamedKey, 20> kNames = {{{u"BS", vk::Back},
+                                              {u"BKSP", vk::Back},
+                                              {u"BACKSPACE", vk::Back},
+                                              {u"ENTER", vk::Return},
+                                              {u"TAB", vk::Tab},
+                                              {u"ESC", vk::Escape},
+                                              {u"ESCAPE", vk::Escape},
+                                              {u"LEFT", vk::Left},
+                                              {u"RIGHT", vk::Right},
+                                              {u"UP", vk::Up},
+                                              {u"DOWN", vk::Down},
+                                              {u"HOME", vk::Home},
+                                              {u"END", vk::End},
+                                              {u"DEL", vk::Delete},
+                                              {u"DELETE", vk::Delete},
+                                              {u"INSERT", vk::Insert},
+                                              {u"INS", vk::Insert},
+                                              {u"PGUP", vk::PageUp},
+                                              {u"PGDN", vk::PageDown},
+                                              {u"CAPSLOCK", vk::Capital}}};
+
+std::u16string Upper(std::u16string_view s) {
+  std::u16string out(s);
+  for (auto& c : out) {
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+  }
+  return out;
+}
+
+class Parser {
+ public:
+  explicit Parser(std::u16string_view s) : s_(s) {}
+
+  std::vector<ScriptEvent> Run() {
+    ParseSequence(false);
+    if (pos_ < s_.size()) Fail("unbalanced ')'");
+    return std::move(out_);
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& why) {
+    throw KeyScriptError("key script \"" + ToUtf8(s_) + "\": " + why);
+  }
+
+  static uint16_t ModifierKey(char16_t c) {
+    return c == u'^' ? vk::Control : c == u'%' ? vk::Menu : vk::Shift;
+  }
+
+  void Down(uint16_t k) { out_.push_back({ScriptEvent::Kind::KeyDown, k, 0}); }
+  void Up(uint16_t k) { out_.push_back({ScriptEvent::Kind::KeyUp, k, 0}); }
+
+  // One key stroke; `shiftHeld` tells whether a "+" already holds Shift.
+  void Stroke(uint16_t k, bool needShift, bool shiftHeld) {
+    const bool addShift = needShift && !shiftHeld;
+    if (addShift) Down(vk::Shift);
+    Down(k);
+    Up(k);
+    if (addShift) Up(vk::Shift);
+  }
+
+  void TypeChar(char16_t c, bool shiftHeld) {
+    if (const auto chord = KeyForChar(c)) {
+      Stroke(chord->vk, chord->shift, shiftHeld);
+    } else {
+      out_.push_back({ScriptEvent::Kind::Char, 0, c});
+    }
+  }
+
+  void ParseSequence(bool inGroup) {
+    while (pos_ < s_.size()) {
+      if (s_[pos_] == u')') {
+        if (!inGroup) Fail("unbalanced ')'");
+        return;
+      }
+      ParseItem(false);
+    }
+    if (inGroup) Fail("missing ')'");
+  }
+
+  // A modifier prefix, a group, a braced key or one character.
+  void ParseItem(bool shiftHeld) {
+    const char16_t c = s_[pos_];
+    if (c == u'^' || c == u'%' || c == u'+') {
+      ++pos_;
+      const uint16_t mod = ModifierKey(c);
+      Down(mod);
+      const bool nothingFollows = pos_ >= s_.size() || s_[pos_] == u')';
+      if (!nothingFollows) ParseItem(shiftHeld || c == u'+');
+      Up(mod);
+      return;
+    }
+    if (c == u'(') {
+      ++pos_;
+      while (pos_ < s_.size() && s_[pos_] != u')') ParseItem(shiftHeld);
+      if (pos_ >= s_.size()) Fail("missing ')'");
+      ++pos_;
+      return;
+    }
+    if (c == u'{') {
+      ParseBraced(shiftHeld);
+      return;
+    }
+    ++pos_;
+    TypeChar(c, shiftHeld);
+  }
+
+  void ParseBraced(bool shiftHeld) {
+    // "{x}" names one character, the braces themselves included ("{{}", "{}}").
+    size_t close = pos_ + 2 < s_.size() && s_[pos_ + 2] == u'}' ? pos_ + 2 : s_.find(u'}', pos_ + 1);
+    if (close == std::u16string_view::npos || close >= s_.size()) Fail("missing '}'");
+    std::u16string_view body = s_.substr(pos_ + 1, close - pos_ - 1);
+    pos_ = close + 1;
+    int count = 1;
+    if (const auto sp = body.find(u' '); sp != std::u16string_view::npos && sp > 0) {
+      const auto num = body.substr(sp + 1);
+      count = 0;
+      for (char16_t d : num) {
+        if (d < u'0' || d > u'9' || count > 1000) Fail("bad repeat count");
+        count = count * 10 + (d - u'0');
+      }
+      body = body.substr(0, sp);
+    }
+    if (body.empty()) Fail("empty key name");
+    for (int i = 0; i < count; ++i) Named(body, shiftHeld);
+  }
+
+  void Named(std::u16string_view body, bool shiftHeld) {
+    if (body.size() == 1) {
+      TypeChar(body[0], shiftHeld);
+      return;
+    }
+    const std::u16string name = Upper(body);
+    for (const auto& n : kNames) {
+      if (n.name == name) {
+        Stroke(n.vk, false, shiftHeld);
+        return;
+      }
+    }
+    if (name.size() >= 2 && name[0] == u'F') {
+      int f = 0;
+      for (size_t i = 1; i < name.size(); ++i) {
+        if (name[i] < u'0' || name[i] > u'9') Fail("unknown key {" + ToUtf8(body) + "}");
+        f = f * 10 + (name[i] - u'0');
+        if (f > 24) break;
+      }
+      if (f >= 1 && f <= 24) {
+        Stroke(static_cast<uint16_t>(vk::F1 + f - 1), false, shiftHeld);
+        return;
+      }
+    }
+    Fail("unknown key {" + ToUtf8(body) + "}");
+  }
+
+  std::u16string_view s_;
+  size_t pos_ = 0;
+  std::vector<ScriptEvent> out_;
+};
+
+}  // namespace
+
+std::vector<ScriptEvent> ParseKeyScript(std::u16string_view script) { return Parser(script).Run(); }
+
+}  // namespace zk::platform

@@ -1,0 +1,175 @@
+// The desktop's keyboard: one bus that carries every key-down and key-up, typed by the user
+// or synthesised by a program, past the keyboard hook controls to the focused application.
+//
+// - The bus keeps the logical key state: a synthesised key-up of Shift, Ctrl or Alt releases
+//   the modifier even while the user still holds the key.  Caps Lock, Num Lock and Scroll
+//   Lock toggle on their key-downs.
+// - A key-down is offered to every hook control that is on (HookState 2) and traps its
+//   HookKey (virtual-key code plus the Shift/Ctrl/Alt flags of the logical state); it reaches
+//   the application unless one of them discarded it.  Modifier keys by themselves are never
+//   offered.
+// - A user's key that reaches the application is first announced to the hook controls'
+//   owners (KeyPassed), and whatever they type in answer is delivered before the key.
+// - Synthesised input (keybd_event, key scripts, Unicode characters) is queued and delivered
+//   after the current handler returns, key by key through the same road, so a synthesised key
+//   that a control traps while it is on comes back as an event.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/keys.h"
+#include "platform/message_loop.h"
+
+namespace zk::platform {
+
+// The keyboard services the system's code uses (keybd_event, the send-keys facility,
+// GetKeyState / GetAsyncKeyState, the keyboard's facts).
+class IKeyboard {
+ public:
+  virtual ~IKeyboard() = default;
+  virtual void KeybdEvent(uint16_t vk, uint16_t scan, uint32_t flags) = 0;
+  virtual void SendKeys(std::u16string_view script) = 0;
+  // Types one character as Unicode input (no key, whatever the character).
+  virtual void SendUnicode(char16_t ch) = 0;
+  // Runs `work` once the input queued so far has been delivered.
+  virtual void AfterQueuedInput(std::function<void()> work) = 0;
+  // GetKeyState: bit 15 set while down, bit 0 the toggle state.
+  virtual int16_t GetKeyState(uint16_t vk) const = 0;
+  // GetAsyncKeyState: negative while the key is down.
+  virtual int16_t GetAsyncKeyState(uint16_t vk) const = 0;
+  virtual int32_t KeyboardType() const = 0;      // 4: enhanced 101/102-key keyboard
+  virtual int32_t FunctionKeyCount() const = 0;  // 12
+  virtual std::u16string LayoutName() const = 0;  // "00000409"
+  virtual int32_t RepeatSpeed() const = 0;         // 0..31
+  virtual int32_t RepeatDelay() const = 0;         // 0..3
+};
+
+// Arguments of the hook control's KeyDownHookLL event.
+struct KeyDownHookArgs {
+  int32_t Keymessage = 0;
+  int32_t KeyCode = 0;
+  int32_t Scancode = 0;
+  int32_t flags = 0;
+  int32_t time = 0;
+  int16_t shiftstate = 0;
+  int32_t ProcessID = 0;
+  int32_t extrainfo = 0;
+  bool discard = false;
+};
+
+// A user's key-down that passes to the application unchanged.
+struct PassedKey {
+  uint16_t vk = 0;
+  int32_t hookKey = 0;
+};
+
+class KeyboardBus;
+
+// The keyboard hook control placed on a form.
+class WinHook {
+ public:
+  WinHook(KeyboardBus& bus, std::span<const int32_t> startingList);
+  ~WinHook();
+  WinHook(const WinHook&) = delete;
+  WinHook& operator=(const WinHook&) = delete;
+
+  int32_t HookState() const { return state_; }
+  void HookState(int32_t state) { state_ = state; }
+  void TrapKey(int32_t hookKey) { trapped_.insert(hookKey); }
+  void ReleaseKey(int32_t hookKey) { trapped_.erase(hookKey); }
+  bool Traps(int32_t hookKey) const { return trapped_.count(hookKey) != 0; }
+  const std::set<int32_t>& Trapped() const { return trapped_; }
+  bool Enabled() const { return enabled_; }
+  void Enabled(bool on) { enabled_ = on; }
+
+  // Events: KeyDownHookLL (the Unicode toolbar's), KeyEvent (the legacy toolbar's: key code,
+  // shift state, discard).
+  std::function<void(KeyDownHookArgs&)> KeyDownHookLL;
+  std::function<void(int32_t& keyCode, int16_t shift, bool& discard)> KeyEvent;
+  // Told about each user key that passes to the application, before it gets there.
+  std::function<void(const PassedKey&)> KeyPassed;
+
+ private:
+  KeyboardBus& bus_;
+  std::set<int32_t> trapped_;
+  int32_t state_ = 0;
+  bool enabled_ = true;
+};
+
+class KeyboardBus : public IKeyboard {
+ public:
+  KeyboardBus(MessageLoop& loop, TextApplication& app);
+  ~KeyboardBus() override;
+  KeyboardBus(const KeyboardBus&) = delete;
+  KeyboardBus& operator=(const KeyboardBus&) = delete;
+
+  // The user at the keyboard.  Each event is delivered at once, then pending events run.
+  void UserKeyDown(uint16_t vk);
+  void UserKeyUp(uint16_t vk);
+  void UserPress(uint16_t vk);
+  // Types a key script as the user would, key by key, letting `msBetweenStrokes` of virtual
+  // time pass after each key-up.
+  void UserType(std::u16string_view script, int64_t msBetweenStrokes = 0);
+
+  // Delivers the queued synthesised input; returns true when there was any.
+  bool Pump();
+
+  // IKeyboard
+  void KeybdEvent(uint16_t vk, uint16_t scan, uint32_t flags) override;
+  void SendKeys(std::u16string_view script) override;
+  void SendUnicode(char16_t ch) override;
+  void AfterQueuedInput(std::function<void()> work) override;
+  int16_t GetKeyState(uint16_t vk) const override;
+  int16_t GetAsyncKeyState(uint16_t vk) const override;
+  int32_t KeyboardType() const override { return 4; }
+  int32_t FunctionKeyCount() const override { return 12; }
+  std::u16string LayoutName() const override { return u"00000409"; }
+  int32_t RepeatSpeed() const override { return 31; }
+  int32_t RepeatDelay() const override { return 1; }
+
+  bool IsDown(uint16_t vk) const;
+  bool IsToggled(uint16_t vk) const;
+  // Sets a lock key's toggle state directly (the state the session starts with).
+  void SetToggled(uint16_t vk, bool on);
+  Modifiers CurrentModifiers() const;
+
+  // Every event the bus carried, for tests: "down 65", "up 16 injected", "char 1230".
+  std::vector<std::string> trace;
+  bool traceEnabled = false;
+
+ private:
+  friend class WinHook;
+  struct Event {
+    enum class Kind { KeyDown, KeyUp, Char, Work } kind = Kind::KeyDown;
+    uint16_t vk = 0;
+    uint16_t scan = 0;
+    bool extended = false;
+    bool injected = false;
+    char16_t ch = 0;
+    std::function<void()> work;
+  };
+  void Deliver(const Event& e);
+  void DeliverKeyDown(const Event& e);
+  void Enqueue(Event e) { queue_.push_back(std::move(e)); }
+
+  MessageLoop& loop_;
+  TextApplication& app_;
+  std::vector<WinHook*> hooks_;
+  int sourceId_ = 0;
+  std::deque<Event> queue_;
+  bool down_[256] = {};
+  bool toggled_[256] = {};
+};
+
+// The HookKey of a key with the given modifiers.
+int32_t MakeHookKey(uint16_t vk, Modifiers mods);
+
+}  // namespace zk::platform
