@@ -1,0 +1,86 @@
+#include "engine/key_output.h"
+
+#include "engine/phonetic_tables.h"
+#include "platform/keys.h"
+
+namespace zk::engine {
+
+namespace {
+
+std::u16string Trim(const std::u16string& s) {
+  const auto first = s.find_first_not_of(u' ');
+  if (first == std::u16string::npos) return {};
+  const auto last = s.find_last_not_of(u' ');
+  return s.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+void KeyOutput::SendCharW(char16_t ch) {
+  // Characters that mean something in a key script go in braces.
+  static constexpr std::u16string_view kSpecial = u"+^%~(){}[]";
+  if (kSpecial.find(ch) != std::u16string_view::npos) {
+    const char16_t braced[] = {u'{', ch, u'}', 0};
+    keyboard_.SendKeys(braced);
+  } else {
+    keyboard_.SendKeys(std::u16string_view(&ch, 1));
+  }
+}
+
+void KeyOutput::ReleaseModifier(uint16_t vk) {
+  keyboard_.KeybdEvent(vk, 0, platform::KEYEVENTF_EXTENDEDKEY | platform::KEYEVENTF_KEYUP);
+}
+
+bool KeyOutput::CapsLockIsOn() const { return keyboard_.GetKeyState(platform::vk::Capital) != 0; }
+
+void KeyOutput::PasteUnicodeChar(char16_t ch) {
+  ReleaseModifier(platform::vk::Control);
+  PasteViaClipboard(std::u16string(1, ch), false);
+}
+
+bool KeyOutput::SetClipboardUnicode(intptr_t hwnd, const std::u16string& text) {
+  if (!clipboard_.Open(hwnd)) return false;
+  clipboard_.Empty();
+  const bool ok = clipboard_.SetData(platform::CF_UNICODETEXT, platform::EncodeUnicodeText(text));
+  clipboard_.Close();
+  return ok;
+}
+
+void KeyOutput::PasteViaClipboard(const std::u16string& text, bool ctrlTapFirst) {
+  if (ctrlTapFirst) Send(u"^");
+  state_.SavedClipboardText = clipboard_.GetText();
+  auto saved = clipboard_.Save();
+  const std::u16string trimmed = Trim(text);
+  if (!SetClipboardUnicode(state_.ToolbarHwnd, trimmed)) {
+    // Pasting now would paste whatever the clipboard holds: type the text instead.
+    for (char16_t ch : trimmed) keyboard_.SendUnicode(ch);
+    clipboard_.Restore(saved);
+    return;
+  }
+  // Empty 8-bit text, without emptying the clipboard, so that the Unicode text is pasted.
+  if (clipboard_.Open(state_.ToolbarHwnd)) {
+    clipboard_.SetData(platform::CF_TEXT, std::string(1, '\0'));
+    clipboard_.Close();
+  }
+  Send(u"^(v)");
+  if (state_.SavedClipboardText.size() > 2) {
+    Send(u" ");
+    Send(u"+({LEFT})");
+    Send(u"^(x)");
+  }
+  keyboard_.AfterQueuedInput([this, saved = std::move(saved)] { clipboard_.Restore(saved); });
+}
+
+void KeyOutput::SendEthiopicTens(int32_t prevkey) {
+  ReleaseModifier(platform::vk::Control);
+  for (const auto& row : tables::kTens) {
+    if (row.prevkey == prevkey) {
+      Send(u"{BS}");
+      PasteViaClipboard(std::u16string(1, row.numeral), false);
+      return;
+    }
+  }
+  PasteViaClipboard(std::u16string(1, tables::kTen), false);
+}
+
+}  // namespace zk::engine

@@ -1,0 +1,49 @@
+// The small output routines the Unicode layouts share: typing key scripts and single
+// characters, releasing modifiers, the Caps Lock test, and the clipboard route by which
+// Ethiopic numerals reach the focused application.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/state.h"
+#include "platform/clipboard.h"
+#include "platform/keyboard.h"
+
+namespace zk::engine {
+
+class KeyOutput {
+ public:
+  KeyOutput(EngineState& state, platform::IKeyboard& keyboard, platform::IClipboard& clipboard)
+      : state_(state), keyboard_(keyboard), clipboard_(clipboard) {}
+
+  // Types a key script.
+  void Send(std::u16string_view script) { keyboard_.SendKeys(script); }
+  // Types one character (mAlpas.SendCharW).
+  void SendCharW(char16_t ch);
+  // A synthesised key-up of Shift (16), Ctrl (17) or Alt (18), scan code 0, extended.
+  void ReleaseModifier(uint16_t vk);
+  // True when the keyboard state of Caps Lock is non-zero.
+  bool CapsLockIsOn() const;
+
+  // Releases Ctrl, then pastes the character without a Ctrl tap first.
+  void PasteUnicodeChar(char16_t ch);
+  // Puts the trimmed text on the clipboard and pastes it with Ctrl+V.  What the clipboard
+  // held is put back once the paste has been delivered; when the clipboard cannot be
+  // written the text is typed directly.
+  void PasteViaClipboard(const std::u16string& text, bool ctrlTapFirst);
+  // After Ctrl+0: the tens numeral of the digit just pasted (erasing it), or ten.
+  void SendEthiopicTens(int32_t prevkey);
+  // basClipboard.SetClipboardUnicode: true when the clipboard accepted the text.
+  bool SetClipboardUnicode(intptr_t hwnd, const std::u16string& text);
+
+  platform::IKeyboard& Keyboard() { return keyboard_; }
+
+ private:
+  EngineState& state_;
+  platform::IKeyboard& keyboard_;
+  platform::IClipboard& clipboard_;
+};
+
+}  // namespace zk::engine

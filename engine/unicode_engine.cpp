@@ -1,0 +1,174 @@
+#include "engine/unicode_engine.h"
+
+#include <algorithm>
+
+#include "engine/hook_key_tables.h"
+#include "engine/phonetic_layout.h"
+#include "platform/keys.h"
+
+namespace zk::engine {
+
+namespace {
+
+void ApplySteps(platform::WinHook& hook, std::span<const tables::KeyStep> steps, UnicodeEngine& engine) {
+  for (const auto& s : steps) {
+    switch (s.op) {
+      case tables::KeyOp::Trap: hook.TrapKey(s.key); break;
+      case tables::KeyOp::Release: hook.ReleaseKey(s.key); break;
+      case tables::KeyOp::TrapPunctuation: engine.TrapPunctuationKeys(); break;
+      case tables::KeyOp::ReleasePunctuation: engine.ReleasePunctuationKeys(); break;
+    }
+  }
+}
+
+// The keys the timer traps again after a literal key, outside Alpas, Power Geez and layout 5.
+constexpr int32_t kRearmPunctuation[] = {189, 191, 65727, 65725, 190, 187, 65723, 221, 219};
+constexpr int32_t kNumpadPlusLiteral = 44468;
+constexpr int32_t kCloseBracketLiteral = 44470;
+
+}  // namespace
+
+UnicodeEngine::UnicodeEngine(EngineState& state, platform::Desktop& desktop, IUnicodeToolbar& toolbar)
+    : state_(state),
+      toolbar_(toolbar),
+      output_(state, desktop.keyboard, desktop.clipboard),
+      coder_(state, [this] { return output_.CapsLockIsOn(); }),
+      hook_(desktop.keyboard, tables::kStartingKeys) {
+  // Layouts 4 and 5 share the phonetic layout, which tells them apart by TildeMode.
+  LayoutContext& ctx = *this;
+  layouts_[LayoutPhonetic] = std::make_unique<PhoneticLayout>(ctx);
+  hook_.KeyDownHookLL = [this](platform::KeyDownHookArgs& a) { HookKbd5_KeyDownHookLL(a); };
+  hook_.KeyPassed = [this](const platform::PassedKey&) { ForgetPreviousKey(); };
+}
+
+UnicodeEngine::~UnicodeEngine() = default;
+
+Layout* UnicodeEngine::CurrentLayout() {
+  const int32_t k = state_.CurrentKBType;
+  if (k == LayoutUnicodePhonetic) return layouts_[LayoutPhonetic].get();
+  if (k < 0 || k >= static_cast<int32_t>(layouts_.size())) return nullptr;
+  return layouts_[static_cast<size_t>(k)].get();
+}
+
+void UnicodeEngine::HookKbd5_KeyDownHookLL(platform::KeyDownHookArgs& a) {
+  const KeyModifiers mods = KeyModifiers::FromShiftState(a.shiftstate);
+  if (HandleLiteralKey(a.KeyCode)) return;
+
+  const bool alt9 = mods.alt && a.KeyCode == 57;
+  const bool alt7 = mods.alt && a.KeyCode == 55;
+  if (alt7) {
+    output_.Send(u"^");
+    if (state_.CurrentKBType == LayoutTypewriter) {
+      toolbar_.cbType_Click();
+    } else {
+      toolbar_.cbPhonetic_Click();
+    }
+  }
+  if (alt9) {
+    output_.Send(u"^");
+    if (toolbar_.zkTypingMode() == TypingGeez) {
+      toolbar_.cbGeez_Click();
+    } else {
+      toolbar_.cbLatin_Click();
+    }
+    a.discard = true;
+    return;
+  }
+  if (toolbar_.zkTypingMode() == TypingLatin) return;
+  a.discard = true;
+  if (alt7) return;
+
+  int32_t typingCode = coder_.Code(a.KeyCode, a.Scancode, mods, prevkey_, toolbar_.zkKBLayoutNT());
+  if (Layout* layout = CurrentLayout()) layout->ProcessKey(typingCode, prevkey_);
+  prevkey_ = typingCode;
+}
+
+void UnicodeEngine::Literal(int32_t code) {
+  platform::KeyDownHookArgs nested;
+  nested.KeyCode = code;
+  HookKbd5_KeyDownHookLL(nested);
+}
+
+void UnicodeEngine::ReleaseForLiteral(int32_t hookKey) {
+  if (hook_.Traps(hookKey) &&
+      std::find(literalReleased_.begin(), literalReleased_.end(), hookKey) == literalReleased_.end()) {
+    literalReleased_.push_back(hookKey);
+  }
+  hook_.ReleaseKey(hookKey);
+}
+
+void UnicodeEngine::SendLiteralKey(int32_t code, int32_t hookKey, std::u16string_view script) {
+  state_.LastLiteralKey = code;
+  ReleaseForLiteral(hookKey);
+  hook_.HookState(0);
+  output_.Send(script);
+  toolbar_.Timer2().Enabled(true);
+}
+
+bool UnicodeEngine::HandleLiteralKey(int32_t code) {
+  for (const auto& lit : tables::kLiteralKeys) {
+    if (lit.code != code) continue;
+    if (code == kNumpadPlusLiteral) {
+      state_.LastLiteralKey = code;
+      ReleaseForLiteral(lit.released[0]);
+      hook_.HookState(0);
+      auto& kb = output_.Keyboard();
+      kb.KeybdEvent(platform::vk::Add, 0, platform::KEYEVENTF_EXTENDEDKEY);
+      kb.KeybdEvent(platform::vk::Add, 0, platform::KEYEVENTF_EXTENDEDKEY | platform::KEYEVENTF_KEYUP);
+      toolbar_.Timer2().Enabled(true);
+      return false;
+    }
+    for (int i = 1; i < lit.releasedCount; ++i) ReleaseForLiteral(lit.released[i]);
+    SendLiteralKey(code, lit.released[0], lit.script);
+    return code == kCloseBracketLiteral;
+  }
+  return false;
+}
+
+void UnicodeEngine::Timer2_Timer() {
+  hook_.HookState(2);
+  if (state_.CurrentKBType != LayoutPhonetic) {
+    hook_.TrapKey(192);
+    hook_.TrapKey(222);
+  }
+  if (!state_.TildeMode && state_.CurrentKBType != LayoutAlpas && state_.CurrentKBType != LayoutPowerGeez) {
+    for (int32_t k : kRearmPunctuation) hook_.TrapKey(k);
+  }
+  // Whatever the literal steps released from the layout's own set goes back too.
+  for (int32_t k : literalReleased_) hook_.TrapKey(k);
+  literalReleased_.clear();
+  toolbar_.Timer2().Enabled(false);
+}
+
+void UnicodeEngine::ReleasePunctuationKeys() { ApplySteps(hook_, tables::kReleasePunctuation, *this); }
+void UnicodeEngine::TrapPunctuationKeys() { ApplySteps(hook_, tables::kTrapPunctuation, *this); }
+
+void UnicodeEngine::ApplyLayoutHookKeys(int32_t layoutId) {
+  switch (layoutId) {
+    case LayoutAgafari: ApplySteps(hook_, tables::kKeySetAgafari, *this); break;
+    case LayoutAlpas: ApplySteps(hook_, tables::kKeySetAlpas, *this); break;
+    case LayoutPowerGeez: ApplySteps(hook_, tables::kKeySetPowerGeez, *this); break;
+    case LayoutTypewriter: ApplySteps(hook_, tables::kKeySetTypewriter, *this); break;
+    case LayoutPhonetic: ApplySteps(hook_, tables::kKeySetPhonetic4, *this); break;
+    case LayoutUnicodePhonetic: ApplySteps(hook_, tables::kKeySetPhonetic5, *this); break;
+    default: break;
+  }
+}
+
+void UnicodeEngine::ForgetPreviousKey() {
+  if (Layout* layout = CurrentLayout()) {
+    layout->Forget(prevkey_);
+  } else {
+    prevkey_ = 0;
+  }
+}
+
+void UnicodeEngine::SelectLayout(int32_t layoutId) {
+  ForgetPreviousKey();
+  state_.PendingLabialKey = 0;
+  state_.CurrentKBType = layoutId;
+  state_.TildeMode = layoutId == LayoutUnicodePhonetic;
+  ApplyLayoutHookKeys(layoutId);
+}
+
+}  // namespace zk::engine

@@ -1,0 +1,88 @@
+// The Unicode engine: the hook control of the Unicode toolbar, the dispatcher that codes
+// each reported key and hands it to the current layout, the literal step that types Latin
+// punctuation past the hook, and the per-layout sets of trapped keys.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/key_coding.h"
+#include "engine/key_output.h"
+#include "engine/layout.h"
+#include "engine/state.h"
+#include "platform/desktop.h"
+#include "platform/keyboard.h"
+#include "platform/message_loop.h"
+
+namespace zk::engine {
+
+// What the engine needs of the Unicode toolbar form: its mode buttons' Click handlers,
+// its typing-mode and layout properties, and its 10 ms timer.
+class IUnicodeToolbar {
+ public:
+  virtual ~IUnicodeToolbar() = default;
+  virtual void cbGeez_Click() = 0;      // Geez -> Latin
+  virtual void cbLatin_Click() = 0;     // Latin -> Geez
+  virtual void cbPhonetic_Click() = 0;  // to the Typewriter
+  virtual void cbType_Click() = 0;      // back to the saved layout
+  virtual int32_t zkTypingMode() const = 0;
+  virtual int32_t zkKBLayoutNT() const = 0;
+  virtual platform::Timer& Timer2() = 0;
+};
+
+class UnicodeEngine : private LayoutContext {
+ public:
+  UnicodeEngine(EngineState& state, platform::Desktop& desktop, IUnicodeToolbar& toolbar);
+  ~UnicodeEngine() override;
+  UnicodeEngine(const UnicodeEngine&) = delete;
+  UnicodeEngine& operator=(const UnicodeEngine&) = delete;
+
+  // The toolbar's hook control HookKbd5, created with its starting key list, state 0.
+  platform::WinHook& HookKbd5() { return hook_; }
+
+  // The KeyDownHookLL event of HookKbd5.
+  void HookKbd5_KeyDownHookLL(platform::KeyDownHookArgs& args);
+  // The Timer event of the toolbar's Timer2: re-arms the hook after a literal key.
+  void Timer2_Timer();
+
+  // mGeneral.ApplyLayoutHookKeys: applies the key set of a layout (other ids: nothing).
+  void ApplyLayoutHookKeys(int32_t layoutId);
+  void ReleasePunctuationKeys();
+  void TrapPunctuationKeys();
+  // mGeneral.HandleLiteralKey: true when the keystroke is finished.
+  bool HandleLiteralKey(int32_t code);
+
+  bool CapsLockIsOn() const { return output_.CapsLockIsOn(); }
+
+  // The current layout types what it holds pending and forgets the previous key.  Called
+  // before a typing-mode change and whenever a key passes to the application uncoded.
+  void ForgetPreviousKey();
+  // Makes a layout current: forgets the previous key, sets CurrentKBType and TildeMode,
+  // drops a pending labialisation and applies the layout's key set.
+  void SelectLayout(int32_t layoutId);
+
+  int32_t Prevkey() const { return prevkey_; }
+  KeyOutput& Output() { return output_; }
+  EngineState& State() override { return state_; }
+
+ private:
+  KeyOutput& Out() override { return output_; }
+  void Literal(int32_t code) override;
+  void SendLiteralKey(int32_t code, int32_t hookKey, std::u16string_view script);
+  void ReleaseForLiteral(int32_t hookKey);
+  Layout* CurrentLayout();
+
+  EngineState& state_;
+  IUnicodeToolbar& toolbar_;
+  KeyOutput output_;
+  KeyCoder coder_;
+  platform::WinHook hook_;
+  int32_t prevkey_ = 0;
+  // Keys a literal step released that were trapped, put back by the timer.
+  std::vector<int32_t> literalReleased_;
+  std::array<std::unique_ptr<Layout>, 6> layouts_;
+};
+
+}  // namespace zk::engine
