@@ -1,0 +1,48 @@
+#include "convsort/convsort.h"
+
+namespace zk {
+
+clsConvert::clsConvert() { (void)ConvTable(1); }
+
+const ConvDictionary& clsConvert::FillDic(eConvertType i, eConvertType j) {
+  if (i >= 0 && i < kConvColumns && j >= 0 && j < kConvColumns) {
+    for (int row = 1; row <= kConvTableRows; ++row) {
+      const ConvRow& cells = ConvTable(row);
+      AddTableRow(conv_dictionary_, cells[static_cast<std::size_t>(i)],
+                  cells[static_cast<std::size_t>(j)]);
+    }
+  }
+  AddIdentityPairs(conv_dictionary_);
+  matcher_stale_ = true;
+  return conv_dictionary_;
+}
+
+std::u16string clsConvert::ConvertValue(std::u16string_view UnsortedText, eConvertType nType) {
+  (void)nType;  // the dictionary's cells alone decide where a glyph ends
+  if (matcher_stale_) {
+    matcher_.Build(conv_dictionary_);
+    matcher_stale_ = false;
+  }
+  std::u16string s(TrimSpaces(UnsortedText));
+  s.push_back(u' ');
+  std::u16string out;
+  out.reserve(s.size() + s.size() / 2);
+  matcher_.Walk(
+      s, [&out](std::u16string_view item) { out.append(item); },
+      [&out](char16_t ch) { out.push_back(ch); });
+  return out;
+}
+
+const WordDictionary* clsConvert::FillTextDic(std::u16string_view SourceText) {
+  if (SourceText.empty()) return nullptr;
+  static constexpr char16_t kDelimiters[] = {u' ', u'.', u'\r', u'\n', u'\t', u'\0'};
+  const std::vector<std::u16string> words =
+      SplitWords(SourceText, std::u16string_view(kDelimiters, std::size(kDelimiters)), -1);
+  for (std::size_t index = 0; index < words.size(); ++index) {
+    if (index > static_cast<std::size_t>(INT32_MAX)) break;
+    word_dictionary_.try_emplace(static_cast<int32_t>(index), TrimSpaces(words[index]));
+  }
+  return &word_dictionary_;
+}
+
+}  // namespace zk

@@ -1,0 +1,34 @@
+#include "convsort/convsort.h"
+
+namespace zk {
+
+CZanvikSort::CZanvikSort() { (void)SortTable(1); }
+
+std::u16string CZanvikSort::GetSortValue(std::u16string_view txtUnsorted, int32_t eSourceFont,
+                                         bool bTigrigna) {
+  if (!loaded_) LoadKeyTable(eSourceFont, bTigrigna ? 4 : 1);
+  return BuildSortKey(txtUnsorted);
+}
+
+void CZanvikSort::LoadKeyTable(int32_t source_column, int key_column) {
+  if (source_column >= 0 && source_column < kSortCells) {
+    for (int row = 1; row <= kSortTableRows; ++row) {
+      const SortRow& cells = SortTable(row);
+      AddTableRow(key_dictionary_, cells[static_cast<std::size_t>(source_column)],
+                  cells[static_cast<std::size_t>(key_column)]);
+    }
+  }
+  AddIdentityPairs(key_dictionary_);
+  matcher_.Build(key_dictionary_);
+  loaded_ = true;
+}
+
+std::u16string CZanvikSort::BuildSortKey(std::u16string_view text) const {
+  std::u16string key;
+  matcher_.Walk(
+      TrimSpaces(text), [&key](std::u16string_view item) { key.append(item); },
+      [](char16_t) {});
+  return key;
+}
+
+}  // namespace zk
