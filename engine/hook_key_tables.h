@@ -161,7 +161,7 @@ inline constexpr KeyStep kKeySetTypewriter[] = {
     {KeyOp::Trap, 65757},
     {KeyOp::TrapPunctuation, 0}};
 
-inline constexpr KeyStep kKeySetPhonetic4[] = {
+inline constexpr KeyStep kKeySetPhonetic[] = {
     {KeyOp::Release, 65584},
     {KeyOp::Release, 65585},
     {KeyOp::Release, 65586},
@@ -185,35 +185,13 @@ inline constexpr KeyStep kKeySetPhonetic4[] = {
     {KeyOp::Trap, 219},
     {KeyOp::Trap, 65755},
     {KeyOp::Trap, 221},
-    {KeyOp::Trap, 65757},
+    {KeyOp::Trap, 65757}};
+
+inline constexpr KeyStep kKeySetPhonetic4[] = {
     {KeyOp::Trap, 223},
     {KeyOp::TrapPunctuation, 0}};
 
 inline constexpr KeyStep kKeySetPhonetic5[] = {
-    {KeyOp::Release, 65584},
-    {KeyOp::Release, 65585},
-    {KeyOp::Release, 65586},
-    {KeyOp::Release, 65587},
-    {KeyOp::Release, 65588},
-    {KeyOp::Release, 65589},
-    {KeyOp::Release, 65590},
-    {KeyOp::Release, 65591},
-    {KeyOp::Release, 65592},
-    {KeyOp::Release, 65593},
-    {KeyOp::Trap, 65724},
-    {KeyOp::Trap, 131147},
-    {KeyOp::Trap, 131144},
-    {KeyOp::Trap, 131152},
-    {KeyOp::Trap, 131153},
-    {KeyOp::Trap, 131162},
-    {KeyOp::Trap, 131140},
-    {KeyOp::Trap, 131143},
-    {KeyOp::Trap, 220},
-    {KeyOp::Trap, 65756},
-    {KeyOp::Trap, 219},
-    {KeyOp::Trap, 65755},
-    {KeyOp::Trap, 221},
-    {KeyOp::Trap, 65757},
     {KeyOp::Release, 65726},
     {KeyOp::Release, 190},
     {KeyOp::Release, 131147},

@@ -69,7 +69,7 @@ void PhoneticLayout::ProcessKey(int32_t& code, int32_t& prevkey) {
   const int32_t scan = shifted ? code - ShiftKeyOffset : code;
 
   // ; and , in layout 5: Ethiopic punctuation.
-  if (tilde && (scan == kSemicolon || scan == kComma) && (code == scan || shifted)) {
+  if (tilde && (scan == kSemicolon || scan == kComma)) {
     ctx_.Out().SendCharW((scan == kSemicolon ? kSemicolonMarks : kCommaMarks)[shifted ? 1 : 0]);
     return;
   }

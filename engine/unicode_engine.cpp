@@ -149,8 +149,14 @@ void UnicodeEngine::ApplyLayoutHookKeys(int32_t layoutId) {
     case LayoutAlpas: ApplySteps(hook_, tables::kKeySetAlpas, *this); break;
     case LayoutPowerGeez: ApplySteps(hook_, tables::kKeySetPowerGeez, *this); break;
     case LayoutTypewriter: ApplySteps(hook_, tables::kKeySetTypewriter, *this); break;
-    case LayoutPhonetic: ApplySteps(hook_, tables::kKeySetPhonetic4, *this); break;
-    case LayoutUnicodePhonetic: ApplySteps(hook_, tables::kKeySetPhonetic5, *this); break;
+    case LayoutPhonetic:
+      ApplySteps(hook_, tables::kKeySetPhonetic, *this);
+      ApplySteps(hook_, tables::kKeySetPhonetic4, *this);
+      break;
+    case LayoutUnicodePhonetic:
+      ApplySteps(hook_, tables::kKeySetPhonetic, *this);
+      ApplySteps(hook_, tables::kKeySetPhonetic5, *this);
+      break;
     default: break;
   }
 }
