@@ -1,0 +1,210 @@
+// The headless forms toolkit: forms with their events (Initialize, Load, Activate,
+// QueryUnload, Unload), Show and Hide, geometry in twips (15 to a pixel) kept by the window
+// manager, topmost; the controls the forms use (buttons with caption, font, tool tip and
+// Visible; picture boxes; images; menus with checked and enabled items); message boxes with
+// scripted answers; App, Screen and End.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/windows.h"
+
+namespace zk::platform {
+
+inline constexpr int32_t kTwipsPerPixel = 15;
+
+// MsgBox buttons, icons and answers.
+inline constexpr int32_t vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3,
+                         vbYesNo = 4, vbRetryCancel = 5;
+inline constexpr int32_t vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64;
+inline constexpr int32_t vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6,
+                         vbNo = 7;
+
+// The answers a message box with these buttons offers, the first being its default.
+std::vector<int32_t> MsgBoxAnswers(int32_t buttons);
+// "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"; and back (case ignored, 0 if none).
+std::string MsgBoxAnswerName(int32_t answer);
+int32_t MsgBoxAnswerFromName(std::string_view name);
+
+struct MsgBoxCall {
+  std::u16string prompt;
+  int32_t buttons = 0;
+  std::u16string title;
+  int32_t answer = 0;
+};
+
+class IMessageBoxes {
+ public:
+  virtual ~IMessageBoxes() = default;
+  virtual int32_t MsgBox(const std::u16string& prompt, int32_t buttons, const std::u16string& title) = 0;
+};
+
+// The user in front of the message boxes: answers in the order scripted (an answer the box
+// does not offer, or none left, takes the box's first button), and a record of every box.
+class MessageBoxes : public IMessageBoxes {
+ public:
+  int32_t MsgBox(const std::u16string& prompt, int32_t buttons, const std::u16string& title) override;
+  std::deque<int32_t> answers;
+  // Used when no scripted answer is left: the answer for every further box, if it offers it.
+  int32_t standingAnswer = 0;
+  std::vector<MsgBoxCall> shown;
+  std::function<void(const MsgBoxCall&)> onShown;
+};
+
+// End: the program stops at once.  Not an error: nothing that skips failing statements
+// catches it; the program's driver does.
+struct ProgramEnd {};
+
+// The running program (App) and the screen it runs on.
+struct App {
+  std::u16string Path;             // the program folder
+  std::u16string EXEName = u"ZK2009";
+  std::u16string Title = u"ZK2009";
+  std::u16string FileDescription;  // from the version information
+  bool PrevInstance = false;
+  bool ended = false;
+  [[noreturn]] void End() {
+    ended = true;
+    throw ProgramEnd{};
+  }
+};
+
+struct Font {
+  std::u16string Name = u"MS Sans Serif";
+  double Size = 8.25;
+  bool Bold = false;
+};
+
+class Control {
+ public:
+  explicit Control(std::u16string name, int32_t left = 0, int32_t top = 0, int32_t width = 0,
+                   int32_t height = 0)
+      : Name(std::move(name)), Left(left), Top(top), Width(width), Height(height) {}
+  std::u16string Name;
+  int32_t Left, Top, Width, Height;  // twips, in the form
+  bool Visible = true;
+  bool Enabled = true;
+  std::u16string ToolTipText;
+};
+
+class Button : public Control {
+ public:
+  using Control::Control;
+  std::u16string Caption;
+  Font font;
+  std::function<void()> Click;
+  // The user clicks it: only an enabled, visible button takes the click.
+  bool UserClick();
+};
+
+class PictureBox : public Control {
+ public:
+  using Control::Control;
+  intptr_t Picture = 0;
+  int32_t MousePointer = 0;
+  std::function<void(int32_t button)> MouseDown;
+};
+
+class Image : public Control {
+ public:
+  using Control::Control;
+  intptr_t Picture = 0;  // the picture's handle
+};
+
+class MenuItem {
+ public:
+  MenuItem(std::u16string name, std::u16string caption) : Name(std::move(name)), Caption(std::move(caption)) {}
+  std::u16string Name, Caption;
+  bool Checked = false, Enabled = true, Visible = true;
+  std::function<void()> Click;
+  std::vector<MenuItem*> items;
+};
+
+class Form;
+
+// The forms of one program: its App, the message boxes, the window manager and which form
+// is active.
+class Forms {
+ public:
+  Forms(IWindowManager& windows, IMessageBoxes& messageBoxes, App& app)
+      : windows(windows), messageBoxes(messageBoxes), app(app) {}
+  IWindowManager& windows;
+  IMessageBoxes& messageBoxes;
+  App& app;
+  Form* active = nullptr;
+  // A message box; its title is App.Title.
+  int32_t MsgBox(const std::u16string& prompt, int32_t buttons = vbOKOnly);
+  int32_t ScreenWidth() const { return windows.ScreenWidthPx() * kTwipsPerPixel; }
+  int32_t ScreenHeight() const { return windows.ScreenHeightPx() * kTwipsPerPixel; }
+  // The user activates another program's window: no form of this program is active.
+  void FocusElsewhere() { active = nullptr; }
+  // Popup menus shown with Form::PopupMenu: the menu's name and the point, in form twips.
+  struct Popup {
+    std::u16string menu;
+    int32_t x, y;
+  };
+  std::vector<Popup> popups;
+};
+
+class Form {
+ public:
+  Form(Forms& forms, std::u16string name, int32_t widthTwips, int32_t heightTwips);
+  virtual ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  const std::u16string& Name() const { return name_; }
+  HWND hWnd() const { return hwnd_; }
+  bool Loaded() const { return loaded_; }
+  void Load();
+  // Loads when needed, makes the form visible and activates it.  A modal form runs until it
+  // is hidden; headless, the modal loop hands control to `modalUser`, then the form closes.
+  void Show(bool modal = false);
+  void Hide();
+  // QueryUnload then Unload; either may cancel.  Returns whether the form was unloaded.
+  bool Unload(int32_t unloadMode = 1);
+  // The user brings the form to the front: Activate when it was not the active form.
+  void UserActivate();
+  bool Visible() const;
+  void Visible(bool on);
+  int32_t Left() const;
+  int32_t Top() const;
+  int32_t Width() const;
+  int32_t Height() const;
+  void Left(int32_t twips);
+  void Top(int32_t twips);
+  void Width(int32_t twips);
+  void Height(int32_t twips);
+  // Brings the window to the top of the z-order.
+  void ZOrder();
+  void Refresh() {}
+  void PopupMenu(const MenuItem& menu, int32_t x, int32_t y);
+
+  std::function<void(Form&)> modalUser;
+
+ protected:
+  virtual void Form_Initialize() {}
+  virtual void Form_Load() {}
+  virtual void Form_Activate() {}
+  virtual void Form_QueryUnload(int32_t& /*cancel*/, int32_t /*unloadMode*/) {}
+  virtual void Form_Unload(int32_t& /*cancel*/) {}
+  virtual void Form_Resize() {}
+  // A message sent to the form's window that the toolkit does not handle itself.
+  virtual void Form_Message(uint32_t /*msg*/, intptr_t /*wParam*/, intptr_t /*lParam*/) {}
+
+  Forms& forms_;
+
+ private:
+  void EnsureInitialized();
+  std::u16string name_;
+  HWND hwnd_ = 0;
+  bool initialized_ = false;
+  bool loaded_ = false;
+  WindowRect design_;
+};
+
+}  // namespace zk::platform

@@ -1,0 +1,163 @@
+// The registry: three roots of keys, each key holding subkeys and typed values.  Key and value
+// names ignore case and keep the case they were created with; value data are raw bytes with a
+// type, exactly as the registry functions store them.
+//
+// Keys are reached through handles, as with RegOpenKeyEx ... RegCloseKey; the count of open
+// handles shows a caller that leaks one.  Each root has an access policy (HKLM read-only is a
+// user without administrator rights) and failures can be injected per operation.
+//
+// A registry can be bound to a text file in the style of a .reg export: it is read when bound
+// and written again after every change, atomically (temporary file, then rename).  A damaged
+// file is reported with its name and line and is never overwritten.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zk::platform {
+
+// Root keys.
+inline constexpr uint32_t HKEY_CLASSES_ROOT = 0x80000000u;
+inline constexpr uint32_t HKEY_CURRENT_USER = 0x80000001u;
+inline constexpr uint32_t HKEY_LOCAL_MACHINE = 0x80000002u;
+
+// Value types.
+inline constexpr uint32_t REG_NONE = 0, REG_SZ = 1, REG_EXPAND_SZ = 2, REG_BINARY = 3,
+                          REG_DWORD = 4, REG_DWORD_BIG_ENDIAN = 5, REG_LINK = 6,
+                          REG_MULTI_SZ = 7;
+
+// Access rights.
+inline constexpr uint32_t KEY_QUERY_VALUE = 0x1, KEY_SET_VALUE = 0x2, KEY_CREATE_SUB_KEY = 0x4,
+                          KEY_ENUMERATE_SUB_KEYS = 0x8, KEY_NOTIFY = 0x10,
+                          KEY_CREATE_LINK = 0x20;
+
+// Status codes of the registry functions.
+inline constexpr int32_t ERROR_SUCCESS = 0, ERROR_FILE_NOT_FOUND = 2, ERROR_ACCESS_DENIED = 5,
+                         ERROR_INVALID_HANDLE = 6, ERROR_INVALID_DATA = 13,
+                         ERROR_MORE_DATA = 234, ERROR_NO_MORE_ITEMS = 259,
+                         ERROR_REGISTRY_IO_FAILED = 1016, ERROR_KEY_DELETED = 1018;
+
+using HKEY = uint32_t;  // an open key's handle; 0 is none
+
+struct RegValue {
+  uint32_t type = REG_NONE;
+  std::string data;  // the raw bytes
+};
+
+// The registry functions the system's code calls.
+class IRegistry {
+ public:
+  virtual ~IRegistry() = default;
+  virtual int32_t RegOpenKeyEx(uint32_t root, std::u16string_view subKey, uint32_t access,
+                               HKEY& key) = 0;
+  virtual int32_t RegCreateKeyEx(uint32_t root, std::u16string_view subKey, uint32_t access,
+                                 HKEY& key) = 0;
+  virtual int32_t RegQueryValueEx(HKEY key, std::u16string_view name, RegValue& value) = 0;
+  virtual int32_t RegSetValueEx(HKEY key, std::u16string_view name, uint32_t type,
+                                std::string_view data) = 0;
+  virtual int32_t RegDeleteValue(HKEY key, std::u16string_view name) = 0;
+  virtual int32_t RegDeleteKey(uint32_t root, std::u16string_view subKey) = 0;
+  virtual int32_t RegEnumValue(HKEY key, uint32_t index, std::u16string& name) = 0;
+  virtual int32_t RegEnumKey(HKEY key, uint32_t index, std::u16string& name) = 0;
+  virtual int32_t RegCloseKey(HKEY key) = 0;
+};
+
+enum class RootAccess { ReadWrite, ReadOnly, Denied };
+
+enum class RegOp { Open, Create, Query, Set, DeleteValue, DeleteKey, Enum };
+
+// A damaged registry file: what is wrong, in which file, on which line.
+class RegistryFileError : public std::runtime_error {
+ public:
+  RegistryFileError(const std::filesystem::path& file, int line, const std::string& what);
+  const std::filesystem::path& File() const { return file_; }
+  int Line() const { return line_; }
+
+ private:
+  std::filesystem::path file_;
+  int line_;
+};
+
+class Registry : public IRegistry {
+ public:
+  Registry();
+  ~Registry() override;
+  Registry(const Registry&) = delete;
+  Registry& operator=(const Registry&) = delete;
+
+  // Binds the registry to a file: reads it when it exists (a damaged file throws
+  // RegistryFileError and leaves the registry unbound), then writes it after every change.
+  void BindFile(const std::filesystem::path& file);
+  const std::optional<std::filesystem::path>& File() const { return file_; }
+
+  int32_t RegOpenKeyEx(uint32_t root, std::u16string_view subKey, uint32_t access,
+                       HKEY& key) override;
+  int32_t RegCreateKeyEx(uint32_t root, std::u16string_view subKey, uint32_t access,
+                         HKEY& key) override;
+  int32_t RegQueryValueEx(HKEY key, std::u16string_view name, RegValue& value) override;
+  int32_t RegSetValueEx(HKEY key, std::u16string_view name, uint32_t type,
+                        std::string_view data) override;
+  int32_t RegDeleteValue(HKEY key, std::u16string_view name) override;
+  int32_t RegDeleteKey(uint32_t root, std::u16string_view subKey) override;
+  int32_t RegEnumValue(HKEY key, uint32_t index, std::u16string& name) override;
+  int32_t RegEnumKey(HKEY key, uint32_t index, std::u16string& name) override;
+  int32_t RegCloseKey(HKEY key) override;
+
+  // Policy, failure injection and inspection.
+  void SetAccess(uint32_t root, RootAccess access);
+  // The next `times` calls of `op` fail with `status`.
+  void FailNext(RegOp op, int32_t status = ERROR_ACCESS_DENIED, int times = 1);
+  size_t OpenHandles() const { return handles_.size(); }
+  // Direct reads for tests and tools, bypassing policy and handles.
+  std::optional<RegValue> Peek(uint32_t root, std::u16string_view subKey,
+                               std::u16string_view name) const;
+  bool KeyPresent(uint32_t root, std::u16string_view subKey) const;
+  // Writes a value directly, creating the keys on the way (settings given to a program
+  // before it starts); written to the bound file like any change.
+  void Put(uint32_t root, std::u16string_view subKey, std::u16string_view name, RegValue value);
+
+  // The whole registry as the text of its file.
+  std::string ExportText() const;
+  // Replaces the whole registry by the content of such a text; `file` names it in errors.
+  void ImportText(std::string_view text, const std::filesystem::path& file);
+
+  struct Key;
+
+ private:
+  struct Handle {
+    uint32_t root = 0;
+    std::vector<std::u16string> path;  // folded names
+    uint32_t access = 0;
+  };
+  bool Fails(RegOp op, int32_t& status);
+  bool Writable(uint32_t root) const;
+  bool Readable(uint32_t root) const;
+  Key* RootKey(uint32_t root) const;
+  Key* Resolve(const Handle& h) const;
+  Key* Find(uint32_t root, std::u16string_view subKey) const;
+  int32_t Commit();
+  HKEY NewHandle(uint32_t root, std::u16string_view subKey, uint32_t access);
+
+  std::map<uint32_t, std::unique_ptr<Key>> roots_;
+  std::map<uint32_t, RootAccess> access_;
+  std::map<RegOp, std::pair<int32_t, int>> failures_;
+  std::map<HKEY, Handle> handles_;
+  HKEY nextHandle_ = 0x100;
+  std::optional<std::filesystem::path> file_;
+};
+
+// Where a program keeps its registry file when none is given: $XDG_CONFIG_HOME/zanvik/
+// registry.reg, else ~/.config/zanvik/registry.reg.
+std::filesystem::path DefaultRegistryFile();
+
+// Name comparison of the registry: case-insensitive (ASCII and Latin-1 letters).
+std::u16string FoldRegistryName(std::u16string_view name);
+
+}  // namespace zk::platform

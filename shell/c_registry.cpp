@@ -1,0 +1,190 @@
+#include "shell/c_registry.h"
+
+#include "platform/error.h"
+#include "platform/text.h"
+
+namespace zk::shell {
+
+using namespace zk::platform;
+
+namespace {
+
+constexpr uint32_t kAllAccess = 0x3F;  // query, set, create subkey, enumerate, notify, create link
+
+// Names and texts pass the ANSI functions: characters outside the code page become '?'.
+std::u16string Ansi(const std::u16string& s) { return FromCp1252(ToCp1252(s)); }
+
+// Closes the key it holds, whatever way the member leaves.
+class OpenKey {
+ public:
+  explicit OpenKey(IRegistry& r) : r_(r) {}
+  ~OpenKey() {
+    if (key) r_.RegCloseKey(key);
+  }
+  OpenKey(const OpenKey&) = delete;
+  OpenKey& operator=(const OpenKey&) = delete;
+  HKEY key = 0;
+
+ private:
+  IRegistry& r_;
+};
+
+// A stored text: the bytes without their terminating NUL (only a final NUL is dropped).
+std::string TextBytes(const std::string& data) {
+  if (!data.empty() && data.back() == '\0') return data.substr(0, data.size() - 1);
+  return data;
+}
+
+int32_t Dword(const std::string& data, bool bigEndian) {
+  uint8_t b[4] = {0, 0, 0, 0};
+  for (size_t i = 0; i < 4 && i < data.size(); ++i) b[i] = static_cast<uint8_t>(data[i]);
+  uint32_t v = bigEndian ? (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3]
+                         : (uint32_t{b[3]} << 24) | (uint32_t{b[2]} << 16) | (uint32_t{b[1]} << 8) | b[0];
+  return static_cast<int32_t>(v);
+}
+
+}  // namespace
+
+cRegistry::cRegistry(IRegistry& registry, IEnvironment& environment, std::u16string exeName)
+    : registry_(registry), environment_(environment), source_(ToUtf8(exeName) + ".cRegistry") {}
+
+void cRegistry::Raise(int32_t number, const std::u16string& description) const {
+  throw ZkError(number, source_, ToUtf8(description));
+}
+
+std::u16string cRegistry::ClassKeyText() const { return FromUtf8(std::to_string(classKey_)); }
+
+std::u16string cRegistry::SetFailure(const Variant& v) const {
+  return u"Failed to set registry value Key: '" + ClassKeyText() + u"',Section: '" + sectionKey_ + u"',Key: '" +
+         valueKey_ + u"' to value: '" + CStr(v) + u"'";
+}
+
+bool cRegistry::KeyExists() {
+  OpenKey k(registry_);
+  return registry_.RegOpenKeyEx(Root(), Ansi(sectionKey_), KEY_QUERY_VALUE, k.key) == ERROR_SUCCESS;
+}
+
+bool cRegistry::CreateKey() {
+  OpenKey k(registry_);
+  if (registry_.RegCreateKeyEx(Root(), Ansi(sectionKey_), kAllAccess, k.key) != ERROR_SUCCESS) {
+    Raise(kRegistryError, u"Failed to create registry Key: '" + sectionKey_);
+  }
+  return true;
+}
+
+bool cRegistry::DeleteKey() {
+  if (registry_.RegDeleteKey(Root(), Ansi(sectionKey_)) != ERROR_SUCCESS) {
+    Raise(kRegistryError, u"Failed to delete registry Key: '" + ClassKeyText() + u"',Section: '" + sectionKey_);
+  }
+  return true;
+}
+
+bool cRegistry::DeleteValue() {
+  OpenKey k(registry_);
+  if (registry_.RegOpenKeyEx(Root(), Ansi(sectionKey_), kAllAccess, k.key) != ERROR_SUCCESS) {
+    Raise(kRegistryError,
+          u"Failed to open key '" + ClassKeyText() + u"',Section: '" + sectionKey_ + u"' for delete access");
+  }
+  if (registry_.RegDeleteValue(k.key, Ansi(valueKey_)) != ERROR_SUCCESS) {
+    Raise(kRegistryError, u"Failed to delete registry Key: '" + ClassKeyText() + u"',Section: '" + sectionKey_ +
+                              u"',Key: '" + valueKey_);
+  }
+  return true;
+}
+
+Variant cRegistry::Value() {
+  OpenKey k(registry_);
+  registry_.RegOpenKeyEx(Root(), Ansi(sectionKey_), KEY_QUERY_VALUE, k.key);
+  RegValue stored;
+  if (registry_.RegQueryValueEx(k.key, Ansi(valueKey_), stored) != ERROR_SUCCESS) return default_;
+  valueType_ = static_cast<int32_t>(stored.type);
+  switch (stored.type) {
+    case REG_SZ:
+    case REG_MULTI_SZ:
+      return FromCp1252(TextBytes(stored.data));
+    case REG_EXPAND_SZ:
+      return FromCp1252(environment_.ExpandEnvironmentStrings(TextBytes(stored.data)));
+    case REG_DWORD:
+      return Dword(stored.data, false);
+    case REG_DWORD_BIG_ENDIAN:
+      return Dword(stored.data, true);
+    default:
+      return std::vector<uint8_t>(stored.data.begin(), stored.data.end());
+  }
+}
+
+void cRegistry::Value(const Variant& vValue) {
+  const Variant v = vValue;
+  OpenKey k(registry_);
+  if (registry_.RegCreateKeyEx(Root(), Ansi(sectionKey_), kAllAccess, k.key) != ERROR_SUCCESS) {
+    Raise(kRegistryError, SetFailure(v));
+  }
+  int32_t status = ERROR_SUCCESS;
+  switch (valueType_) {
+    case REG_SZ:
+    case REG_EXPAND_SZ: {
+      const std::u16string text = CStr(v);
+      // A "%" with another one at least two places later marks an environment reference.
+      const size_t p = text.find(u'%');
+      const bool expand = p != std::u16string::npos && text.find(u'%', p + 2) != std::u16string::npos;
+      std::string data = ToCp1252(text);
+      data.push_back('\0');
+      status = registry_.RegSetValueEx(k.key, Ansi(valueKey_), expand ? REG_EXPAND_SZ : REG_SZ, data);
+      break;
+    }
+    case REG_BINARY: {
+      const auto* bytes = std::get_if<std::vector<uint8_t>>(&v);
+      if (!bytes) throw ZkError(kRegistryError, "", "");
+      status = registry_.RegSetValueEx(k.key, Ansi(valueKey_), REG_BINARY, std::string(bytes->begin(), bytes->end()));
+      break;
+    }
+    case REG_DWORD:
+    case REG_DWORD_BIG_ENDIAN: {
+      int32_t n = 0;
+      if (const auto* l = std::get_if<int32_t>(&v)) {
+        n = *l;
+      } else if (const auto* i = std::get_if<int16_t>(&v)) {
+        n = *i;
+      } else {
+        break;  // any other type writes nothing
+      }
+      const auto u = static_cast<uint32_t>(n);
+      const char data[4] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
+                            static_cast<char>((u >> 16) & 0xFF), static_cast<char>((u >> 24) & 0xFF)};
+      status = registry_.RegSetValueEx(k.key, Ansi(valueKey_), REG_DWORD, std::string(data, 4));
+      break;
+    }
+    default:
+      status = ERROR_INVALID_DATA;
+  }
+  if (status != ERROR_SUCCESS) Raise(kRegistryWriteError, SetFailure(v));
+}
+
+bool cRegistry::EnumerateValues(std::vector<std::u16string>& sKeyNames, int32_t& iKeyCount) {
+  iKeyCount = 0;
+  sKeyNames.clear();
+  OpenKey k(registry_);
+  if (registry_.RegOpenKeyEx(Root(), Ansi(sectionKey_), KEY_QUERY_VALUE, k.key) == ERROR_SUCCESS) {
+    std::u16string name;
+    for (uint32_t i = 0; registry_.RegEnumValue(k.key, i, name) == ERROR_SUCCESS; ++i) {
+      sKeyNames.push_back(name);
+      ++iKeyCount;
+    }
+  }
+  return true;
+}
+
+bool cRegistry::EnumerateSections(std::vector<std::u16string>& sSect, int32_t& iSectCount) {
+  iSectCount = 0;
+  sSect.clear();
+  OpenKey k(registry_);
+  registry_.RegOpenKeyEx(Root(), Ansi(sectionKey_), KEY_ENUMERATE_SUB_KEYS, k.key);
+  std::u16string name;
+  for (uint32_t i = 0; registry_.RegEnumKey(k.key, i, name) == ERROR_SUCCESS; ++i) {
+    sSect.push_back(name);
+    ++iSectCount;
+  }
+  return true;
+}
+
+}  // namespace zk::shell
