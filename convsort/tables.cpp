@@ -231,7 +231,9 @@ void ApplyConvCorrections(ConvTableBuilder& table) {
     const int row = ParseNumber(r.Field(0));
     const int column = ParseNumber(r.Field(1));
     std::u16string& cell = table.Cell(row, column);
-    if (cell != ParseCell(r.Field(2))) DataError("correction does not match " + RowText(row, column));
+    if (cell != ParseCell(r.Field(2))) {
+      DataError("correction does not match " + RowText(row, column));
+    }
     cell = ParseCell(r.Field(3));
   }
 }

@@ -140,7 +140,8 @@ struct ExpectedLoss {
   const char* rows;
   const char* reason;
 };
-constexpr const char* kNoGlyph = "the font has no glyph: \"..\" is written and reads back as \"..\"";
+constexpr const char* kNoGlyph =
+    "the font has no glyph: \"..\" is written and reads back as \"..\"";
 constexpr ExpectedLoss kNoGlyphLosses[] = {
     {eZK, "298-299 304-306 309-312", kNoGlyph},
     {eNCI, "73-80 100 284 298-299 310 312", kNoGlyph},
@@ -352,8 +353,8 @@ TEST(ConvertDictionary, FirstRowAndFirstPairWin) {
 }
 
 TEST(ConvertDictionary, ColumnOutsideTheTableGivesOnlyIdentityPairs) {
-  for (const auto& [from, to] : {std::pair{eNone, eZK2000}, std::pair{eZKUnicode,
-                                                                     static_cast<eConvertType>(13)}}) {
+  const auto beyond = static_cast<eConvertType>(kConvColumns);
+  for (const auto& [from, to] : {std::pair{eNone, eZK2000}, std::pair{eZKUnicode, beyond}}) {
     clsConvert converter;
     EXPECT_EQ(converter.FillDic(from, to).size(), 5u);
     EXPECT_EQ(converter.ConvertValue(u"\u1200 x", from), u"\u1200 x ");
