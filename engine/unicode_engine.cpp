@@ -4,6 +4,7 @@
 
 #include "engine/hook_key_tables.h"
 #include "engine/phonetic_layout.h"
+#include "engine/typewriter_layout.h"
 #include "platform/keys.h"
 
 namespace zk::engine {
@@ -37,6 +38,7 @@ UnicodeEngine::UnicodeEngine(EngineState& state, platform::Desktop& desktop, IUn
   // Layouts 4 and 5 share the phonetic layout, which tells them apart by TildeMode.
   LayoutContext& ctx = *this;
   layouts_[LayoutPhonetic] = std::make_unique<PhoneticLayout>(ctx);
+  layouts_[LayoutTypewriter] = std::make_unique<TypewriterLayout>(ctx);
   hook_.KeyDownHookLL = [this](platform::KeyDownHookArgs& a) { HookKbd5_KeyDownHookLL(a); };
   hook_.KeyPassed = [this](const platform::PassedKey&) { ForgetPreviousKey(); };
 }

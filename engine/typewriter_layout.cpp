@@ -1,0 +1,94 @@
+#include "engine/typewriter_layout.h"
+
+#include <span>
+
+#include "engine/typewriter_tables.h"
+
+namespace zk::engine {
+
+namespace {
+
+using tables::TwForm;
+using tables::TwRule;
+
+constexpr bool Matches(int32_t stepPrev, int32_t prevkey) {
+  return stepPrev == tables::kTypewriterAnyPrev || stepPrev == prevkey;
+}
+
+// A base's entry in one of the base tables; 0 when it has none.
+char16_t EntryFor(std::span<const tables::TypewriterPair> table, char16_t base) {
+  for (const auto& p : table) {
+    if (p.base == base) return p.ch;
+  }
+  return 0;
+}
+
+char16_t RuleForm(TwRule rule, char16_t base, bool labialised, int32_t prevkey);
+
+// After "=" and a second dead key: a vowel form of the base's alternate consonant.
+char16_t ToggledVowelForm(char16_t base, int32_t prevkey) {
+  const char16_t alternate = EntryFor(tables::kTypewriterAlternateBases, base);
+  if (alternate == 0) return 0;
+  for (const auto& e : tables::kTypewriterExceptions) {
+    if (e.rule == TwRule::AltVowel && e.prevkey == prevkey && e.base == base) return e.ch;
+  }
+  return RuleForm(TwRule::AltVowel, alternate, false, prevkey);
+}
+
+// The character a vowel rule types for a base after the previous code (0: nothing).
+char16_t RuleForm(TwRule rule, char16_t base, bool labialised, int32_t prevkey) {
+  if (rule == TwRule::S0) {
+    // The sixth order whatever came before.
+    rule = TwRule::S;
+    prevkey = 0;
+  }
+  if (rule != TwRule::AltVowel) {
+    for (const auto& e : tables::kTypewriterExceptions) {
+      if (e.rule == rule && e.prevkey == prevkey && e.base == base) return e.ch;
+    }
+  }
+  for (const auto& s : tables::kTypewriterSteps) {
+    if (s.rule != rule || !Matches(s.prevkey, prevkey)) continue;
+    switch (s.form) {
+      case TwForm::Offset: return static_cast<char16_t>(base + s.offset);
+      case TwForm::LabialisedOffset:
+        return static_cast<char16_t>(base + (labialised ? s.labialisedOffset : s.offset));
+      case TwForm::Char: return s.ch;
+      case TwForm::FirstAlternate: return EntryFor(tables::kTypewriterFirstAlternates, base);
+      case TwForm::SixthAlternate: return EntryFor(tables::kTypewriterSixthAlternates, base);
+      case TwForm::Backslash: return EntryFor(tables::kTypewriterBackslashForms, base);
+      case TwForm::AlternateVowel: return ToggledVowelForm(base, prevkey);
+      case TwForm::Nothing: return 0;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+char16_t TypewriterLayout::CharFor(int32_t code, int32_t prevkey) {
+  for (const auto& key : tables::kTypewriterKeys) {
+    if (key.code != code) continue;
+    if (key.rule != TwRule::Fixed) return RuleForm(key.rule, key.base, key.labialised, prevkey);
+    for (const auto& c : tables::kTypewriterChoices) {
+      if (c.code == code && Matches(c.prevkey, prevkey)) return c.ch;
+    }
+    return 0;
+  }
+  return 0;
+}
+
+void TypewriterLayout::ProcessKey(int32_t& code, int32_t& prevkey) {
+  if (const char16_t ch = CharFor(code, prevkey)) {
+    ctx_.Out().SendCharW(ch);
+    return;
+  }
+  for (const auto& combo : tables::kTypewriterCombinations) {
+    if (combo.code == code) {
+      ctx_.Run(combo.actions, prevkey);
+      return;
+    }
+  }
+}
+
+}  // namespace zk::engine

@@ -1,0 +1,27 @@
+// The Typewriter layout (layout 3): most keys type one fixed syllable, and dead keys typed
+// before a consonant key choose its vowel order or its alternate consonant.  A dead key
+// types nothing; its choice travels to the next key only as the previous typing code.
+// Every key types at most one character and nothing is ever erased, Ctrl+0 after a
+// Ctrl+digit numeral aside.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/layout.h"
+
+namespace zk::engine {
+
+class TypewriterLayout : public Layout {
+ public:
+  explicit TypewriterLayout(LayoutContext& ctx) : ctx_(ctx) {}
+  void ProcessKey(int32_t& typingCode, int32_t& prevkey) override;
+
+  // The character a key of the key table types after the previous code; 0 when it types
+  // nothing there or the code is no key of the table.
+  static char16_t CharFor(int32_t code, int32_t prevkey);
+
+ private:
+  LayoutContext& ctx_;
+};
+
+}  // namespace zk::engine
