@@ -1,10 +1,13 @@
 // The Typewriter layout (3) typed end to end through the hooks, and checks over its whole
 // key data: what it can type and which family each key's forms belong to.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "engine/hook_key_tables.h"
 #include "engine/key_coding.h"
@@ -34,6 +37,7 @@ TEST(TypewriterTyping, EveryKeyWithoutADeadKey) {
       {u"/?]+=\"\\'|}.>=", u""},                        // dead keys type nothing
       {u"``", u"ኃ"}, {u"```", u"ኃኃ"},  // a second backquote types nothing
   });
+  ExpectTyped(LayoutTypewriter, {{u"hH=h", u"ሰስሸ"}}, TypingGeez, /*caps=*/true);  // Caps Lock: no change
 }
 
 TEST(TypewriterTyping, VowelRuleOverPlainAndLabialisedRows) {
@@ -49,7 +53,7 @@ TEST(TypewriterTyping, VowelRuleOverPlainAndLabialisedRows) {
   });
 }
 
-TEST(TypewriterTyping, RulesOfTheDigitAndPunctuationRows) {
+TEST(TypewriterTyping, KeysWithTheirOwnVowelRules) {
   ExpectTyped(LayoutTypewriter, {
       // C (and Shift+; and 0)
       {u"?c/c+=c'c}c|c\\c\"c]c.c=c>c", u"ሢሡሦሦሦሧሤሣሠሠሠ"},
@@ -120,6 +124,27 @@ TEST(TypewriterTyping, PunctuationNumeralsAndLiteralKeys) {
       {u"^q^+q^d^+z", u""},          // Ctrl and Shift+Ctrl letters are swallowed
   });
   ExpectTyped(LayoutTypewriter, {{u"h/h=+1", u"h/h=!"}}, TypingLatin);
+}
+
+// The input a key sends, in order (the events the bus carried that the engine injected).
+std::vector<std::string> Injected(std::u16string_view keys) {
+  Typist t(LayoutTypewriter);
+  t.desktop.keyboard.traceEnabled = true;
+  t.Type(keys);
+  std::vector<std::string> out;
+  constexpr std::string_view kInjected = " injected";
+  for (const auto& e : t.desktop.keyboard.trace) {
+    if (e.ends_with(kInjected)) out.push_back(e.substr(0, e.size() - kInjected.size()));
+  }
+  return out;
+}
+
+TEST(TypewriterTyping, CombinationsTapCtrlAltAndReleaseTheirModifier) {
+  using ::testing::ElementsAre;
+  const std::string comma = "char " + std::to_string(0x1363), tenThousand = "char " + std::to_string(0x137C);
+  EXPECT_THAT(Injected(u"%,"), ElementsAre("down 18", "down 17", "up 17", "up 18", "up 18", comma));
+  EXPECT_THAT(Injected(u"%1"), ElementsAre("up 18", tenThousand));
+  EXPECT_THAT(Injected(u"^/"), ElementsAre("up 17", "down 18", "down 17", "up 17", "up 18", "down 191", "up 191"));
 }
 
 TEST(TypewriterTyping, LiteralKeysPassTheHookUntilTheTimerReArmsIt) {
