@@ -13,6 +13,7 @@ enum class Act {
   Char,     // one character
   Paste,    // a numeral through the clipboard (Ctrl released first)
   Tens,     // the tens numeral after Ctrl+0
+  Clip,     // one character through the clipboard (no modifier released)
 };
 
 struct Action {

@@ -12,6 +12,7 @@ void LayoutContext::Run(std::span<const Action> actions, int32_t prevkey) {
       case Act::Char: Out().SendCharW(static_cast<char16_t>(a.value)); break;
       case Act::Paste: Out().PasteUnicodeChar(static_cast<char16_t>(a.value)); break;
       case Act::Tens: Out().SendEthiopicTens(prevkey); break;
+      case Act::Clip: Out().PasteViaClipboard(std::u16string(1, static_cast<char16_t>(a.value)), false); break;
     }
   }
 }
