@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/agafari_layout.h"
 #include "engine/hook_key_tables.h"
 #include "engine/phonetic_layout.h"
 #include "engine/typewriter_layout.h"
@@ -37,6 +38,7 @@ UnicodeEngine::UnicodeEngine(EngineState& state, platform::Desktop& desktop, IUn
       hook_(desktop.keyboard, tables::kStartingKeys) {
   // Layouts 4 and 5 share the phonetic layout, which tells them apart by TildeMode.
   LayoutContext& ctx = *this;
+  layouts_[LayoutAgafari] = std::make_unique<AgafariLayout>(ctx);
   layouts_[LayoutPhonetic] = std::make_unique<PhoneticLayout>(ctx);
   layouts_[LayoutTypewriter] = std::make_unique<TypewriterLayout>(ctx);
   hook_.KeyDownHookLL = [this](platform::KeyDownHookArgs& a) { HookKbd5_KeyDownHookLL(a); };

@@ -1,0 +1,54 @@
+#include "engine/agafari_layout.h"
+
+#include "engine/agafari_tables.h"
+#include "engine/key_coding.h"
+#include "platform/keys.h"
+
+namespace zk::engine {
+
+namespace {
+
+// The A key reads Caps Lock afresh only on NT-family systems; elsewhere it takes the state
+// last read.  The ; key lets go of Shift before typing.
+constexpr int32_t kKeyA = 30;
+constexpr int32_t kKeySemicolon = 39;
+
+}  // namespace
+
+bool AgafariLayout::RefreshCaps() {
+  EngineState& st = ctx_.State();
+  st.LockStates[0] = ctx_.Out().CapsLockIsOn();
+  return st.LockStates[0];
+}
+
+void AgafariLayout::ProcessKey(int32_t& code, int32_t& prevkey) {
+  const std::span<const Consonant> consonants = tables::kAgafariConsonants;
+  KeyOutput& out = ctx_.Out();
+
+  if (const Consonant* c = FindCode(consonants, code)) {
+    bool caps = false;
+    if (c->capsBase != kByRule) {
+      caps = (code == kKeyA && os_.IsWin9x()) ? ctx_.State().LockStates[0] : RefreshCaps();
+    }
+    if (code == kKeySemicolon) out.ReleaseModifier(platform::vk::Shift);
+    const VowelRule* dead = FindCode(std::span<const VowelRule>(tables::kAgafariDeadKeys), prevkey);
+    if (!dead) return;
+    if (const auto syllable = Syllable(*c, *dead, caps)) out.SendCharW(*syllable);
+    return;
+  }
+  if (code > ShiftKeyOffset) {
+    if (const Consonant* c = FindCode(consonants, code - ShiftKeyOffset)) {
+      bool caps = false;
+      if (c->capsBase != kByRule) {
+        out.ReleaseModifier(platform::vk::Shift);
+        caps = RefreshCaps();
+      }
+      out.Send(u"^");
+      out.SendCharW(SixthOrder(*c, caps));
+      return;
+    }
+  }
+  RunKeyActions(ctx_, tables::kAgafariKeys, code, prevkey);
+}
+
+}  // namespace zk::engine

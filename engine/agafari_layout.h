@@ -1,0 +1,25 @@
+// The Agafari layout: vowels are dead keys typed before the consonant.  A vowel key types
+// nothing and is only remembered as the previous key; the consonant key that follows types
+// the syllable of that vowel at once: the first order without a dead key, the sixth with
+// Shift.  Caps Lock selects the second consonant of several keys.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/layout.h"
+#include "engine/os_facts.h"
+
+namespace zk::engine {
+
+class AgafariLayout : public Layout {
+ public:
+  explicit AgafariLayout(LayoutContext& ctx, const IOsFacts& os = NtFamilySystem()) : ctx_(ctx), os_(os) {}
+  void ProcessKey(int32_t& typingCode, int32_t& prevkey) override;
+
+ private:
+  bool RefreshCaps();
+  LayoutContext& ctx_;
+  const IOsFacts& os_;
+};
+
+}  // namespace zk::engine
