@@ -5,6 +5,7 @@
 #include "engine/agafari_layout.h"
 #include "engine/hook_key_tables.h"
 #include "engine/phonetic_layout.h"
+#include "engine/power_geez_layout.h"
 #include "engine/typewriter_layout.h"
 #include "platform/keys.h"
 
@@ -39,6 +40,7 @@ UnicodeEngine::UnicodeEngine(EngineState& state, platform::Desktop& desktop, IUn
   // Layouts 4 and 5 share the phonetic layout, which tells them apart by TildeMode.
   LayoutContext& ctx = *this;
   layouts_[LayoutAgafari] = std::make_unique<AgafariLayout>(ctx);
+  layouts_[LayoutPowerGeez] = std::make_unique<PowerGeezLayout>(ctx);
   layouts_[LayoutPhonetic] = std::make_unique<PhoneticLayout>(ctx);
   layouts_[LayoutTypewriter] = std::make_unique<TypewriterLayout>(ctx);
   hook_.KeyDownHookLL = [this](platform::KeyDownHookArgs& a) { HookKbd5_KeyDownHookLL(a); };
