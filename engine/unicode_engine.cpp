@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/agafari_layout.h"
+#include "engine/alpas_layout.h"
 #include "engine/hook_key_tables.h"
 #include "engine/phonetic_layout.h"
 #include "engine/power_geez_layout.h"
@@ -40,6 +41,7 @@ UnicodeEngine::UnicodeEngine(EngineState& state, platform::Desktop& desktop, IUn
   // Layouts 4 and 5 share the phonetic layout, which tells them apart by TildeMode.
   LayoutContext& ctx = *this;
   layouts_[LayoutAgafari] = std::make_unique<AgafariLayout>(ctx);
+  layouts_[LayoutAlpas] = std::make_unique<AlpasLayout>(ctx);
   layouts_[LayoutPowerGeez] = std::make_unique<PowerGeezLayout>(ctx);
   layouts_[LayoutPhonetic] = std::make_unique<PhoneticLayout>(ctx);
   layouts_[LayoutTypewriter] = std::make_unique<TypewriterLayout>(ctx);

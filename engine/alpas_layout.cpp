@@ -1,0 +1,53 @@
+#include "engine/alpas_layout.h"
+
+#include <algorithm>
+
+#include "engine/alpas_tables.h"
+
+namespace zk::engine {
+
+namespace {
+
+const Consonant* Pending(int32_t prevkey) {
+  return FindCode(std::span<const Consonant>(tables::kAlpasConsonants), prevkey);
+}
+
+bool SixthOnVowel(int32_t code) {
+  return std::ranges::find(tables::kAlpasSixthOnVowel, code) != std::end(tables::kAlpasSixthOnVowel);
+}
+
+}  // namespace
+
+void AlpasLayout::FlushSixth(int32_t& prevkey, int32_t& code) {
+  const Consonant* c = Pending(prevkey);
+  if (!c || IsVowelCode(code)) return;
+  ctx_.Out().SendCharW(SixthOrder(*c, false));
+  if (code == prevkey) code = 0;
+  prevkey = 0;
+}
+
+void AlpasLayout::ProcessKey(int32_t& code, int32_t& prevkey) {
+  if (const VowelRule* vowel = FindCode(std::span<const VowelRule>(tables::kAlpasVowels), code)) {
+    if (code == tables::kAlpasClearsPendingLabial) ctx_.State().PendingLabialKey = 0;
+    const Consonant* c = Pending(prevkey);
+    if (!c) return;
+    if (SixthOnVowel(c->code) && vowel->kind != Vowel::Labial) {
+      ctx_.Out().SendCharW(SixthOrder(*c, false));
+      prevkey = 0;
+      return;
+    }
+    if (const auto syllable = Syllable(*c, *vowel, false)) ctx_.Out().SendCharW(*syllable);
+    return;
+  }
+  // Any other key: the pending consonant first, whatever a Power Geez labialisation left.
+  FlushSixth(prevkey, code);
+  RunKeyActions(ctx_, tables::kAlpasKeys, code, prevkey);
+}
+
+void AlpasLayout::Forget(int32_t& prevkey) {
+  int32_t passing = 0;
+  FlushSixth(prevkey, passing);
+  prevkey = 0;
+}
+
+}  // namespace zk::engine

@@ -1,0 +1,28 @@
+// The Alpas layout: a consonant key types nothing at first and stays pending as the previous
+// key.  A vowel key then types the syllable of the pending consonant; Shift+A types its wa
+// form, Shift+O its labialised form.  Any other key first types the pending consonant as its
+// sixth order and then does its own work; so does a key that passes to the application, and
+// a change of typing mode or layout.  Nothing is ever erased.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/layout.h"
+#include "engine/syllables.h"
+
+namespace zk::engine {
+
+class AlpasLayout : public Layout {
+ public:
+  explicit AlpasLayout(LayoutContext& ctx) : ctx_(ctx) {}
+  void ProcessKey(int32_t& typingCode, int32_t& prevkey) override;
+  void Forget(int32_t& prevkey) override;
+
+ private:
+  // Types the pending consonant as its sixth order and clears it; a second press of the
+  // same consonant is then spent (its code becomes 0).
+  void FlushSixth(int32_t& prevkey, int32_t& code);
+  LayoutContext& ctx_;
+};
+
+}  // namespace zk::engine
