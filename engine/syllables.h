@@ -68,7 +68,8 @@ char16_t SixthOrder(const Consonant& c, bool capsLock);
 // The syllable a vowel rule makes of a consonant; none when the consonant has no such form.
 std::optional<char16_t> Syllable(const Consonant& c, const VowelRule& v, bool capsLock);
 
-// Runs the actions of `code`; false when the table has no row for it.
+// Runs the actions of `code` from the layout's table, else from the numeral keys shared by
+// every layout; false when neither has a row for it.
 bool RunKeyActions(LayoutContext& ctx, std::span<const KeyActions> table, int32_t code, int32_t prevkey);
 
 }  // namespace zk::engine

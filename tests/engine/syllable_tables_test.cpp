@@ -12,6 +12,7 @@
 #include "engine/agafari_tables.h"
 #include "engine/alpas_tables.h"
 #include "engine/hook_key_tables.h"
+#include "engine/numeral_keys.h"
 #include "engine/power_geez_tables.h"
 #include "engine/syllables.h"
 #include "ethiopic_block.h"
@@ -32,6 +33,7 @@ const LayoutData kLayouts[] = {
     {"Agafari", tables::kAgafariConsonants, tables::kAgafariDeadKeys, tables::kAgafariKeys},
     {"Alpas", tables::kAlpasConsonants, tables::kAlpasVowels, tables::kAlpasKeys},
     {"Power Geez", tables::kPowerGeezConsonants, tables::kPowerGeezVowels, tables::kPowerGeezKeys},
+    {"numeral keys", {}, {}, tables::kNumeralKeys},  // read by every layout after its own keys
 };
 
 // Families that share forms: the labialised forms of HA are written with those of XA (ኋ).
@@ -110,10 +112,14 @@ TEST(SyllableTables, EveryActionTypesAnEthiopicCharacterOrAKnownLiteral) {
   }
 }
 
-// The codes a layout reads are unique: a second row with the same code would never count.
+// The codes a layout reads are unique: a second row with the same code would never count,
+// nor would a numeral key that a layout's own keys list.
 TEST(SyllableTables, NoCodeIsListedTwice) {
   for (const auto& layout : kLayouts) {
     std::set<int32_t> consonants, vowels, keys;
+    if (layout.keys.data() != tables::kNumeralKeys) {
+      for (const auto& k : tables::kNumeralKeys) keys.insert(k.code);
+    }
     for (const auto& c : layout.consonants) EXPECT_TRUE(consonants.insert(c.code).second) << layout.name << " " << c.code;
     for (const auto& v : layout.vowels) EXPECT_TRUE(vowels.insert(v.code).second) << layout.name << " " << v.code;
     for (const auto& k : layout.keys) EXPECT_TRUE(keys.insert(k.code).second) << layout.name << " " << k.code;
