@@ -32,7 +32,8 @@ constexpr int32_t kCloseBracketLiteral = 44470;
 
 }  // namespace
 
-UnicodeEngine::UnicodeEngine(EngineState& state, platform::Desktop& desktop, IUnicodeToolbar& toolbar)
+UnicodeEngine::UnicodeEngine(EngineState& state, platform::Desktop& desktop, IUnicodeToolbar& toolbar,
+                             const IOsFacts& os)
     : state_(state),
       toolbar_(toolbar),
       output_(state, desktop.keyboard, desktop.clipboard),
@@ -40,7 +41,7 @@ UnicodeEngine::UnicodeEngine(EngineState& state, platform::Desktop& desktop, IUn
       hook_(desktop.keyboard, tables::kStartingKeys) {
   // Layouts 4 and 5 share the phonetic layout, which tells them apart by TildeMode.
   LayoutContext& ctx = *this;
-  layouts_[LayoutAgafari] = std::make_unique<AgafariLayout>(ctx);
+  layouts_[LayoutAgafari] = std::make_unique<AgafariLayout>(ctx, os);
   layouts_[LayoutAlpas] = std::make_unique<AlpasLayout>(ctx);
   layouts_[LayoutPowerGeez] = std::make_unique<PowerGeezLayout>(ctx);
   layouts_[LayoutPhonetic] = std::make_unique<PhoneticLayout>(ctx);

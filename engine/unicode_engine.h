@@ -11,6 +11,7 @@
 #include "engine/key_coding.h"
 #include "engine/key_output.h"
 #include "engine/layout.h"
+#include "engine/os_facts.h"
 #include "engine/state.h"
 #include "platform/desktop.h"
 #include "platform/keyboard.h"
@@ -34,7 +35,9 @@ class IUnicodeToolbar {
 
 class UnicodeEngine : private LayoutContext {
  public:
-  UnicodeEngine(EngineState& state, platform::Desktop& desktop, IUnicodeToolbar& toolbar);
+  // `os` answers the layouts' questions about the Windows version (the shell's COS).
+  UnicodeEngine(EngineState& state, platform::Desktop& desktop, IUnicodeToolbar& toolbar,
+                const IOsFacts& os = NtFamilySystem());
   ~UnicodeEngine() override;
   UnicodeEngine(const UnicodeEngine&) = delete;
   UnicodeEngine& operator=(const UnicodeEngine&) = delete;
