@@ -83,12 +83,7 @@ void TypewriterLayout::ProcessKey(int32_t& code, int32_t& prevkey) {
     ctx_.Out().SendCharW(ch);
     return;
   }
-  for (const auto& combo : tables::kTypewriterCombinations) {
-    if (combo.code == code) {
-      ctx_.Run(combo.actions, prevkey);
-      return;
-    }
-  }
+  RunKeyActions(ctx_, tables::kTypewriterCombinations, code, prevkey);
 }
 
 }  // namespace zk::engine

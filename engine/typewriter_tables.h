@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/actions.h"
+#include "engine/syllables.h"
 
 namespace zk::engine::tables {
 
@@ -303,14 +303,8 @@ inline constexpr TypewriterPair kTypewriterAlternateBases[] = {
     {0x1230, 0x1238}, {0x1240, 0x1250}, {0x1260, 0x1268}, {0x1270, 0x1278}, {0x1290, 0x1298},
     {0x12A8, 0x12B8}, {0x12F0, 0x12F8}, {0x1308, 0x1318}, {0x1338, 0x1330}};
 
-// Alt, Ctrl and literal combinations: Script: the Alt+Ctrl tap "%(^)"; Release: a
-// modifier's key-up; Literal: the nested literal entry with the code; Char: one character;
-// Paste: a numeral through the clipboard; Tens: the tens numeral after Ctrl+0.
-struct TypewriterCombination {
-  int32_t code;
-  Action actions[3];
-};
-inline constexpr TypewriterCombination kTypewriterCombinations[] = {
+// Alt, Ctrl and literal combinations (the Ctrl+digit numerals are the shared kNumeralKeys).
+inline constexpr KeyActions kTypewriterCombinations[] = {
     {441, {{Act::Script, 0}, {Act::Release, 18}, {Act::Char, 0x1361}}},
     {442, {{Act::Script, 0}, {Act::Release, 18}, {Act::Char, 0x1363}}},
     {443, {{Act::Script, 0}, {Act::Release, 18}, {Act::Char, 0x1364}}},
@@ -318,16 +312,6 @@ inline constexpr TypewriterCombination kTypewriterCombinations[] = {
     {462, {{Act::Script, 0}, {Act::Release, 18}, {Act::Char, 0x1366}}},
     {463, {{Act::Script, 0}, {Act::Release, 18}, {Act::Char, 0x1362}}},
     {460, {{Act::Release, 18}, {Act::Char, 0x137C}}},
-    {449, {{Act::Paste, 0x1369}}},
-    {450, {{Act::Paste, 0x136A}}},
-    {451, {{Act::Paste, 0x136B}}},
-    {452, {{Act::Paste, 0x136C}}},
-    {454, {{Act::Paste, 0x136D}}},
-    {455, {{Act::Paste, 0x136E}}},
-    {456, {{Act::Paste, 0x136F}}},
-    {457, {{Act::Paste, 0x1370}}},
-    {458, {{Act::Paste, 0x1371}}},
-    {459, {{Act::Tens, 0}}},
     {447, {{Act::Release, 17}, {Act::Script, 0}, {Act::Literal, 447}}},
     {44464, {{Act::Release, 17}, {Act::Script, 0}, {Act::Literal, 44464}}},
     {44466, {{Act::Release, 17}, {Act::Script, 0}, {Act::Literal, 44466}}},

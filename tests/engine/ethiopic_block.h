@@ -370,4 +370,12 @@ inline constexpr EthiopicChar kEthiopicBlock[] = {
     {0x137C, ""},  // ETHIOPIC NUMBER TEN THOUSAND
 };
 
+// The block's entry for a character, or null when it is not an assigned Ethiopic character.
+inline const EthiopicChar* FindEthiopic(char16_t cp) {
+  for (const auto& e : kEthiopicBlock) {
+    if (e.cp == cp) return &e;
+  }
+  return nullptr;
+}
+
 }  // namespace zk::engine::testing

@@ -2,6 +2,8 @@
 // from the application.
 #include <gtest/gtest.h>
 
+#include "engine/phonetic_tables.h"
+#include "tests/engine/ethiopic_block.h"
 #include "tests/engine/typing_fixture.h"
 
 namespace zk::engine {
@@ -93,6 +95,59 @@ TEST(PhoneticFaults, ModeAndLayoutChangesForgetThePreviousKey) {
   t.Type(u"s%9%9a");
   EXPECT_EQ(t.desktop.app.Text(), u"ሰ");
   EXPECT_EQ(t.Engine().Prevkey(), 30);
+}
+
+}  // namespace
+}  // namespace zk::engine
+
+namespace zk::engine {
+namespace {
+
+// Every form the phonetic tables can make is an assigned character of its consonant's family
+// (the one listed exception: ሀ with Shift+A gives ኋ); the combinations type assigned
+// characters.
+TEST(PhoneticData, FormsAreAssignedCharactersOfTheirFamily) {
+  struct Family {
+    char16_t base;
+    bool labialised;
+  };
+  std::vector<Family> families;
+  for (const auto& c : tables::kPhoneticConsonants) {
+    families.push_back({c.base, c.labialised});
+    if (c.alternate) families.push_back({c.alternate, c.alternateLabialised});
+  }
+  for (const auto& e : tables::kPhoneticExtraBases) families.push_back({e.base, e.labialised});
+  for (const auto& f : families) {
+    const auto* base = testing::FindEthiopic(f.base);
+    ASSERT_NE(base, nullptr) << HexUnits(std::u16string(1, f.base));
+    for (char16_t form : {f.base, static_cast<char16_t>(f.base + 5)}) {
+      EXPECT_STREQ(testing::FindEthiopic(form)->family, base->family);
+    }
+    for (const auto& v : tables::kPhoneticVowels) {
+      if (v.labialisedOnly && !f.labialised) continue;
+      char16_t form = static_cast<char16_t>(f.base + (f.labialised ? v.labialisedOffset : v.offset));
+      bool exception = false;
+      for (const auto& x : tables::kPhoneticVowelExceptions) {
+        if (x.code == v.code && x.base == f.base) {
+          form = x.result;
+          exception = true;
+        }
+      }
+      if (form == 0) continue;
+      const auto* e = testing::FindEthiopic(form);
+      ASSERT_NE(e, nullptr) << HexUnits(std::u16string(1, f.base)) << " vowel " << v.code;
+      if (!exception) {
+        EXPECT_STREQ(e->family, base->family) << HexUnits(std::u16string(1, form));
+      }
+    }
+  }
+  for (const auto& combo : tables::kPhoneticCombinations) {
+    for (const auto& a : combo.actions) {
+      if (a.act == Act::Char || a.act == Act::Paste) {
+        EXPECT_NE(testing::FindEthiopic(static_cast<char16_t>(a.value)), nullptr) << combo.code;
+      }
+    }
+  }
 }
 
 }  // namespace

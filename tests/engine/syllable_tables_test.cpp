@@ -39,12 +39,7 @@ const LayoutData kLayouts[] = {
 // Families that share forms: the labialised forms of HA are written with those of XA (ኋ).
 const std::set<std::pair<std::string, std::string>> kSharedFamilies = {{"H", "X"}};
 
-const testing::EthiopicChar* Assigned(char16_t cp) {
-  for (const auto& e : kEthiopicBlock) {
-    if (e.cp == cp) return &e;
-  }
-  return nullptr;
-}
+const testing::EthiopicChar* Assigned(char16_t cp) { return testing::FindEthiopic(cp); }
 
 std::string Hex(char16_t cp) {
   char buf[8];

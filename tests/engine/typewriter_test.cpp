@@ -14,6 +14,7 @@
 #include "engine/typewriter_layout.h"
 #include "engine/typewriter_tables.h"
 #include "platform/keys.h"
+#include "tests/engine/ethiopic_block.h"
 #include "tests/engine/typing_fixture.h"
 
 namespace zk::engine {
@@ -214,14 +215,7 @@ std::set<int32_t> TypewriterCodes() {
   return codes;
 }
 
-// Code points of U+1200-U+137C that Unicode leaves unassigned.
-constexpr char16_t kUnassigned[] = {0x1249, 0x124E, 0x124F, 0x1257, 0x1259, 0x125E, 0x125F, 0x1289,
-                                    0x128E, 0x128F, 0x12B1, 0x12B6, 0x12B7, 0x12BF, 0x12C1, 0x12C6,
-                                    0x12C7, 0x12D7, 0x1311, 0x1316, 0x1317, 0x135B, 0x135C};
-
-bool IsAssignedEthiopic(char16_t ch) {
-  return ch >= 0x1200 && ch <= 0x137C && std::find(std::begin(kUnassigned), std::end(kUnassigned), ch) == std::end(kUnassigned);
-}
+bool IsAssignedEthiopic(char16_t ch) { return testing::FindEthiopic(ch) != nullptr; }
 
 TEST(TypewriterData, EveryCharacterIsAnAssignedEthiopicCharacter) {
   const auto codes = TypewriterCodes();
