@@ -2,6 +2,7 @@
 
 #include "engine/key_coding.h"
 #include "engine/phonetic_tables.h"
+#include "engine/syllables.h"
 
 namespace zk::engine {
 
@@ -103,6 +104,7 @@ void PhoneticLayout::ProcessKey(int32_t& code, int32_t& prevkey) {
     if (!(combo.layout4Only && tilde)) ctx_.Run(combo.actions, prevkey);
     return;
   }
+  if (RunKeyActions(ctx_, {}, code, prevkey)) return;  // the numerals
   // Vowels change the syllable of the previous consonant.
   if (const auto base = BaseOf(prevkey)) ApplyPhoneticVowel(code, *base);
 }

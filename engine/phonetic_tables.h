@@ -141,7 +141,8 @@ inline constexpr VowelException kPhoneticVowelExceptions[] = {
     {5330, 0x1200, 0x128B},
     {5330, 0x12D0, 0}};
 
-// Alt, Ctrl and literal combinations of the phonetic layout: what each types.
+// Alt, Ctrl and literal combinations of the phonetic layout: what each types (the
+// Ctrl+digit numerals are the shared kNumeralKeys).
 // Script: the Alt+Ctrl tap "%(^)"; Release: a modifier's key-up; Literal: the nested
 // literal entry with the code; Char: one character; Paste: a numeral through the
 // clipboard; Tens: the tens numeral after Ctrl+0.
@@ -169,16 +170,6 @@ inline constexpr Combination kPhoneticCombinations[] = {
     {462, false, {{Act::Script, 0}, {Act::Release, 18}, {Act::Char, 0x1366}}},
     {463, true, {{Act::Script, 0}, {Act::Release, 18}, {Act::Char, 0x1362}}},
     {460, false, {{Act::Release, 18}, {Act::Char, 0x137C}}},
-    {449, false, {{Act::Paste, 0x1369}}},
-    {450, false, {{Act::Paste, 0x136A}}},
-    {451, false, {{Act::Paste, 0x136B}}},
-    {452, false, {{Act::Paste, 0x136C}}},
-    {454, false, {{Act::Paste, 0x136D}}},
-    {455, false, {{Act::Paste, 0x136E}}},
-    {456, false, {{Act::Paste, 0x136F}}},
-    {457, false, {{Act::Paste, 0x1370}}},
-    {458, false, {{Act::Paste, 0x1371}}},
-    {459, false, {{Act::Tens, 0}}},
     {516, false, {{Act::Script, 0}, {Act::Release, 17}, {Act::Char, 0x1250}}},
     {525, false, {{Act::Script, 0}, {Act::Release, 17}, {Act::Char, 0x1330}}},
     {532, false, {{Act::Script, 0}, {Act::Release, 17}, {Act::Char, 0x12F8}}},
