@@ -23,13 +23,12 @@ std::u16string clsConvert::ConvertValue(std::u16string_view UnsortedText, eConve
     matcher_.Build(conv_dictionary_);
     matcher_stale_ = false;
   }
-  std::u16string s(TrimSpaces(UnsortedText));
-  s.push_back(u' ');
+  const std::u16string_view text = TrimSpaces(UnsortedText);
   std::u16string out;
-  out.reserve(s.size() + s.size() / 2);
-  matcher_.Walk(
-      s, [&out](std::u16string_view item) { out.append(item); },
-      [&out](char16_t ch) { out.push_back(ch); });
+  out.reserve(text.size() + text.size() / 2 + 8);
+  matcher_.Translate(text, true, out);
+  // The appended space is read on its own: no key holds a space after its first character.
+  matcher_.Translate(u" ", true, out);
   return out;
 }
 

@@ -4,7 +4,6 @@
 // mark that together are no cell is read as the base glyph, then the mark on its own.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,56 +28,50 @@ void AddTableRow(GlyphDictionary& dictionary, const std::u16string& key,
 // Adds the identity pairs space, LF, TAB, CR and CRLF where the key is absent.
 void AddIdentityPairs(GlyphDictionary& dictionary);
 
-// A read-only index over a dictionary for cutting long texts quickly: keys grouped by their
-// first character, longest first.
+// A read-only index over a dictionary for cutting long texts quickly: one-character keys by
+// character, two-character keys in a grid by first and second character, longer keys in a short
+// list.
 class GlyphMatcher {
  public:
   // Indexes the dictionary as it is now (later changes to it need another Build).
   void Build(const GlyphDictionary& dictionary);
 
-  // Walks text from the start: where a key stands, calls hit(item) and moves past the key;
-  // elsewhere calls miss(character) and moves one character on.
-  template <class Hit, class Miss>
-  void Walk(std::u16string_view text, Hit&& hit, Miss&& miss) const {
-    const char16_t* p = text.data();
-    const char16_t* const end = p + text.size();
-    if (first_.empty()) {
-      for (; p < end; ++p) miss(*p);
-      return;
-    }
-    while (p < end) {
-      const std::size_t left = static_cast<std::size_t>(end - p);
-      const std::uint32_t last = first_[static_cast<std::size_t>(*p) + 1];
-      std::uint32_t i = first_[*p];
-      for (; i < last; ++i) {
-        const Entry& e = entries_[i];
-        if (e.key_len <= left &&
-            std::equal(p + 1, p + e.key_len, rest_of_keys_.data() + e.rest_offset)) {
-          break;
-        }
-      }
-      if (i < last) {
-        const Entry& e = entries_[i];
-        hit(std::u16string_view(items_.data() + e.item_offset, e.item_len));
-        p += e.key_len;
-      } else {
-        miss(*p);
-        ++p;
-      }
-    }
-  }
+  // Appends to out the items of the keys that stand in text, read from the start, the longest
+  // key at each position.  A character that starts no key is appended as it is when
+  // keep_unmatched, else left out.
+  void Translate(std::u16string_view text, bool keep_unmatched, std::u16string& out) const;
 
  private:
-  struct Entry {
-    std::uint32_t key_len;      // at least 1
-    std::uint32_t rest_offset;  // the key's characters after the first, in rest_of_keys_
-    std::uint32_t item_offset;  // the item, in items_
-    std::uint32_t item_len;
+  static constexpr std::uint32_t kNoItem = 0xFFFFFFFFu;
+  struct LongKey {
+    std::uint32_t key_len;  // at least 3
+    std::uint32_t offset;   // its characters, in long_keys_
+    std::uint32_t item;
   };
-  std::vector<std::uint32_t> first_;  // 65537 bounds into entries_ by first character
-  std::vector<Entry> entries_;
-  std::u16string rest_of_keys_;
-  std::u16string items_;
+  struct ItemRef {
+    std::uint32_t offset;  // in items_
+    std::uint32_t len;
+  };
+
+  const LongKey* FindLong(const char16_t* p, std::size_t left) const;
+
+  // What a character starts or ends.  Two-character keys: the item of (first, second) is
+  // pair_items_[first's pair_row * pair_columns_ + second's pair_column]; row and column 0
+  // belong to characters that start or end no such key and hold no item.
+  struct CharInfo {
+    std::uint32_t single = kNoItem;  // the item of the character as a key of its own
+    std::uint16_t pair_row = 0;
+    std::uint16_t pair_column = 0;
+  };
+  std::vector<CharInfo> chars_;            // by character
+  std::vector<std::uint8_t> starts_long_;  // by character: a key of three or more starts with it
+  std::vector<std::uint32_t> pair_items_;
+  std::size_t pair_columns_ = 1;
+  std::vector<LongKey> long_keys_index_;  // the longest first
+  std::u16string long_keys_;
+  std::vector<ItemRef> item_refs_;
+  std::u16string items_;  // followed by kItemPad characters, so that any item reads as a block
+  std::size_t max_item_len_ = 1;
 };
 
 }  // namespace zk

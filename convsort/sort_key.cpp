@@ -25,9 +25,7 @@ void CZanvikSort::LoadKeyTable(int32_t source_column, int key_column) {
 
 std::u16string CZanvikSort::BuildSortKey(std::u16string_view text) const {
   std::u16string key;
-  matcher_.Walk(
-      TrimSpaces(text), [&key](std::u16string_view item) { key.append(item); },
-      [](char16_t) {});
+  matcher_.Translate(TrimSpaces(text), false, key);
   return key;
 }
 

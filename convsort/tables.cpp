@@ -9,6 +9,7 @@
 //   conv-corrections.tsv  corrected cells
 //   encodings.tsv         the second-glyph sets
 //   sort-keys.tsv, sort-extra-rows.tsv, sort-key-corrections.tsv   the sort table
+#include <algorithm>
 #include <bitset>
 #include <stdexcept>
 #include <unordered_map>

@@ -264,6 +264,19 @@ TEST(ConvertRoundTrip, PairsOfGlyphsLoseOnlyTheListedPairs) {
   }
 }
 
+TEST(ConvertRoundTrip, LongTextsConvertWhole) {
+  // Some 40,000 characters: glyphs of two bytes cross every boundary at which the converter
+  // grows its output, and the text ends in a cell of three bytes.
+  std::u16string unicode = u"\u1200";
+  std::u16string geez = Bytes("68");
+  for (int k = 0; k < 10000; ++k) {
+    unicode += u"\u1209\u1251";  // eGeez 6C 90, 71 99 B3
+    geez += Bytes("6C 90 71 99 B3");
+  }
+  EXPECT_EQ(Convert(geez, eGeez, eZKUnicode), unicode + u" ");
+  EXPECT_EQ(Convert(unicode, eZKUnicode, eGeez), geez + u" ");
+}
+
 TEST(ConvertRoundTrip, DigitsStayThemselvesEverywhere) {
   for (int col = 0; col < eZKUnicode; ++col) {
     const auto column = static_cast<eConvertType>(col);
