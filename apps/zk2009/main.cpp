@@ -1,43 +1,111 @@
-// zk2009: the input method.  Headless, it types the given keys as a user would, through
-// the keyboard hook and the engine, and prints what the focused application received.
+// zk2009: the input method.  It starts as on Windows (splash, single-instance check, engine
+// chosen from the settings, toolbar, tray) on the simulated desktop, carries out the user's
+// actions given on the command line in order, then prints the focused application's text.
+#include <chrono>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
-#include "engine/headless_toolbar.h"
 #include "engine/state.h"
-#include "platform/desktop.h"
+#include "platform/error.h"
+#include "platform/instance_lock.h"
 #include "platform/key_script.h"
+#include "platform/machine.h"
 #include "platform/text.h"
+#include "shell/frm_zku.h"
+#include "shell/zk2009.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: zk2009 [--layout N] [--geez | --latin] [--caps] [--hex] --keys SCRIPT\n"
-    "  --layout N     keyboard layout: 0 Agafari, 1 Alpas, 2 Power Geez, 3 Typewriter,\n"
-    "                 4 Zanvik phonetic (default), 5 Zanvik Unicode phonetic\n"
-    "  --geez         start in Geez typing (the default); --latin: start in Latin typing\n"
-    "  --caps         Caps Lock on\n"
-    "  --hex          print the UTF-16 code units in hex instead of the text\n"
-    "  --keys SCRIPT  the keys to press, in key-script notation: ^ Ctrl, % Alt, + Shift,\n"
-    "                 (...) groups, {BS} {ENTER} {LEFT} {F9} ... named keys, {{} a brace\n";
+using namespace zk;
+using namespace zk::platform;
 
-// Typing speed: virtual milliseconds between two key strokes.
+constexpr const char* kUsage =
+    "usage: zk2009 [options] [actions]\n"
+    "settings written before the start (else the stored ones apply):\n"
+    "  --layout N     keyboard layout: 0 Agafari, 1 Alpas, 2 Power Geez, 3 Typewriter,\n"
+    "                 4 Zanvik phonetic, 5 Zanvik Unicode phonetic\n"
+    "  --geez         start in Geez typing; --latin: start in Latin typing\n"
+    "options:\n"
+    "  --registry FILE  the settings file (default $XDG_CONFIG_HOME/zanvik/registry.reg)\n"
+    "  --caps         Caps Lock on\n"
+    "  --windows V    the Windows version to simulate (95 98 98SE Me NT4 2000 XP Vista 7 8.1 10 11)\n"
+    "  --no-admin     HKEY_LOCAL_MACHINE is read-only, as for a user without administrator rights\n"
+    "  --answer A     answer to message boxes: ok, cancel, yes, no ... (default: the first button)\n"
+    "  --hex          print the UTF-16 code units in hex instead of the text\n"
+    "actions, carried out in order:\n"
+    "  --keys SCRIPT  press keys, in key-script notation: ^ Ctrl, % Alt, + Shift,\n"
+    "                 (...) groups, {BS} {ENTER} {LEFT} {F9} ... named keys, {{} a brace\n"
+    "  --click NAME   click a toolbar button (cbGeez cbLatin cbPhonetic cbType cbKeyView cbMin\n"
+    "                 cbExit), a popup-menu item (mnuHide ...) or drag the handle (cbResize)\n"
+    "  --tray KEY     choose a tray menu item by its key (keyGeez keyLatin keyPhonetic keyType\n"
+    "                 keyToolbar keyOptions keyHelp keyLayout keyExit)\n"
+    "  --tray-click   left click on the tray icon (toggles Geez/Latin)\n"
+    "  --state        print the program's state\n"
+    "  --hold SECONDS stay running after the actions\n";
+
 constexpr int64_t kMsBetweenStrokes = 30;
+constexpr int kExitUsage = 2, kExitError = 1, kExitAlreadyRunning = 3;
 
 int Usage(const std::string& why) {
   if (!why.empty()) std::cerr << "zk2009: " << why << "\n";
   std::cerr << kUsage;
-  return 2;
+  return kExitUsage;
+}
+
+struct Action {
+  std::string kind, value;
+};
+
+const char* LayoutName(int32_t id) {
+  static const char* names[] = {"Agafari (Phonetic)", "Alpas (Phonetic)", "Power Geez (Phonetic)", "Typewriter",
+                                "Zanvik (Phonetic)",  "Zanvik Unicode (Phonetic)"};
+  return id >= 0 && id < 6 ? names[id] : "none";
+}
+
+void PrintState(shell::ZK2009& p, NotificationArea& tray) {
+  const auto& s = p.state;
+  std::cout << "engine: " << (s.EncodingMode == engine::EncodingUnicode ? "Unicode (frmZKU)" : "legacy font (frmZK)")
+            << "\ntyping mode: " << s.CurrentTypingMode << (s.CurrentTypingMode == 0 ? " Geez" : " Latin")
+            << "\nlayout: " << s.CurrentKBType << " " << LayoutName(s.CurrentKBType)
+            << " (saved " << s.SavedKBType << ")\n";
+  if (shell::frmZKU* f = p.UnicodeToolbar(); f && f->Loaded()) {
+    std::cout << "toolbar: " << (f->Visible() ? "visible" : "hidden") << " at left " << f->Left() << ", top "
+              << f->Top() << " twips\n";
+    std::cout << "tray tip: " << (tray.Icons().empty() ? "(no icon)" : ToUtf8(FromCp1252(tray.Icons()[0].tip)))
+              << "\ntray checks:";
+    if (shell::frmTray* t = f->Tray()) {
+      for (int32_t i = 1; i <= 10; ++i) SkipOnError([&] { if (t->Checked(i)) std::cout << " " << i; });
+    }
+    const auto& hook = f->Engine().HookKbd5();
+    std::cout << "\nhook: " << (hook.HookState() == 2 ? "on" : "off") << ", " << hook.Trapped().size()
+              << " keys trapped\n";
+  } else {
+    std::cout << "toolbar: " << (p.LegacyToolbar() && p.LegacyToolbar()->Visible() ? "legacy toolbar shown" : "none")
+              << "\n";
+  }
+}
+
+std::string ButtonsText(int32_t buttons) {
+  std::string out;
+  for (int32_t a : MsgBoxAnswers(buttons)) {
+    if (!out.empty()) out.push_back('/');
+    out.append(MsgBoxAnswerName(a));
+  }
+  return out;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int layout = zk::engine::LayoutPhonetic;
-  int mode = zk::engine::TypingGeez;
-  bool caps = false, hex = false, modeGiven = false;
-  std::optional<std::string> keys;
+  std::optional<int> layout, mode;
+  bool caps = false, hex = false, noAdmin = false;
+  std::optional<std::string> registryFile, windowsVersion;
+  int32_t answer = 0;
+  double holdSeconds = 0;
+  std::vector<Action> actions;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> std::optional<std::string> {
@@ -49,17 +117,46 @@ int main(int argc, char** argv) {
       if (!v || v->size() != 1 || (*v)[0] < '0' || (*v)[0] > '5') return Usage("--layout takes 0 to 5");
       layout = (*v)[0] - '0';
     } else if (a == "--geez" || a == "--latin") {
-      const int m = a == "--geez" ? zk::engine::TypingGeez : zk::engine::TypingLatin;
-      if (modeGiven && m != mode) return Usage("--geez and --latin exclude each other");
+      const int m = a == "--geez" ? engine::TypingGeez : engine::TypingLatin;
+      if (mode && *mode != m) return Usage("--geez and --latin exclude each other");
       mode = m;
-      modeGiven = true;
     } else if (a == "--caps") {
       caps = true;
     } else if (a == "--hex") {
       hex = true;
-    } else if (a == "--keys") {
-      keys = value();
-      if (!keys) return Usage("--keys needs a key script");
+    } else if (a == "--no-admin") {
+      noAdmin = true;
+    } else if (a == "--registry") {
+      registryFile = value();
+      if (!registryFile || registryFile->empty()) return Usage("--registry needs a file");
+    } else if (a == "--windows") {
+      windowsVersion = value();
+      if (!windowsVersion || !FindWindowsVersion(*windowsVersion)) return Usage("--windows: unknown version");
+    } else if (a == "--answer") {
+      const auto v = value();
+      answer = v ? MsgBoxAnswerFromName(*v) : 0;
+      if (!answer) return Usage("--answer takes ok, cancel, abort, retry, ignore, yes or no");
+    } else if (a == "--hold") {
+      const auto v = value();
+      try {
+        holdSeconds = v ? std::stod(*v) : -1;
+      } catch (const std::exception&) {
+        holdSeconds = -1;
+      }
+      if (holdSeconds < 0 || holdSeconds > 3600) return Usage("--hold takes 0 to 3600 seconds");
+    } else if (a == "--keys" || a == "--click" || a == "--tray") {
+      const auto v = value();
+      if (!v) return Usage(a + " needs a value");
+      if (a == "--keys") {
+        try {
+          ParseKeyScript(FromUtf8(*v));
+        } catch (const KeyScriptError& e) {
+          return Usage(e.what());
+        }
+      }
+      actions.push_back({a, *v});
+    } else if (a == "--tray-click" || a == "--state") {
+      actions.push_back({a, ""});
     } else if (a == "--help" || a == "-h") {
       std::cout << kUsage;
       return 0;
@@ -67,22 +164,88 @@ int main(int argc, char** argv) {
       return Usage("unknown argument " + a);
     }
   }
-  if (!keys) return Usage("nothing to type: give --keys");
 
-  zk::platform::Desktop desktop;
-  zk::engine::EngineState state;
-  state.CurrentKBType = layout;
-  state.CurrentTypingMode = mode;
-  desktop.keyboard.SetToggled(zk::platform::vk::Capital, caps);
-  zk::engine::HeadlessToolbar toolbar(state, desktop);
-  toolbar.Activate();
+  Machine m;
+  const std::filesystem::path file = registryFile ? std::filesystem::path(*registryFile) : DefaultRegistryFile();
   try {
-    desktop.keyboard.UserType(zk::FromUtf8(*keys), kMsBetweenStrokes);
-    desktop.loop.Advance(kMsBetweenStrokes);
-  } catch (const zk::platform::KeyScriptError& e) {
-    return Usage(e.what());
+    m.registry.BindFile(file);
+  } catch (const RegistryFileError& e) {
+    std::cerr << "zk2009: the registry file is damaged and was left as it is: " << e.what() << "\n";
+    return kExitError;
   }
-  const std::u16string& text = desktop.app.Text();
-  std::cout << (hex ? zk::HexUnits(text) : zk::ToUtf8(text)) << "\n";
-  return 0;
+  // One copy per settings file: a second one started while this one runs is refused.
+  InstanceLock lock(file.string() + ".lock");
+  App app;
+  app.Path = u"C:\\Program Files\\Zanvik";
+  app.FileDescription = u"Zanvik 2009 input method";
+  app.PrevInstance = lock.OtherHolds();
+  if (windowsVersion) m.os.Simulate(*FindWindowsVersion(*windowsVersion));
+  if (noAdmin) m.registry.SetAccess(HKEY_LOCAL_MACHINE, RootAccess::ReadOnly);
+  m.desktop.keyboard.SetToggled(vk::Capital, caps);
+  m.messageBoxes.standingAnswer = answer;
+  m.messageBoxes.onShown = [](const MsgBoxCall& c) {
+    std::cerr << "zk2009: message box: " << ToUtf8(c.prompt) << " [" << ButtonsText(c.buttons) << "] -> "
+              << MsgBoxAnswerName(c.answer) << "\n";
+  };
+  if (!app.PrevInstance) {
+    try {
+      auto put = [&](const char16_t* name, int v) {
+        m.registry.Put(HKEY_CURRENT_USER, shell::kSettingsKey, name,
+                       {REG_SZ, std::to_string(v) + std::string(1, '\0')});
+      };
+      if (layout) put(u"KBType", *layout);
+      if (mode) put(u"TypingMode", *mode);
+    } catch (const std::exception& e) {
+      std::cerr << "zk2009: " << e.what() << "\n";
+      return kExitError;
+    }
+  }
+
+  shell::ZK2009 program(m.Seams(), app);
+  int status = 0;
+  try {
+    program.Main();
+    for (const auto& act : actions) {
+      if (act.kind == "--keys") {
+        m.desktop.keyboard.UserType(FromUtf8(act.value), kMsBetweenStrokes);
+        m.desktop.loop.Advance(kMsBetweenStrokes);
+      } else if (act.kind == "--state") {
+        PrintState(program, m.notifyArea);
+      } else if (act.kind == "--tray" || act.kind == "--tray-click") {
+        if (m.notifyArea.Icons().empty()) throw std::runtime_error("there is no tray icon");
+        if (act.kind == "--tray") m.popupMenus.choices = {FromUtf8(act.value)};
+        m.notifyArea.UserClick(0, act.kind == "--tray" ? 2 : 1);
+        if (act.kind == "--tray" && !m.popupMenus.choices.empty()) {
+          throw std::runtime_error("the tray menu has no item " + act.value);
+        }
+      } else if (act.kind == "--click") {
+        shell::frmZKU* f = program.UnicodeToolbar();
+        if (!f || !f->Loaded()) throw std::runtime_error("the Unicode toolbar is not loaded");
+        const std::u16string name = FromUtf8(act.value);
+        if (Button* b = f->FindButton(name)) {
+          if (!b->UserClick()) std::cerr << "zk2009: " << act.value << " is hidden; the click does nothing\n";
+        } else if (MenuItem* item = f->FindMenuItem(name)) {
+          if (item->Click) item->Click();
+        } else if (name == u"cbResize") {
+          f->cbResize.MouseDown(1);
+        } else {
+          throw std::runtime_error("the toolbar has no control named " + act.value);
+        }
+      }
+      m.desktop.loop.DoEvents();
+    }
+    for (double held = 0; held < holdSeconds; held += 0.1) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      m.desktop.loop.Advance(100);
+    }
+    program.Close();
+  } catch (const ProgramEnd&) {
+    if (app.PrevInstance) return kExitAlreadyRunning;
+  } catch (const std::exception& e) {
+    std::cerr << "zk2009: " << e.what() << "\n";
+    status = kExitError;
+  }
+  const std::u16string& text = m.desktop.app.Text();
+  std::cout << (hex ? HexUnits(text) : ToUtf8(text)) << "\n";
+  return status;
 }

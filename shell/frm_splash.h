@@ -1,0 +1,36 @@
+// FRMsPLASH: the splash form.  It ends a second copy of the program, waits while pumping
+// the window messages, chooses the engine from the OS and the "Encoding" setting, shows the
+// chosen toolbar and unloads itself.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/forms.h"
+
+namespace zk::shell {
+
+class ZK2009;
+
+// Passes of the splash's wait, each handing control to pending events once.
+inline constexpr int32_t kSplashPumpPasses = 422300;
+
+class FRMsPLASH : public platform::Form {
+ public:
+  explicit FRMsPLASH(ZK2009& program);
+  platform::Image Image2{u"Image2", 120, 2400, 2160, 870};
+  intptr_t Picture = 0;
+  // How many times the wait ran (once at most).
+  int32_t Waits() const { return waits_; }
+
+ protected:
+  void Form_Initialize() override;
+  void Form_Activate() override;
+  void Form_Resize() override;
+
+ private:
+  ZK2009& program_;
+  bool started_ = false;  // the wait and the choice run once
+  int32_t waits_ = 0;
+};
+
+}  // namespace zk::shell

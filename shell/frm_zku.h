@@ -1,0 +1,121 @@
+// frmZKU: the Unicode engine's toolbar.  A small always-on-top bar showing the typing mode
+// and the layout class, owning the tray icon and its menu and the keyboard hook control on
+// whose events the Unicode engine runs.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/unicode_engine.h"
+#include "platform/forms.h"
+#include "platform/message_loop.h"
+#include "shell/c_registry.h"
+#include "shell/frm_tray.h"
+#include "shell/m_general.h"
+
+namespace zk::shell {
+
+class ZK2009;
+
+class frmZKU : public platform::Form, public engine::IUnicodeToolbar, public ToolbarSurface {
+ public:
+  explicit frmZKU(ZK2009& program);
+  ~frmZKU() override;
+
+  // Properties.
+  int32_t zkTypingMode() const override;
+  void zkTypingMode(int32_t eModeVal) override;
+  int32_t zkKBLayoutNT() const override;
+  void zkKBLayoutNT(int32_t eKBVal);
+  bool ShowToolbar() const { return showToolbar_; }
+  void ShowToolbar(bool bState) { showToolbar_ = bState; }
+  bool InSysTray() const { return inSysTray_; }
+  void InSysTray(bool bState) { inSysTray_ = bState; }
+
+  // The mode buttons' handlers (also the hotkeys' and the tray menu's).
+  void cbGeez_Click() override;
+  void cbLatin_Click() override;
+  void cbPhonetic_Click() override;
+  void cbType_Click() override;
+  // The one way to change the layout: the engine's selection of the layout, then the saved
+  // layout, the buttons and the tray checks.
+  void SetLayout(int32_t layoutId);
+
+  // Tray events.
+  void mfrmTray_MenuClick(int32_t lIndex, const std::u16string& sKey);
+  void mfrmTray_SysTrayMouseDown(int32_t eButton);
+
+  void ConfirmExit();
+  void SaveSettings();
+  void ShowKeyboardLayout();
+
+  platform::Timer& Timer2() override { return timer2_; }
+  engine::UnicodeEngine& Engine() { return *engine_; }
+  frmTray* Tray() { return tray_.get(); }
+
+  // ToolbarSurface
+  platform::Button& cbGeez() override { return cbGeez_; }
+  platform::Button& cbLatin() override { return cbLatin_; }
+  platform::Button& cbPhonetic() override { return cbPhonetic_; }
+  platform::Button& cbType() override { return cbType_; }
+  platform::Image& imgGeez() override { return imgGeez_; }
+  platform::Image& imgLatin() override { return imgLatin_; }
+  frmTray& mfrmTray() override;
+  int32_t CurrentKBType() const override;
+  void TildeMode(bool on) override;
+
+  // Controls by their names (the buttons, the drag handle, the menu items).
+  platform::Button* FindButton(const std::u16string& name);
+  platform::MenuItem* FindMenuItem(const std::u16string& name);
+
+  platform::PictureBox cbResize{u"cbResize", 10, 5, 135, 255};
+  platform::Button cbKeyView{u"cbKeyView", 740, 0, 300, 285};
+  platform::Button cbMin{u"cbMin", 1050, 0, 285, 285};
+  platform::Button cbExit{u"cbExit", 1350, 0, 280, 285};
+  platform::Timer Timer1;
+  platform::MenuItem mnuPop{u"mnuPop", u"Popup"};
+  platform::MenuItem mnuUnicode{u"mnuUnicode", u"&Unicode (Zanvik Unicode Font)"};
+  platform::MenuItem mnuNonUnicode{u"mnuNonUnicode", u"&Non-unicode (ZK2000 Main Font)"};
+  platform::MenuItem mnuDummy{u"mnuDummy", u"-"};
+  platform::MenuItem mnuNotes{u"mnuNotes", u"No&tes"};
+  platform::MenuItem mnuOptions{u"mnuOptions", u"Options"};
+  platform::MenuItem mnuCalan{u"mnuCalan", u"Calendar/Date Converter"};
+  platform::MenuItem mnuDummy2{u"mnuDummy2", u"-"};
+  platform::MenuItem mnuHide{u"mnuHide", u"&Hide"};
+
+ protected:
+  void Form_Load() override;
+  void Form_Activate() override;
+  void Form_QueryUnload(int32_t& cancel, int32_t unloadMode) override;
+  void Form_Unload(int32_t& cancel) override;
+
+ private:
+  void Activation();
+  bool LoadSettings();
+  void ReadAutoStart();
+  bool RegisterAutoStart();
+  void CreateTrayIcon();
+  void UpdateTrayIcon();
+  void DestroyTrayIcon();
+  void FormMouseDown();
+  std::unique_ptr<cRegistry> NewSettings(uint32_t root, const std::u16string& section) const;
+
+  ZK2009& program_;
+  platform::Button cbGeez_{u"cbGeez", 140, 0, 300, 285};
+  platform::Button cbLatin_{u"cbLatin", 140, 0, 300, 285};
+  platform::Button cbPhonetic_{u"cbPhonetic", 440, 0, 300, 285};
+  platform::Button cbType_{u"cbType", 440, 0, 300, 285};
+  platform::Image imgGeez_{u"imgGeez", -1000, 0, 240, 240};
+  platform::Image imgLatin_{u"imgLatin", -1000, 0, 240, 240};
+  platform::Timer timer2_;
+  std::unique_ptr<engine::UnicodeEngine> engine_;
+  std::unique_ptr<cRegistry> settings_;
+  std::unique_ptr<frmTray> tray_;
+  std::vector<std::unique_ptr<frmTray>> retired_;
+  bool showToolbar_ = false;
+  bool inSysTray_ = false;
+  bool activatedOnce_ = false;
+};
+
+}  // namespace zk::shell

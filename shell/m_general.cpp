@@ -1,0 +1,105 @@
+#include "shell/m_general.h"
+
+#include "platform/error.h"
+
+namespace zk::shell {
+
+using namespace zk::platform;
+
+namespace {
+constexpr int32_t kTrayGeez = 1, kTrayLatin = 2, kTrayPhonetic = 3, kTrayType = 4;
+constexpr int32_t kTypewriter = 3, kTypingLatin = 1, kTypingGeez = 0, kTildeLayout = 5;
+
+void SetVisible(Button& b, bool on) {
+  if (b.Visible != on) b.Visible = on;
+}
+
+void Switch(ToolbarSurface& f, bool latin) {
+  const int32_t layout = f.CurrentKBType();
+  SkipOnError([&] { f.mfrmTray().CheckMenu(layout == kTypewriter ? kTrayType : kTrayPhonetic); });
+  SkipOnError([&] { SetVisible(f.cbGeez(), !latin); });
+  SkipOnError([&] { SetVisible(f.cbLatin(), latin); });
+  SkipOnError([&] { f.mfrmTray().CheckMenu(latin ? kTrayLatin : kTrayGeez); });
+  SkipOnError([&] { f.mfrmTray().IconHandle((latin ? f.imgLatin() : f.imgGeez()).Picture); });
+  SkipOnError([&] { f.zkTypingMode(latin ? kTypingLatin : kTypingGeez); });
+  SkipOnError([&] { mGeneral::DoStartup(f, layout); });
+}
+}  // namespace
+
+namespace mGeneral {
+
+void DoLatin(ToolbarSurface& frmName) { Switch(frmName, true); }
+void DoGeez(ToolbarSurface& frmName) { Switch(frmName, false); }
+
+void ShowLayoutButtons(ToolbarSurface& f, int32_t layoutId) {
+  const bool type = layoutId == kTypewriter;
+  SetVisible(f.cbPhonetic(), !type);
+  SetVisible(f.cbType(), type);
+  f.mfrmTray().CheckMenu(type ? kTrayType : kTrayPhonetic);
+}
+
+void DoStartup(ToolbarSurface& f, int32_t eCTyping) {
+  ShowLayoutButtons(f, eCTyping);
+  const bool latin = f.zkTypingMode() == kTypingLatin;
+  f.mfrmTray().CheckMenu(latin ? kTrayLatin : kTrayGeez);
+  SetVisible(f.cbGeez(), !latin);
+  SetVisible(f.cbLatin(), latin);
+  f.mfrmTray().IconHandle((latin ? f.imgLatin() : f.imgGeez()).Picture);
+  f.TildeMode(eCTyping == kTildeLayout);
+}
+
+void DragForm(IWindowManager& windows, HWND frm) {
+  windows.ReleaseCapture();
+  windows.SendMessage(frm, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+}
+
+void LockRedraw(IWindowManager& windows, HWND hwnd, int16_t lock) {
+  if (lock != 0) {
+    windows.LockWindowUpdate(hwnd);
+  } else {
+    windows.LockWindowUpdate(0);
+    windows.UpdateWindow(hwnd);
+  }
+}
+
+}  // namespace mGeneral
+
+namespace mKeysU {
+
+intptr_t ShellRun(IShell& shell, const std::u16string& command, int32_t showStyle,
+                  const std::optional<std::u16string>& folder) {
+  std::u16string cmd = command;
+  size_t split = std::u16string::npos;
+  if (!cmd.empty() && cmd[0] == u'"') {
+    const size_t close = cmd.find(u'"', 1);
+    if (close != std::u16string::npos) {
+      const std::u16string file = cmd.substr(1, close - 1);
+      cmd = file + cmd.substr(close + 1);
+      split = file.size();
+    }
+  } else {
+    split = cmd.find(u' ');
+  }
+  const std::u16string file = cmd.substr(0, split);
+  std::u16string parameters = split == std::u16string::npos ? u"" : cmd.substr(split);
+  parameters.erase(0, parameters.find_first_not_of(u' ') == std::u16string::npos ? parameters.size()
+                                                                                 : parameters.find_first_not_of(u' '));
+  std::u16string dir;
+  if (folder) {
+    dir = *folder;
+  } else if (const size_t slash = file.rfind(u'\\'); slash != std::u16string::npos) {
+    const bool keep = slash == 0 || file[slash - 1] == u':';
+    dir = file.substr(0, keep ? slash + 1 : slash);
+  }
+  return shell.ShellExecute(0, u"", file, parameters, dir, showStyle);
+}
+
+std::u16string QuotedProgramFile(const std::u16string& folder, const std::u16string& file) {
+  std::u16string path = folder;
+  if (path.empty() || path.back() != u'\\') path += u'\\';
+  return u"\"" + path + file + u"\"";
+}
+
+}  // namespace mKeysU
+
+}  // namespace zk::shell

@@ -1,0 +1,66 @@
+// Shared routines of the shell: Geez/Latin switching and the sync of a toolbar's buttons,
+// tray checks and tray icon with the layout and typing mode; dragging a borderless form;
+// the redraw lock; and the program launcher.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/forms.h"
+#include "platform/shell_execute.h"
+#include "platform/windows.h"
+#include "shell/frm_tray.h"
+
+namespace zk::shell {
+
+// What the switching routines reach of a toolbar form.
+class ToolbarSurface {
+ public:
+  virtual ~ToolbarSurface() = default;
+  virtual platform::Button& cbGeez() = 0;
+  virtual platform::Button& cbLatin() = 0;
+  virtual platform::Button& cbPhonetic() = 0;
+  virtual platform::Button& cbType() = 0;
+  virtual platform::Image& imgGeez() = 0;
+  virtual platform::Image& imgLatin() = 0;
+  // The form's tray form; raises error 91 when there is none.
+  virtual frmTray& mfrmTray() = 0;
+  virtual int32_t zkTypingMode() const = 0;
+  virtual void zkTypingMode(int32_t eModeVal) = 0;
+  virtual int32_t CurrentKBType() const = 0;
+  virtual void TildeMode(bool on) = 0;
+};
+
+namespace mGeneral {
+
+// Switch the toolbar to Latin / Geez typing, each statement skipped when it fails.
+void DoLatin(ToolbarSurface& frmName);
+void DoGeez(ToolbarSurface& frmName);
+// Buttons, tray checks and tray icon in line with the layout and typing mode; stops at the
+// first failing statement (the error goes to the caller).
+void DoStartup(ToolbarSurface& frmName, int32_t eCTyping);
+// The phonetic/Typewriter button pair and tray checks for a layout.
+void ShowLayoutButtons(ToolbarSurface& frmName, int32_t layoutId);
+// Lets the user drag a borderless form by any spot.
+void DragForm(platform::IWindowManager& windows, platform::HWND frm);
+// Freezes (lock non-zero) or releases and repaints the drawing of a window.
+void LockRedraw(platform::IWindowManager& windows, platform::HWND hwnd, int16_t lock);
+
+}  // namespace mGeneral
+
+namespace mKeysU {
+
+// Starts a program or opens a document given as a command line: a quoted first part is
+// the file whatever blanks it holds, else the file ends at the first blank; the rest are the
+// parameters.  Without a folder, the file's own folder is used.  Returns ShellExecute's
+// value (32 or below: failure); nothing else is started.
+intptr_t ShellRun(platform::IShell& shell, const std::u16string& command, int32_t showStyle,
+                  const std::optional<std::u16string>& folder = std::nullopt);
+
+// A program folder's file as a quoted command: "<folder>\<file>".
+std::u16string QuotedProgramFile(const std::u16string& folder, const std::u16string& file);
+
+}  // namespace mKeysU
+
+}  // namespace zk::shell
