@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <system_error>
 
@@ -266,6 +267,18 @@ std::filesystem::path DefaultRegistryFile() {
   return base / "zanvik" / "registry.reg";
 }
 
+Registry::Key* Registry::MakePath(Key* k, std::u16string_view subKey) {
+  for (const auto& part : SplitPath(subKey)) {
+    auto& slot = k->subkeys[FoldRegistryName(part)];
+    if (!slot) {
+      slot = std::make_unique<Key>();
+      slot->name = part;
+    }
+    k = slot.get();
+  }
+  return k;
+}
+
 Registry::Registry() {
   for (const auto& r : kRootNames) {
     roots_[r.root] = std::make_unique<Key>();
@@ -353,6 +366,27 @@ int32_t Registry::Commit() {
   return ERROR_SUCCESS;
 }
 
+Registry::Key* Registry::OpenedKey(HKEY key, RegOp op, uint32_t need, bool write, int32_t& status) {
+  if (Fails(op, status)) return nullptr;
+  auto h = handles_.find(key);
+  status = ERROR_INVALID_HANDLE;
+  if (h == handles_.end()) return nullptr;
+  status = ERROR_ACCESS_DENIED;
+  if (!(h->second.access & need) || (write && !Writable(h->second.root))) return nullptr;
+  status = ERROR_KEY_DELETED;
+  Key* k = Resolve(h->second);
+  if (k) status = ERROR_SUCCESS;
+  return k;
+}
+
+int32_t Registry::Change(const std::function<void()>& mutate) {
+  const std::string before = ExportText();
+  mutate();
+  const int32_t s = Commit();
+  if (s != ERROR_SUCCESS) ImportText(before, file_.value_or(""));
+  return s;
+}
+
 int32_t Registry::RegOpenKeyEx(uint32_t root, std::u16string_view subKey, uint32_t access, HKEY& key) {
   key = 0;
   int32_t status;
@@ -372,19 +406,8 @@ int32_t Registry::RegCreateKeyEx(uint32_t root, std::u16string_view subKey, uint
   if (!k) return ERROR_INVALID_HANDLE;
   if (!Writable(root)) return ERROR_ACCESS_DENIED;
   if (!Find(root, subKey)) {
-    const std::string before = ExportText();
-    for (const auto& part : SplitPath(subKey)) {
-      auto& slot = k->subkeys[FoldRegistryName(part)];
-      if (!slot) {
-        slot = std::make_unique<Key>();
-        slot->name = part;
-      }
-      k = slot.get();
-    }
-    if (int32_t s = Commit(); s != ERROR_SUCCESS) {
-      ImportText(before, file_.value_or(""));
-      return s;
-    }
+    const int32_t s = Change([&] { MakePath(k, subKey); });
+    if (s != ERROR_SUCCESS) return s;
   }
   key = NewHandle(root, subKey, access);
   return ERROR_SUCCESS;
@@ -392,12 +415,8 @@ int32_t Registry::RegCreateKeyEx(uint32_t root, std::u16string_view subKey, uint
 
 int32_t Registry::RegQueryValueEx(HKEY key, std::u16string_view name, RegValue& value) {
   int32_t status;
-  if (Fails(RegOp::Query, status)) return status;
-  auto h = handles_.find(key);
-  if (h == handles_.end()) return ERROR_INVALID_HANDLE;
-  if (!(h->second.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
-  Key* k = Resolve(h->second);
-  if (!k) return ERROR_KEY_DELETED;
+  Key* k = OpenedKey(key, RegOp::Query, KEY_QUERY_VALUE, false, status);
+  if (!k) return status;
   auto it = k->values.find(FoldRegistryName(name));
   if (it == k->values.end()) return ERROR_FILE_NOT_FOUND;
   value = it->second.second;
@@ -406,40 +425,22 @@ int32_t Registry::RegQueryValueEx(HKEY key, std::u16string_view name, RegValue& 
 
 int32_t Registry::RegSetValueEx(HKEY key, std::u16string_view name, uint32_t type, std::string_view data) {
   int32_t status;
-  if (Fails(RegOp::Set, status)) return status;
-  auto h = handles_.find(key);
-  if (h == handles_.end()) return ERROR_INVALID_HANDLE;
-  if (!(h->second.access & KEY_SET_VALUE) || !Writable(h->second.root)) return ERROR_ACCESS_DENIED;
-  Key* k = Resolve(h->second);
-  if (!k) return ERROR_KEY_DELETED;
-  const std::string before = ExportText();
-  auto& slot = k->values[FoldRegistryName(name)];
-  if (slot.first.empty()) slot.first = name;
-  slot.second = RegValue{type, std::string(data)};
-  if (int32_t s = Commit(); s != ERROR_SUCCESS) {
-    ImportText(before, file_.value_or(""));
-    return s;
-  }
-  return ERROR_SUCCESS;
+  Key* k = OpenedKey(key, RegOp::Set, KEY_SET_VALUE, true, status);
+  if (!k) return status;
+  return Change([&] {
+    auto& slot = k->values[FoldRegistryName(name)];
+    if (slot.first.empty()) slot.first = name;
+    slot.second = RegValue{type, std::string(data)};
+  });
 }
 
 int32_t Registry::RegDeleteValue(HKEY key, std::u16string_view name) {
   int32_t status;
-  if (Fails(RegOp::DeleteValue, status)) return status;
-  auto h = handles_.find(key);
-  if (h == handles_.end()) return ERROR_INVALID_HANDLE;
-  if (!(h->second.access & KEY_SET_VALUE) || !Writable(h->second.root)) return ERROR_ACCESS_DENIED;
-  Key* k = Resolve(h->second);
-  if (!k) return ERROR_KEY_DELETED;
+  Key* k = OpenedKey(key, RegOp::DeleteValue, KEY_SET_VALUE, true, status);
+  if (!k) return status;
   auto it = k->values.find(FoldRegistryName(name));
   if (it == k->values.end()) return ERROR_FILE_NOT_FOUND;
-  const std::string before = ExportText();
-  k->values.erase(it);
-  if (int32_t s = Commit(); s != ERROR_SUCCESS) {
-    ImportText(before, file_.value_or(""));
-    return s;
-  }
-  return ERROR_SUCCESS;
+  return Change([&] { k->values.erase(it); });
 }
 
 int32_t Registry::RegDeleteKey(uint32_t root, std::u16string_view subKey) {
@@ -452,25 +453,15 @@ int32_t Registry::RegDeleteKey(uint32_t root, std::u16string_view subKey) {
   Key* k = Find(root, subKey);
   if (!k) return ERROR_FILE_NOT_FOUND;
   if (!k->subkeys.empty()) return ERROR_ACCESS_DENIED;  // only a key without subkeys goes
-  const std::string before = ExportText();
   std::u16string parentPath;
   for (size_t i = 0; i + 1 < parts.size(); ++i) parentPath += parts[i] + u"\\";
-  Find(root, parentPath)->subkeys.erase(FoldRegistryName(parts.back()));
-  if (int32_t s = Commit(); s != ERROR_SUCCESS) {
-    ImportText(before, file_.value_or(""));
-    return s;
-  }
-  return ERROR_SUCCESS;
+  return Change([&] { Find(root, parentPath)->subkeys.erase(FoldRegistryName(parts.back())); });
 }
 
 int32_t Registry::RegEnumValue(HKEY key, uint32_t index, std::u16string& name) {
   int32_t status;
-  if (Fails(RegOp::Enum, status)) return status;
-  auto h = handles_.find(key);
-  if (h == handles_.end()) return ERROR_INVALID_HANDLE;
-  if (!(h->second.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
-  Key* k = Resolve(h->second);
-  if (!k) return ERROR_KEY_DELETED;
+  Key* k = OpenedKey(key, RegOp::Enum, KEY_QUERY_VALUE, false, status);
+  if (!k) return status;
   if (index >= k->values.size()) return ERROR_NO_MORE_ITEMS;
   auto it = k->values.begin();
   std::advance(it, index);
@@ -480,12 +471,8 @@ int32_t Registry::RegEnumValue(HKEY key, uint32_t index, std::u16string& name) {
 
 int32_t Registry::RegEnumKey(HKEY key, uint32_t index, std::u16string& name) {
   int32_t status;
-  if (Fails(RegOp::Enum, status)) return status;
-  auto h = handles_.find(key);
-  if (h == handles_.end()) return ERROR_INVALID_HANDLE;
-  if (!(h->second.access & KEY_ENUMERATE_SUB_KEYS)) return ERROR_ACCESS_DENIED;
-  Key* k = Resolve(h->second);
-  if (!k) return ERROR_KEY_DELETED;
+  Key* k = OpenedKey(key, RegOp::Enum, KEY_ENUMERATE_SUB_KEYS, false, status);
+  if (!k) return status;
   if (index >= k->subkeys.size()) return ERROR_NO_MORE_ITEMS;
   auto it = k->subkeys.begin();
   std::advance(it, index);
@@ -510,14 +497,7 @@ bool Registry::KeyPresent(uint32_t root, std::u16string_view subKey) const { ret
 void Registry::Put(uint32_t root, std::u16string_view subKey, std::u16string_view name, RegValue value) {
   Key* k = RootKey(root);
   if (!k) throw std::invalid_argument("unknown registry root");
-  for (const auto& part : SplitPath(subKey)) {
-    auto& slot = k->subkeys[FoldRegistryName(part)];
-    if (!slot) {
-      slot = std::make_unique<Key>();
-      slot->name = part;
-    }
-    k = slot.get();
-  }
+  k = MakePath(k, subKey);
   auto& v = k->values[FoldRegistryName(name)];
   if (v.first.empty()) v.first = name;
   v.second = std::move(value);
@@ -570,14 +550,7 @@ void Registry::ImportText(std::string_view text, const std::filesystem::path& fi
         if (rest.empty() || rest.back() == u'\\' || rest.find(u"\\\\") != std::u16string_view::npos) {
           p.Fail("empty key name in \"" + ToUtf8(path) + "\"");
         }
-        for (const auto& part : SplitPath(rest)) {
-          auto& slot = current->subkeys[FoldRegistryName(part)];
-          if (!slot) {
-            slot = std::make_unique<Key>();
-            slot->name = part;
-          }
-          current = slot.get();
-        }
+        current = MakePath(current, rest);
       }
       continue;
     }

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -143,6 +144,11 @@ class Registry : public IRegistry {
   Key* Resolve(const Handle& h) const;
   Key* Find(uint32_t root, std::u16string_view subKey) const;
   int32_t Commit();
+  // Runs a change, writes the file and undoes the change when the file cannot be written.
+  int32_t Change(const std::function<void()>& mutate);
+  // The key behind an open handle, when the handle allows `need` (and writing, if asked).
+  Key* OpenedKey(HKEY key, RegOp op, uint32_t need, bool write, int32_t& status);
+  static Key* MakePath(Key* k, std::u16string_view subKey);
   HKEY NewHandle(uint32_t root, std::u16string_view subKey, uint32_t access);
 
   std::map<uint32_t, std::unique_ptr<Key>> roots_;
