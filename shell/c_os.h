@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/os_facts.h"
 #include "platform/os_version.h"
 
 namespace zk::shell {
 
-class COS {
+class COS : public engine::IOsFacts {
  public:
   explicit COS(const platform::IOsVersion& os);
 
@@ -31,7 +32,7 @@ class COS {
   bool IsWinXP() const { return isWinXP_; }
   bool IsWin2K() const { return isWin2K_; }
   bool IsWinNT() const { return isWinNT_; }
-  bool IsWin9x() const { return isWinME_ || isWin98_ || isWin95_; }
+  bool IsWin9x() const override { return isWinME_ || isWin98_ || isWin95_; }
   bool IsWin95() const { return isWin95_; }
   bool IsWin98() const { return isWin98_; }
   bool IsWinME() const { return isWinME_; }

@@ -69,8 +69,9 @@ frmZKU::frmZKU(ZK2009& program)
     : Form(program.forms, u"frmZKU", kWidth, kHeight),
       Timer1(program.services.desktop.loop, 100, true),
       program_(program),
-      timer2_(program.services.desktop.loop, 10, false) {
-  engine_ = std::make_unique<engine::UnicodeEngine>(program.state, program.services.desktop, *this);
+      timer2_(program.services.desktop.loop, 10, false),
+      os_(program.services.os) {
+  engine_ = std::make_unique<engine::UnicodeEngine>(program.state, program.services.desktop, *this, os_);
   timer2_.OnTimer = [this] { engine_->Timer2_Timer(); };
   Timer1.OnTimer = [] {};
 

@@ -10,6 +10,7 @@
 #include "engine/unicode_engine.h"
 #include "platform/forms.h"
 #include "platform/message_loop.h"
+#include "shell/c_os.h"
 #include "shell/c_registry.h"
 #include "shell/frm_tray.h"
 #include "shell/m_general.h"
@@ -109,6 +110,7 @@ class frmZKU : public platform::Form, public engine::IUnicodeToolbar, public Too
   platform::Image imgGeez_{u"imgGeez", -1000, 0, 240, 240};
   platform::Image imgLatin_{u"imgLatin", -1000, 0, 240, 240};
   platform::Timer timer2_;
+  COS os_;  // the layouts' own OS facts
   std::unique_ptr<engine::UnicodeEngine> engine_;
   std::unique_ptr<cRegistry> settings_;
   std::unique_ptr<frmTray> tray_;
