@@ -47,29 +47,21 @@ Corpus MakeCorpus(std::size_t zk2000_chars) {
   return corpus;
 }
 
-void BM_ZK2000ToUnicode(benchmark::State& state) {
+// Converts the corpus (of state.range(0) eZK2000 characters) from one encoding to the other.
+void Convert(benchmark::State& state, zk::eConvertType from, zk::eConvertType to) {
   const Corpus corpus = MakeCorpus(static_cast<std::size_t>(state.range(0)));
+  const std::u16string& text = from == zk::eZK2000 ? corpus.zk2000 : corpus.unicode;
   zk::clsConvert converter;
-  converter.FillDic(zk::eZK2000, zk::eZKUnicode);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(converter.ConvertValue(corpus.zk2000, zk::eZK2000));
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(corpus.zk2000.size()));
-  state.SetComplexityN(static_cast<int64_t>(corpus.zk2000.size()));
+  converter.FillDic(from, to);
+  for (auto _ : state) benchmark::DoNotOptimize(converter.ConvertValue(text, from));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+  state.SetComplexityN(static_cast<int64_t>(text.size()));
 }
+
+void BM_ZK2000ToUnicode(benchmark::State& state) { Convert(state, zk::eZK2000, zk::eZKUnicode); }
+void BM_UnicodeToZK2000(benchmark::State& state) { Convert(state, zk::eZKUnicode, zk::eZK2000); }
 BENCHMARK(BM_ZK2000ToUnicode)->RangeMultiplier(2)->Range(1 << 20, 1 << 23)->Complexity(
     benchmark::oN)->Unit(benchmark::kMillisecond);
-
-void BM_UnicodeToZK2000(benchmark::State& state) {
-  const Corpus corpus = MakeCorpus(static_cast<std::size_t>(state.range(0)));
-  zk::clsConvert converter;
-  converter.FillDic(zk::eZKUnicode, zk::eZK2000);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(converter.ConvertValue(corpus.unicode, zk::eZKUnicode));
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(corpus.unicode.size()));
-  state.SetComplexityN(static_cast<int64_t>(corpus.unicode.size()));
-}
 BENCHMARK(BM_UnicodeToZK2000)->RangeMultiplier(2)->Range(1 << 20, 1 << 23)->Complexity(
     benchmark::oN)->Unit(benchmark::kMillisecond);
 

@@ -27,7 +27,7 @@ std::u16string clsConvert::ConvertValue(std::u16string_view UnsortedText, eConve
   std::u16string out;
   out.reserve(text.size() + text.size() / 2 + 8);
   matcher_.Translate(text, true, out);
-  // The appended space is read on its own: no key holds a space after its first character.
+  // The appended space is read on its own: no cell holds a space after its first character.
   matcher_.Translate(u" ", true, out);
   return out;
 }
