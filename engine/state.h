@@ -29,7 +29,6 @@ struct EngineState {
   int32_t SavedKBType = 0;  // the layout to return to from the Typewriter
   std::array<bool, 1> LockStates{};  // element 0: Caps Lock as last read
   intptr_t ToolbarHwnd = 0;
-  int32_t LastLiteralKey = 0;
   int32_t PendingLabialKey = 0;  // the consonant before a Power Geez Caps Lock W
   std::u16string SavedClipboardText;
 };

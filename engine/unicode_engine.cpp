@@ -107,7 +107,6 @@ void UnicodeEngine::ReleaseForLiteral(int32_t hookKey) {
 }
 
 void UnicodeEngine::SendLiteralKey(int32_t code, int32_t hookKey, std::u16string_view script) {
-  state_.LastLiteralKey = code;
   ReleaseForLiteral(hookKey);
   hook_.HookState(0);
   output_.Send(script);
@@ -118,7 +117,6 @@ bool UnicodeEngine::HandleLiteralKey(int32_t code) {
   for (const auto& lit : tables::kLiteralKeys) {
     if (lit.code != code) continue;
     if (code == kNumpadPlusLiteral) {
-      state_.LastLiteralKey = code;
       ReleaseForLiteral(lit.released[0]);
       hook_.HookState(0);
       auto& kb = output_.Keyboard();
