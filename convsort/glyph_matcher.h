@@ -10,14 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
-namespace zk {
+#include "platform/text.h"
 
-// The text without leading and trailing spaces (only U+0020 counts).
-inline std::u16string_view TrimSpaces(std::u16string_view text) {
-  const std::size_t first = text.find_first_not_of(u' ');
-  if (first == std::u16string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(u' ') - first + 1);
-}
+namespace zk {
 
 using GlyphDictionary = std::unordered_map<std::u16string, std::u16string>;
 

@@ -12,16 +12,7 @@ HeadlessToolbar::HeadlessToolbar(EngineState& state, platform::Desktop& desktop)
 }
 
 void HeadlessToolbar::Activate() {
-  auto& hook = engine_.HookKbd5();
-  hook.HookState(2);
-  hook.TrapKey(223);
-  hook.TrapKey(192);
-  state_.ToolbarHwnd = kWindowHandle;
-  state_.LockStates[0] = engine_.CapsLockIsOn();
-  if (state_.CurrentKBType == LayoutPhonetic || state_.CurrentKBType == LayoutUnicodePhonetic) {
-    hook.ReleaseKey(144);
-  }
-  engine_.ApplyLayoutHookKeys(state_.CurrentKBType);
+  engine_.Activate(kWindowHandle);
   state_.TildeMode = state_.CurrentKBType == LayoutUnicodePhonetic;
 }
 

@@ -2,19 +2,9 @@
 
 #include "engine/phonetic_tables.h"
 #include "platform/keys.h"
+#include "platform/text.h"
 
 namespace zk::engine {
-
-namespace {
-
-std::u16string Trim(const std::u16string& s) {
-  const auto first = s.find_first_not_of(u' ');
-  if (first == std::u16string::npos) return {};
-  const auto last = s.find_last_not_of(u' ');
-  return s.substr(first, last - first + 1);
-}
-
-}  // namespace
 
 void KeyOutput::SendCharW(char16_t ch) {
   // Characters that mean something in a key script go in braces.
@@ -25,6 +15,12 @@ void KeyOutput::SendCharW(char16_t ch) {
   } else {
     keyboard_.SendKeys(std::u16string_view(&ch, 1));
   }
+}
+
+void KeyOutput::ReplaceSyllable(char16_t ch) {
+  Send(u"^");
+  const char16_t script[] = {u'\b', ch, 0};
+  Send(script);
 }
 
 void KeyOutput::ReleaseModifier(uint16_t vk) {
@@ -50,7 +46,7 @@ void KeyOutput::PasteViaClipboard(const std::u16string& text, bool ctrlTapFirst)
   if (ctrlTapFirst) Send(u"^");
   state_.SavedClipboardText = clipboard_.GetText();
   auto saved = clipboard_.Save();
-  const std::u16string trimmed = Trim(text);
+  const std::u16string trimmed(TrimSpaces(text));
   if (!SetClipboardUnicode(state_.ToolbarHwnd, trimmed)) {
     // Pasting now would paste whatever the clipboard holds: type the text instead.
     for (char16_t ch : trimmed) keyboard_.SendUnicode(ch);

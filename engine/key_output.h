@@ -22,6 +22,8 @@ class KeyOutput {
   void Send(std::u16string_view script) { keyboard_.SendKeys(script); }
   // Types one character (mAlpas.SendCharW).
   void SendCharW(char16_t ch);
+  // A vowel changing the syllable just typed: a Ctrl tap, then Backspace and the new syllable.
+  void ReplaceSyllable(char16_t ch);
   // A synthesised key-up of Shift (16), Ctrl (17) or Alt (18), scan code 0, extended.
   void ReleaseModifier(uint16_t vk);
   // True when the keyboard state of Caps Lock is non-zero.

@@ -15,9 +15,6 @@ constexpr char16_t kSemicolonMarks[2] = {0x1362, 0x1361};
 constexpr char16_t kCommaMarks[2] = {0x1363, 0x1364};
 constexpr char16_t kBackquoteBase = 0x1280;
 constexpr char16_t kShiftBackquote = 0x1285;
-constexpr int32_t kShiftA = 5330;
-constexpr int32_t kShiftU = ShiftKeyOffset + 22;
-constexpr int32_t kPlainU = 22;
 
 const tables::PhoneticConsonant* ConsonantOf(int32_t scan, bool tilde) {
   for (const auto& c : tables::kPhoneticConsonants) {
@@ -52,15 +49,7 @@ void PhoneticLayout::ApplyPhoneticVowel(int32_t code, Base base) {
   for (const auto& e : tables::kPhoneticVowelExceptions) {
     if (e.code == code && e.base == base.base) result = e.result;
   }
-  if (result == 0) return;
-  ctx_.Out().Send(u"^");
-  if (code == kPlainU || code == kShiftU) {
-    ctx_.Out().Send(u"\b");
-    ctx_.Out().SendCharW(result);
-  } else {
-    const char16_t script[] = {u'\b', result, 0};
-    ctx_.Out().Send(script);
-  }
+  if (result != 0) ctx_.Out().ReplaceSyllable(result);
 }
 
 void PhoneticLayout::ProcessKey(int32_t& code, int32_t& prevkey) {

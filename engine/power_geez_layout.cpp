@@ -17,11 +17,7 @@ void PowerGeezLayout::ProcessKey(int32_t& code, int32_t& prevkey) {
   const Consonant* c = FindCode(consonants, prevkey);
   const VowelRule* vowel = FindCode(std::span<const VowelRule>(tables::kPowerGeezVowels), code);
   if (!c || !vowel) return;
-  if (const auto syllable = Syllable(*c, *vowel, false)) {
-    out.Send(u"^");
-    const char16_t script[] = {u'\b', *syllable, 0};
-    out.Send(script);
-  }
+  if (const auto syllable = Syllable(*c, *vowel, false)) out.ReplaceSyllable(*syllable);
 }
 
 }  // namespace zk::engine

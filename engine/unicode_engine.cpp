@@ -106,7 +106,7 @@ void UnicodeEngine::ReleaseForLiteral(int32_t hookKey) {
   hook_.ReleaseKey(hookKey);
 }
 
-void UnicodeEngine::SendLiteralKey(int32_t code, int32_t hookKey, std::u16string_view script) {
+void UnicodeEngine::SendLiteralKey(int32_t hookKey, std::u16string_view script) {
   ReleaseForLiteral(hookKey);
   hook_.HookState(0);
   output_.Send(script);
@@ -126,7 +126,7 @@ bool UnicodeEngine::HandleLiteralKey(int32_t code) {
       return false;
     }
     for (int i = 1; i < lit.releasedCount; ++i) ReleaseForLiteral(lit.released[i]);
-    SendLiteralKey(code, lit.released[0], lit.script);
+    SendLiteralKey(lit.released[0], lit.script);
     return code == kCloseBracketLiteral;
   }
   return false;
@@ -166,6 +166,18 @@ void UnicodeEngine::ApplyLayoutHookKeys(int32_t layoutId) {
       break;
     default: break;
   }
+}
+
+void UnicodeEngine::Activate(intptr_t toolbarHwnd) {
+  hook_.HookState(2);
+  hook_.TrapKey(223);
+  hook_.TrapKey(192);
+  state_.ToolbarHwnd = toolbarHwnd;
+  state_.LockStates[0] = CapsLockIsOn();
+  if (state_.CurrentKBType == LayoutPhonetic || state_.CurrentKBType == LayoutUnicodePhonetic) {
+    hook_.ReleaseKey(platform::vk::NumLock);
+  }
+  ApplyLayoutHookKeys(state_.CurrentKBType);
 }
 
 void UnicodeEngine::ForgetPreviousKey() {

@@ -59,6 +59,11 @@ class UnicodeEngine : private LayoutContext {
 
   bool CapsLockIsOn() const { return output_.CapsLockIsOn(); }
 
+  // The toolbar's activation: hook on with the toolbar's own keys, the toolbar's window as
+  // the clipboard owner, Caps Lock read, Num Lock released in the phonetic layouts, and the
+  // key set of the current layout.
+  void Activate(intptr_t toolbarHwnd);
+
   // The current layout types what it holds pending and forgets the previous key.  Called
   // before a typing-mode change and whenever a key passes to the application uncoded.
   void ForgetPreviousKey();
@@ -73,7 +78,7 @@ class UnicodeEngine : private LayoutContext {
  private:
   KeyOutput& Out() override { return output_; }
   void Literal(int32_t code) override;
-  void SendLiteralKey(int32_t code, int32_t hookKey, std::u16string_view script);
+  void SendLiteralKey(int32_t hookKey, std::u16string_view script);
   void ReleaseForLiteral(int32_t hookKey);
   Layout* CurrentLayout();
 

@@ -136,6 +136,12 @@ std::string ToCp1252(std::u16string_view text) {
   return out;
 }
 
+std::u16string_view TrimSpaces(std::u16string_view text) {
+  const auto first = text.find_first_not_of(u' ');
+  if (first == std::u16string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(u' ') - first + 1);
+}
+
 std::string HexUnits(std::u16string_view text) {
   std::string out;
   char buf[8];

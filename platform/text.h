@@ -21,6 +21,9 @@ int UnicodeToCp1252(char16_t ch);
 // Characters without a byte become '?'.
 std::string ToCp1252(std::u16string_view text);
 
+// The text without its leading and trailing blanks (only U+0020 counts, as the system's Trim).
+std::u16string_view TrimSpaces(std::u16string_view text);
+
 // Code units as "1230 1233" (upper-case hex, separated by a blank).
 std::string HexUnits(std::u16string_view text);
 

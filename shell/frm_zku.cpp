@@ -17,7 +17,6 @@ namespace {
 
 constexpr int32_t kWidth = 1635, kHeight = 285;
 constexpr int32_t kShowHideItem = 6;
-constexpr int32_t kNumLock = 144;
 
 // The tray menu: captions (the first four in the legacy font, as its bytes), keys, default marks.
 struct TrayItem {
@@ -55,12 +54,6 @@ std::optional<bool> IsOne(const Variant& v) {
 const Variant& EmptyText() {
   static const Variant empty{std::u16string()};
   return empty;
-}
-
-std::u16string Trim(std::u16string s) {
-  const size_t a = s.find_first_not_of(u' ');
-  if (a == std::u16string::npos) return u"";
-  return s.substr(a, s.find_last_not_of(u' ') - a + 1);
 }
 
 }  // namespace
@@ -241,7 +234,7 @@ void frmZKU::ReadAutoStart() {
   SkipOnError([&] {
     s->ValueKey(u"ZK2009");
     s->Default(EmptyText());
-    inSysTray_ = Trim(CStr(s->Value())).size() > 2;
+    inSysTray_ = TrimSpaces(CStr(s->Value())).size() > 2;
   });
 }
 
@@ -251,7 +244,7 @@ bool frmZKU::RegisterAutoStart() {
     SkipOnError([&] {
       s->ValueKey(old);
       s->Default(EmptyText());
-      if (Trim(CStr(s->Value())).size() > 2) s->DeleteValue();
+      if (TrimSpaces(CStr(s->Value())).size() > 2) s->DeleteValue();
     });
   }
   // The program's path quoted, so that a folder with blanks is never split.
@@ -291,19 +284,7 @@ void frmZKU::DestroyTrayIcon() {
 // --- activation, buttons, tray ---------------------------------------------------------------
 
 void frmZKU::Activation() {
-  WinHook& hook = engine_->HookKbd5();
-  SkipOnError([&] {
-    hook.HookState(2);
-    hook.TrapKey(223);
-    hook.TrapKey(192);
-  });
-  SkipOnError([&] {
-    program_.state.ToolbarHwnd = hWnd();
-    program_.state.LockStates[0] = engine_->CapsLockIsOn();
-  });
-  const int32_t layout = program_.state.CurrentKBType;
-  if (layout == engine::LayoutPhonetic || layout == engine::LayoutUnicodePhonetic) hook.ReleaseKey(kNumLock);
-  SkipOnError([&] { engine_->ApplyLayoutHookKeys(layout); });
+  SkipOnError([&] { engine_->Activate(hWnd()); });
 }
 
 void frmZKU::Form_Activate() {
