@@ -82,8 +82,8 @@ intptr_t ShellRun(IShell& shell, const std::u16string& command, int32_t showStyl
   }
   const std::u16string file = cmd.substr(0, split);
   std::u16string parameters = split == std::u16string::npos ? u"" : cmd.substr(split);
-  parameters.erase(0, parameters.find_first_not_of(u' ') == std::u16string::npos ? parameters.size()
-                                                                                 : parameters.find_first_not_of(u' '));
+  const size_t lead = parameters.find_first_not_of(u' ');
+  parameters.erase(0, lead == std::u16string::npos ? parameters.size() : lead);
   std::u16string dir;
   if (folder) {
     dir = *folder;
