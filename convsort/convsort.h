@@ -106,9 +106,15 @@ class clsConvert {
 inline constexpr int32_t kSortSourceZK2000 = 2;
 inline constexpr int32_t kSortSourceUnicode = 3;
 
-// Builds sort keys: texts of short Latin codes whose ordinary text order is the Ethiopic order.
-// One instance serves one sort run: its first GetSortValue call fixes the source column and
-// the language for every later call.
+// The sort table's key of a letter has two or three characters: a lower-case letter, then
+// characters above kSortKeyFill; other keys (digits, punctuation) have one character and none is
+// a lower-case letter.  In a text's sort key every letter's key is filled to the full width.
+inline constexpr std::size_t kSortLetterKeyWidth = 3;
+inline constexpr char16_t kSortKeyFill = u'0';
+
+// Builds sort keys: texts of short Latin codes whose ordinary (binary) text order is the
+// Ethiopic order, letter by letter.  One instance serves one sort run: its first GetSortValue
+// call fixes the source column and the language for every later call.
 class CZanvikSort {
  public:
   CZanvikSort();

@@ -2,6 +2,22 @@
 
 namespace zk {
 
+namespace {
+
+// A letter's key is filled to the width of the longest with '0', which sorts below every
+// character after the first of a letter's key (the table checks this at load).  Filled keys keep
+// their order and none is the start of another, and the one-character keys (spaces, digits,
+// punctuation) start no letter's key; so two texts' keys compare as their letters do, one by one:
+// ሆድ "a60r50" comes before ኋላ "a61b10".
+std::u16string FixedWidthKey(const std::u16string& key) {
+  if (key.size() < 2 || key.size() >= kSortLetterKeyWidth) return key;
+  std::u16string filled = key;
+  filled.resize(kSortLetterKeyWidth, kSortKeyFill);
+  return filled;
+}
+
+}  // namespace
+
 CZanvikSort::CZanvikSort() { (void)SortTable(1); }
 
 std::u16string CZanvikSort::GetSortValue(std::u16string_view txtUnsorted, int32_t eSourceFont,
@@ -15,7 +31,7 @@ void CZanvikSort::LoadKeyTable(int32_t source_column, int key_column) {
     for (int row = 1; row <= kSortTableRows; ++row) {
       const SortRow& cells = SortTable(row);
       AddTableRow(key_dictionary_, cells[static_cast<std::size_t>(source_column)],
-                  cells[static_cast<std::size_t>(key_column)]);
+                  FixedWidthKey(cells[static_cast<std::size_t>(key_column)]));
     }
   }
   AddIdentityPairs(key_dictionary_);

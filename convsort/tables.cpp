@@ -251,6 +251,17 @@ std::vector<ConvRow> BuildConvTable() {
   return table.Finish();
 }
 
+// A sort key is one character that begins no letter's key, or a letter's key: a lower-case
+// letter and one or two characters above the fill (so that filled keys keep their order).
+bool IsSortKeyShape(const std::u16string& key) {
+  auto lower = [](char16_t ch) { return ch >= u'a' && ch <= u'z'; };
+  if (key.size() == 1) return !lower(key[0]);
+  if (key.size() > kSortLetterKeyWidth || !lower(key[0])) return false;
+  return std::all_of(key.begin() + 1, key.end(), [&](char16_t ch) {
+    return lower(ch) || (ch > kSortKeyFill && ch <= u'9');
+  });
+}
+
 std::vector<SortRow> BuildSortTable(const std::vector<ConvRow>& conv) {
   constexpr int kConvRowsInSort = 295;
   std::vector<SortRow> rows(kSortTableRows);
@@ -288,6 +299,12 @@ std::vector<SortRow> BuildSortTable(const std::vector<ConvRow>& conv) {
   for (int row = 1; row <= kSortTableRows; ++row) {
     for (const std::u16string& cell : row_at(row)) {
       if (cell.empty() || cell == u"*") DataError("incomplete sort row " + std::to_string(row));
+    }
+    for (std::size_t cell : {1, 4}) {
+      if (!IsSortKeyShape(row_at(row)[cell])) {
+        DataError("sort-keys.tsv: the key of sort row " + std::to_string(row) +
+                  " is neither one character but a lower-case letter nor a letter's key");
+      }
     }
   }
   return rows;

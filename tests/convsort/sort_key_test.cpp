@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <map>
+#include <random>
+#include <vector>
 
 #include "convsort_test_util.h"
 
@@ -16,6 +18,8 @@ std::u16string Key(std::u16string_view text, int32_t source, bool tigrigna) {
   return sorter.GetSortValue(text, source, tigrigna);
 }
 
+// A letter's key is filled to three characters with '0' ("a1" becomes "a10"); spaces, digits and
+// punctuation keep their one-character keys.
 TEST(SortKey, KeysOfBothSourcesInBothLanguages) {
   const struct {
     std::u16string text;
@@ -23,21 +27,21 @@ TEST(SortKey, KeysOfBothSourcesInBothLanguages) {
     const char16_t* amharic;
     const char16_t* tigrigna;
   } cases[] = {
-      {u"\u1200\u1201", kSortSourceUnicode, u"a1a2", u"aaab"},
-      {u"\u1203", kSortSourceUnicode, u"a1", u"ad"},  // homophone of ሀ in Amharic only
-      {u"\u1230\u120B\u121D", kSortSourceUnicode, u"c5b1c2", u"cuamcq"},
-      {Bytes("73 A7 4D"), kSortSourceZK2000, u"c5b1c2", u"cuamcq"},
-      {Bytes("68 F9"), kSortSourceZK2000, u"a2", u"ab"},
-      {Bytes("68"), kSortSourceZK2000, u"a1", u"aa"},
+      {u"\u1200\u1201", kSortSourceUnicode, u"a10a20", u"aa0ab0"},
+      {u"\u1203", kSortSourceUnicode, u"a10", u"ad0"},  // homophone of ሀ in Amharic only
+      {u"\u1230\u120B\u121D", kSortSourceUnicode, u"c50b10c20", u"cu0am0cq0"},
+      {Bytes("73 A7 4D"), kSortSourceZK2000, u"c50b10c20", u"cu0am0cq0"},
+      {Bytes("68 F9"), kSortSourceZK2000, u"a20", u"ab0"},
+      {Bytes("68"), kSortSourceZK2000, u"a10", u"aa0"},
       {Bytes("F9"), kSortSourceZK2000, u"", u""},  // a lone mark adds nothing
-      {u"  \u1200 \u1200  ", kSortSourceUnicode, u"a1 a1", u"aa aa"},
-      {u"\u1200a,\u1369 12", kSortSourceUnicode, u"a1 12", u"aa 12"},
-      {u"[]", kSortSourceZK2000, u"[]", u"ninj"},
+      {u"  \u1200 \u1200  ", kSortSourceUnicode, u"a10 a10", u"aa0 aa0"},
+      {u"\u1200a,\u1369 12", kSortSourceUnicode, u"a10 12", u"aa0 12"},
+      {u"[]", kSortSourceZK2000, u"[]", u"ni0nj0"},
       {u"[]", kSortSourceUnicode, u"", u""},
-      {u"\u1338\u1340", kSortSourceUnicode, u"w1w1", u"lpma"},  // the rows of the letters
+      {u"\u1338\u1340", kSortSourceUnicode, u"w10w10", u"lp0ma0"},  // the rows of the letters
       {u"/", kSortSourceUnicode, u"/", u"/"},
-      {Bytes("94"), kSortSourceZK2000, u"z6", u"nk"},
-      {u"\u12A5", kSortSourceUnicode, u"l7", u"gw"},
+      {Bytes("94"), kSortSourceZK2000, u"z60", u"nk0"},
+      {u"\u12A5", kSortSourceUnicode, u"l70", u"gw0"},
       {u"", kSortSourceUnicode, u"", u""},
       {u"   ", kSortSourceZK2000, u"", u""},
       {u"..", kSortSourceZK2000, u"..", u".."},  // full stops, not the row without a glyph
@@ -51,13 +55,13 @@ TEST(SortKey, KeysOfBothSourcesInBothLanguages) {
 
 TEST(SortKey, BaseWithAMarkThatIsNoCellKeepsTheBasesKey) {
   // 68 D6 is no eZK2000 cell: ሀ counts, the mark adds nothing.
-  EXPECT_EQ(Key(Bytes("68 D6 6C"), kSortSourceZK2000, false), u"a1a7");
+  EXPECT_EQ(Key(Bytes("68 D6 6C"), kSortSourceZK2000, false), u"a10a70");
 }
 
 TEST(SortKey, FirstCallFixesSourceAndLanguage) {
   CZanvikSort sorter;
-  EXPECT_EQ(sorter.GetSortValue(u"\u1203", kSortSourceUnicode, false), u"a1");
-  EXPECT_EQ(sorter.GetSortValue(u"\u1203", kSortSourceUnicode, true), u"a1");
+  EXPECT_EQ(sorter.GetSortValue(u"\u1203", kSortSourceUnicode, false), u"a10");
+  EXPECT_EQ(sorter.GetSortValue(u"\u1203", kSortSourceUnicode, true), u"a10");
   EXPECT_EQ(sorter.GetSortValue(Bytes("68"), kSortSourceZK2000, true), u"");
 }
 
@@ -119,6 +123,119 @@ TEST(SortKey, WordsSortInAmharicOrder) {
   std::stable_sort(keyed.begin(), keyed.end());
   for (std::size_t k = 0; k < ordered.size(); ++k) {
     EXPECT_EQ(HexUnits(keyed[k].second), HexUnits(ordered[k])) << k;
+  }
+}
+
+TEST(SortKey, ALetterWithALongerKeyDoesNotJumpAheadOfItsWord) {
+  // Amharic: ሆድ before ኋላ (ሆ before ኋ), ሶስት before ሷ, ኮከብ before ኳስ, whatever follows.
+  const struct {
+    std::u16string first, second;
+  } cases[] = {
+      {u"\u1206\u12F5", u"\u128B\u120B"},
+      {u"\u1236\u1235\u1275", u"\u1237"},
+      {u"\u12AE\u12A8\u1265", u"\u12B3\u1235"},
+      {u"\u1206", u"\u1206\u1200"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_LT(Key(c.first, kSortSourceUnicode, false), Key(c.second, kSortSourceUnicode, false))
+        << HexUnits(c.first) << " " << HexUnits(c.second);
+  }
+}
+
+// The reference order: a text is the sequence of its glyphs' keys as the sort table gives them
+// (the first row of a glyph decides; spaces are their own key; a glyph without a row is left
+// out), and two texts compare key by key, a text that is the start of the other first.
+class LetterByLetter {
+ public:
+  LetterByLetter(int source, int key_column) {
+    for (int row = 1; row <= kSortTableRows; ++row) {
+      const SortRow& cells = SortTable(row);
+      if (cells[static_cast<std::size_t>(source)] == u"..") continue;
+      keys_.try_emplace(cells[static_cast<std::size_t>(source)],
+                        cells[static_cast<std::size_t>(key_column)]);
+    }
+    keys_.try_emplace(u" ", u" ");
+  }
+  const std::map<std::u16string, std::u16string>& keys() const { return keys_; }
+
+  // The glyphs of a text, the leading and trailing ones that are spaces dropped.
+  int Compare(std::vector<std::u16string> a, std::vector<std::u16string> b) const {
+    const std::vector<std::u16string> ka = Keys(a), kb = Keys(b);
+    for (std::size_t k = 0; k < ka.size() && k < kb.size(); ++k) {
+      if (ka[k] != kb[k]) return ka[k] < kb[k] ? -1 : 1;
+    }
+    return ka.size() == kb.size() ? 0 : ka.size() < kb.size() ? -1 : 1;
+  }
+
+ private:
+  std::vector<std::u16string> Keys(std::vector<std::u16string>& glyphs) const {
+    while (!glyphs.empty() && glyphs.back() == u" ") glyphs.pop_back();
+    std::size_t first = 0;
+    while (first < glyphs.size() && glyphs[first] == u" ") ++first;
+    std::vector<std::u16string> keys;
+    for (std::size_t k = first; k < glyphs.size(); ++k) {
+      const auto it = keys_.find(glyphs[k]);
+      if (it != keys_.end()) keys.push_back(it->second);
+    }
+    return keys;
+  }
+
+  std::map<std::u16string, std::u16string> keys_;
+};
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+// Random words of sort-table glyphs (with spaces, digits and a Latin letter that has no key),
+// in pairs that often share their beginning: the order of their keys is the order of their
+// letters, in both languages and both sources.
+TEST(SortKey, KeysOrderTextsAsTheirLettersDo) {
+  for (const int source : {kSortSourceUnicode, kSortSourceZK2000}) {
+    for (const bool tigrigna : {false, true}) {
+      SCOPED_TRACE("source " + std::to_string(source) + " tigrigna " + std::to_string(tigrigna));
+      const LetterByLetter reference(source, tigrigna ? 4 : 1);
+      // Glyphs that a text made of them is cut into again: one character, or a base and a mark.
+      std::vector<std::u16string> alphabet = {u"x"};
+      for (const auto& [glyph, key] : reference.keys()) {
+        const auto mark = [source](char16_t ch) {
+          return source == kSortSourceZK2000 && IsSecondGlyph(ch, eZK2000);
+        };
+        if ((glyph.size() == 1 && !mark(glyph[0])) ||
+            (glyph.size() == 2 && !mark(glyph[0]) && mark(glyph[1]))) {
+          alphabet.push_back(glyph);
+        }
+      }
+      ASSERT_GT(alphabet.size(), 250u);
+      std::mt19937 random(20261214u + static_cast<unsigned>(source) * 2u + tigrigna);
+      auto pick = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+      };
+      // Few letters, so that words share beginnings and homophones meet.
+      auto word = [&](std::size_t length) {
+        std::vector<std::u16string> glyphs;
+        for (std::size_t k = 0; k < length; ++k) {
+          glyphs.push_back(pick(8) == 0 ? std::u16string(u" ") : alphabet[pick(alphabet.size())]);
+        }
+        return glyphs;
+      };
+      auto text = [](const std::vector<std::u16string>& glyphs) {
+        std::u16string t;
+        for (const auto& g : glyphs) t += g;
+        return t;
+      };
+      CZanvikSort sorter;
+      for (int n = 0; n < 20000; ++n) {
+        std::vector<std::u16string> a = word(1 + pick(6));
+        std::vector<std::u16string> b = a;
+        b.resize(pick(a.size() + 1));
+        for (const auto& g : word(pick(4))) b.push_back(g);
+        if (pick(2) == 0) std::swap(a, b);
+        const std::u16string ta = text(a), tb = text(b);
+        const int want = reference.Compare(a, b);
+        const int got = Sign(sorter.GetSortValue(ta, source, tigrigna)
+                                 .compare(sorter.GetSortValue(tb, source, tigrigna)));
+        ASSERT_EQ(got, want) << HexUnits(ta) << " against " << HexUnits(tb);
+      }
+    }
   }
 }
 

@@ -148,6 +148,8 @@ TEST(TableChecks, SortKeysHaveTheirShapes) {
     const std::u16string& amharic = SortTable(row)[1];
     const std::u16string& tigrigna = SortTable(row)[4];
     ASSERT_GE(amharic.size(), 2u);
+    EXPECT_LE(amharic.size(), kSortLetterKeyWidth);
+    EXPECT_LE(tigrigna.size(), kSortLetterKeyWidth);
     EXPECT_TRUE(amharic[0] >= u'a' && amharic[0] <= u'z');
     for (std::size_t k = 1; k < amharic.size(); ++k) {
       EXPECT_TRUE(amharic[k] >= u'1' && amharic[k] <= u'9');
