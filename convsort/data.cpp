@@ -44,7 +44,9 @@ std::string_view DataFile(std::string_view name) {
 std::vector<TsvRecord> ParseTsv(std::string_view text) {
   std::vector<TsvRecord> records;
   bool header_seen = false;
+  int line_number = 0;
   while (!text.empty()) {
+    ++line_number;
     const std::size_t eol = text.find('\n');
     std::string_view line = text.substr(0, eol);
     text = eol == std::string_view::npos ? std::string_view() : text.substr(eol + 1);
@@ -55,6 +57,7 @@ std::vector<TsvRecord> ParseTsv(std::string_view text) {
       continue;
     }
     TsvRecord record;
+    record.line = line_number;
     while (true) {
       const std::size_t tab = line.find('\t');
       record.fields.push_back(line.substr(0, tab));

@@ -25,10 +25,11 @@ extern const std::size_t kEmbeddedFileCount;
 std::string_view DataFile(std::string_view name);
 
 // The records of a TSV text: lines starting with '#' are comments, the first other line is the
-// header, and empty lines are skipped.  Each record keeps all its fields (a missing trailing
+// header, and empty lines are skipped.  Each record knows its line, for the data checks' errors.  Each record keeps all its fields (a missing trailing
 // field reads as empty through Field).
 struct TsvRecord {
   std::vector<std::string_view> fields;
+  int line = 0;  // the record's line in the file, from 1
   // The field at index, or "" when the record is shorter.
   std::string_view Field(std::size_t index) const {
     return index < fields.size() ? fields[index] : std::string_view();

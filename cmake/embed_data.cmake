@@ -1,9 +1,11 @@
-# Writes OUT, a C++ source holding the text of every *.tsv file in DIR as a string literal.
+# Writes OUT, a C++ source holding the text of every *.tsv file in DIR as a string literal, in
+# the array NAMESPACE::kEmbeddedFiles declared by HEADER.
 file(GLOB files LIST_DIRECTORIES false "${DIR}/*.tsv")
 list(SORT files)
 set(delim "zkdata")
-set(out "// Generated from data/convsort by the build; edit the data files, not this file.\n")
-string(APPEND out "#include \"convsort/data.h\"\n\nnamespace zk::convsort_data {\n\n")
+get_filename_component(dirname "${DIR}" NAME)
+set(out "// Generated from data/${dirname} by the build; edit the data files, not this file.\n")
+string(APPEND out "#include \"${HEADER}\"\n\nnamespace ${NAMESPACE} {\n\n")
 string(APPEND out "const EmbeddedFile kEmbeddedFiles[] = {\n")
 foreach(f IN LISTS files)
   get_filename_component(name "${f}" NAME)
@@ -15,5 +17,5 @@ foreach(f IN LISTS files)
   string(APPEND out "    {\"${name}\", R\"${delim}(${text})${delim}\"},\n")
 endforeach()
 string(APPEND out "};\n\nconst std::size_t kEmbeddedFileCount = std::size(kEmbeddedFiles);\n\n")
-string(APPEND out "}  // namespace zk::convsort_data\n")
+string(APPEND out "}  // namespace ${NAMESPACE}\n")
 file(WRITE "${OUT}" "${out}")
