@@ -1,0 +1,35 @@
+// CStack: a stack of values in an array that grows and shrinks by ten slots.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "addins/word/m_errors.h"
+#include "addins/word/value.h"
+
+namespace zk {
+
+class CStack {
+ public:
+  static constexpr int32_t kErrorBase = 13230;
+
+  explicit CStack(std::string_view file = kWordAddInFile) : file_(file) {}
+  // Raises a stack error (source "<file>.Stack"); the stack's own operations raise none.
+  [[noreturn]] void RaiseError(int32_t number) const;
+
+  void Push(Value vArg);
+  // The top value, or Empty when the stack is empty.
+  Value Pop();
+  int32_t Count() const { return count_; }
+  // The number of slots (a multiple of 10).
+  int32_t Capacity() const { return static_cast<int32_t>(slots_.size()); }
+
+ private:
+  std::string file_;
+  std::vector<Value> slots_;
+  int32_t count_ = 0;
+};
+
+}  // namespace zk

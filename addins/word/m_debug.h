@@ -1,0 +1,31 @@
+// MDebug: the assertion of the general modules (it checks nothing in a built add-in) and timing
+// by the high-resolution counter.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace zk {
+
+namespace MDebug {
+
+// Does nothing.
+inline void AssertTrue(bool /*condition*/, std::string_view /*message*/ = {}) {}
+
+// True when the system has a high-resolution counter (it always has here).
+bool HasPerformanceCounter();
+
+// The counter's frequency, read on the first StartTiming and kept for the process.
+struct TimingState {
+  int64_t frequency = 0;
+};
+
+// counter receives the counter's value now.
+void StartTiming(TimingState& state, int64_t& counter);
+// elapsed receives the counter's value now; returns (elapsed - start) / frequency in seconds,
+// rounded to four decimals, or 0 when the frequency was never read.
+double StopTiming(const TimingState& state, int64_t start, int64_t& elapsed);
+
+}  // namespace MDebug
+
+}  // namespace zk

@@ -1,0 +1,125 @@
+// MUtility: texts, paths, arrays and collections for the add-ins' general modules.
+//
+// The routines that read or wrote raw memory take the memory as a span whose bounds are known,
+// and positions outside a text raise error 5 instead of writing past it.  Members tied to
+// Windows' controls, files and processes are not part of this library.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "addins/word/collection.h"
+#include "addins/word/m_errors.h"
+#include "addins/word/value.h"
+
+namespace zk::MUtility {
+
+inline constexpr int32_t kErrorBase = 13000;
+inline constexpr int32_t kErrorHourGlass = 13001;
+inline constexpr int32_t kErrorGetOption = 13002;
+inline constexpr int32_t kErrorNotControlArray = 13003;
+inline constexpr int32_t kErrorInStrR = 13004;
+inline constexpr int32_t kErrorWordWrap = 13005;
+
+// Raises a MUtility error: source "<file>.Utility" with its description (or "<file>.VBError").
+[[noreturn]] void RaiseError(std::string_view file, int32_t number);
+
+int32_t PassLong(int32_t n);
+std::u16string EmptyText();
+void ClearIntegerPair(int16_t& a, int16_t& b);
+void ClearLongPair(int32_t& a, int32_t& b);
+void ClearBytePair(uint8_t& a, uint8_t& b);
+
+// The text's length up to its first character 0, and the text up to it.
+int32_t WideLength(std::u16string_view text);
+std::u16string TextToNul(std::u16string_view text);
+// The text that starts at offset in the memory and ends at its first 0 (or at the memory's
+// end): ANSI bytes (read as Windows-1252), or 16-bit characters.  Error 5 when offset lies past
+// the memory.
+std::u16string AnsiPointerText(std::span<const uint8_t> memory, std::size_t offset = 0);
+std::u16string PointerText(std::span<const uint8_t> memory, std::size_t offset = 0);
+std::u16string WidePointerText(std::span<const char16_t> memory, std::size_t offset = 0);
+// Exchanges the two texts without copying them.
+void SwapReferences(std::u16string& a, std::u16string& b);
+// The 16-bit code at a position from 1, read or written in place; error 5 outside the text.
+void PutCharCode(std::u16string& text, int32_t code, int32_t position);
+int32_t GetCharCode(std::u16string_view text, int32_t position);
+// Puts a one-character text at a position from 1; error 5 for another length or a position
+// outside the text.
+void PutChar(std::u16string& text, std::u16string_view character, int32_t position);
+// The text as ANSI bytes (Windows-1252; characters without a byte become "?"), and back.
+std::string ToAnsi(std::u16string_view text);
+std::u16string FromAnsi(std::string_view bytes);
+
+std::u16string WithoutTrailingNewLine(std::u16string_view text);
+// left True: padded with spaces on the right and cut to width; False: padded on the left, the
+// last width characters.
+std::u16string PadText(std::u16string_view text, int32_t width, bool left);
+// right True: n right-aligned in width; False: left-aligned.
+std::u16string PadNumber(int16_t n, int32_t width, bool right);
+// Hex of n (a negative n in 32 bits) with leading zeros, the last width characters.
+std::u16string HexPadded(int32_t n, int32_t width);
+
+// Dumps: formats 0 and 3 put 8 bytes on a line, 1 and 4 put 16, 2 puts all on one line.
+std::u16string HexDump(std::span<const uint8_t> bytes, int32_t format);
+std::u16string HexDumpText(std::u16string_view text, int32_t format);
+std::u16string HexDumpAnsiText(std::u16string_view text, int32_t format);
+// length bytes of the memory from offset; error 5 when they lie outside it.
+std::u16string HexDumpMemory(std::span<const uint8_t> memory, std::size_t offset, std::size_t length,
+                             int32_t format);
+
+// Lines of at most width characters, each ending at the last space, tab, CR or LF within its
+// width; error 13005 when a line holds no such character.
+std::u16string WordWrap(std::string_view file, std::u16string_view text, int32_t width);
+Value WordWrapValue(std::string_view file, std::u16string_view text, int32_t width);
+
+// Successive lines of a text, each with its CR LF.
+struct NextLineState {
+  std::u16string text;
+  std::size_t position = 0;
+};
+std::u16string NextLine(NextLineState& state, std::u16string_view text);
+
+// Options of FindText.
+inline constexpr int32_t kFindMatchCase = 1;
+inline constexpr int32_t kFindBackwards = 2;
+inline constexpr int32_t kFindWholeWord = 4;
+// The position (from 1) of find in text from start (0 means 1), or 0.
+int32_t FindText(std::u16string_view text, std::u16string_view find, int32_t start, int32_t options);
+bool IsWholeWordAt(std::u16string_view text, int32_t position, int32_t length);
+// InStrRev: the last occurrence of find that ends by start (-1: the end); compare 1 ignores letter
+// case.  Error 13004 when the text or find is missing.
+int32_t InStrR(std::string_view file, std::optional<int32_t> start,
+               std::optional<std::u16string_view> text, std::optional<std::u16string_view> find,
+               int32_t compare = 0);
+
+bool ArrayContains(const Value& value, const std::vector<Value>& array);
+std::vector<Value> ReversedArray(std::vector<Value> array);
+// The texts that contain the pattern (keep True), or that do not (False).
+std::vector<std::u16string> FilterArray(const std::vector<std::u16string>& texts,
+                                        std::u16string_view pattern, bool keep);
+// Replaces the item under a text key (the new one goes to the end), or at a position.
+void ReplaceCollectionItem(Collection& collection, std::u16string_view key, Value item);
+void ReplaceCollectionItem(Collection& collection, int32_t position, Value item);
+
+std::u16string WithTrailingBackslash(std::u16string_view path);
+void TrimTrailingBackslash(std::u16string& path);
+// The position (from 1) of the last "." after the last "\" or ":", else 0.
+int32_t ExtensionDotPosition(std::u16string_view path);
+
+// Positions (from 1) in a full path: where the root ends ("C:\" 3; "\\server\share\" the "\"
+// after the share name), where the file name starts, and where its extension's "." stands (the
+// length + 1 when the name has none; a dot in a folder's name is no extension).  A path that
+// starts with neither a drive nor "\\" raises Windows error 161.
+struct PathParts {
+  int32_t name_start = 0;
+  int32_t root_end = 0;
+  int32_t extension_start = 0;
+};
+PathParts PathPositions(std::string_view file, std::u16string_view path);
+
+}  // namespace zk::MUtility
