@@ -9,22 +9,14 @@
 #include "addins/word/m_errors.h"
 #include "addins/word/m_utility.h"
 #include "platform/text.h"
+#include "raised.h"
 
 namespace zk {
 namespace {
 
 using namespace MUtility;
 
-template <class F>
-ZkError Raised(F&& f) {
-  try {
-    f();
-  } catch (const ZkError& e) {
-    return e;
-  }
-  ADD_FAILURE() << "no error raised";
-  return ZkError(0, "", "");
-}
+using testing::Raised;
 
 TEST(MUtility, PaddingAndHex) {
   EXPECT_EQ(PadText(u"ab", 4, true), u"ab  ");

@@ -11,6 +11,7 @@
 #include "addins/word/collection.h"
 #include "addins/word/m_sort.h"
 #include "platform/text.h"
+#include "raised.h"
 
 namespace zk {
 namespace {
@@ -27,16 +28,7 @@ std::vector<std::string> Items(const Collection& c) {
   return out;
 }
 
-template <class F>
-ZkError Raised(F&& f) {
-  try {
-    f();
-  } catch (const ZkError& e) {
-    return e;
-  }
-  ADD_FAILURE() << "no error raised";
-  return ZkError(0, "", "");
-}
+using testing::Raised;
 
 TEST(CSortHelper, ComparesByModeAndDirection) {
   const struct {

@@ -1,0 +1,21 @@
+// The error a call raises, for the tests of the add-ins' general modules.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "platform/error.h"
+
+namespace zk::testing {
+
+template <class F>
+ZkError Raised(F&& f) {
+  try {
+    f();
+  } catch (const ZkError& e) {
+    return e;
+  }
+  ADD_FAILURE() << "no error raised";
+  return ZkError(0, "", "");
+}
+
+}  // namespace zk::testing
