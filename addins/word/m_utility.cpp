@@ -1,6 +1,10 @@
 #include "addins/word/m_utility.h"
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "addins/word/m_debug.h"
 #include "platform/error.h"
@@ -310,6 +314,96 @@ void ReplaceCollectionItem(Collection& collection, std::u16string_view key, Valu
 void ReplaceCollectionItem(Collection& collection, int32_t position, Value item) {
   collection.Add(std::move(item), std::nullopt, position);
   collection.Remove(position + 1);
+}
+
+int32_t GetOption(std::string_view file, const std::vector<bool>& options) {
+  const auto it = std::find(options.begin(), options.end(), true);
+  if (it == options.end()) RaiseError(file, kErrorGetOption);
+  return static_cast<int32_t>(it - options.begin());
+}
+
+float RndState::Next() {
+  seed = (seed * 1140671485u + 12820163u) & 0xFFFFFFu;
+  return static_cast<float>(seed) / 16777216.0f;
+}
+
+int32_t RandomBetween(RndState& rnd, int32_t a, int32_t b) {
+  const double r = rnd.Next();
+  return static_cast<int32_t>(std::floor(a + r * (static_cast<double>(b) - a + 1)));
+}
+
+float RightEdge(const Placement& object) { return object.Left + object.Width; }
+float BottomEdge(const Placement& object) { return object.Top + object.Height; }
+
+int32_t ArrayDimensions(const std::vector<Value>& array) { return array.empty() ? 0 : 1; }
+bool IsArrayEmpty(const std::vector<Value>& array) { return array.empty(); }
+
+namespace {
+platform::OsVersionInfoEx VersionOf(const platform::IOsVersion& os) {
+  platform::OsVersionInfoEx info;
+  info.size = platform::kOsVersionInfoSize;
+  if (!os.GetVersionEx(info)) info = platform::OsVersionInfoEx{};
+  return info;
+}
+constexpr uint32_t kPlatformWin32Nt = 2;
+}  // namespace
+
+bool IsNTFamily(const platform::IOsVersion& os) { return VersionOf(os).platformId == kPlatformWin32Nt; }
+bool IsVersion4OrLater(const platform::IOsVersion& os) { return VersionOf(os).majorVersion > 3; }
+
+std::u16string ExpandEnvironment(const platform::IEnvironment& environment, std::u16string_view text) {
+  return FromAnsi(environment.ExpandEnvironmentStrings(ToAnsi(text)));
+}
+
+namespace {
+constexpr int32_t kFileNotFound = 53;
+
+std::string ReadBytes(std::string_view file, const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) RaiseError(file, kFileNotFound);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) RaiseError(file, kFileNotFound);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+std::u16string ReadFileText(std::string_view file, const std::string& path) {
+  return FromAnsi(ReadBytes(file, path));
+}
+
+std::vector<std::u16string> ReadFileLines(std::string_view file, const std::string& path) {
+  const std::u16string text = ReadFileText(file, path);
+  std::vector<std::u16string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find_first_of(u"\r\n", start);
+    if (end == std::u16string::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + (text.compare(end, 2, u"\r\n") == 0 ? 2 : 1);
+  }
+  return lines;
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code error;
+  (void)std::filesystem::file_size(path, error);
+  return !error;
+}
+
+bool IsRtfFile(const std::string& path) {
+  if (!FileExists(path)) return false;
+  std::ifstream in(path, std::ios::binary);
+  char head[6] = {};
+  in.read(head, sizeof head);
+  return in.gcount() > 4 && std::string_view(head, 5) == "{\\rtf";
+}
+
+bool PathExists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
 }
 
 std::u16string WithTrailingBackslash(std::u16string_view path) {

@@ -1,8 +1,9 @@
 // MUtility: texts, paths, arrays and collections for the add-ins' general modules.
 //
 // The routines that read or wrote raw memory take the memory as a span whose bounds are known,
-// and positions outside a text raise error 5 instead of writing past it.  Members tied to
-// Windows' controls, files and processes are not part of this library.
+// and positions outside a text raise error 5 instead of writing past it.  The system's services
+// come from the platform layer; members tied to Windows' controls, sounds, processes and file
+// searches, and the writers of files, are not part of this library.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,8 @@
 #include "addins/word/collection.h"
 #include "addins/word/m_errors.h"
 #include "addins/word/value.h"
+#include "platform/environment.h"
+#include "platform/os_version.h"
 
 namespace zk::MUtility {
 
@@ -105,6 +108,46 @@ std::vector<std::u16string> FilterArray(const std::vector<std::u16string>& texts
 // Replaces the item under a text key (the new one goes to the end), or at a position.
 void ReplaceCollectionItem(Collection& collection, std::u16string_view key, Value item);
 void ReplaceCollectionItem(Collection& collection, int32_t position, Value item);
+
+// The first position of the option buttons' values that is True (from 0); error 13002 when none
+// is.
+int32_t GetOption(std::string_view file, const std::vector<bool>& options);
+
+// The platform's own random numbers (Rnd): each draw in [0, 1), the same sequence in every run
+// unless reseeded.
+struct RndState {
+  uint32_t seed = 0x50000;
+  float Next();
+};
+// Int(a + Rnd * (b - a + 1)).
+int32_t RandomBetween(RndState& rnd, int32_t a, int32_t b);
+
+// Left + Width and Top + Height of an object on a form.
+struct Placement {
+  float Left = 0, Top = 0, Width = 0, Height = 0;
+};
+float RightEdge(const Placement& object);
+float BottomEdge(const Placement& object);
+
+// Arrays here have one dimension: 1, or 0 when the array is empty.
+int32_t ArrayDimensions(const std::vector<Value>& array);
+bool IsArrayEmpty(const std::vector<Value>& array);
+
+// The system's version: NT family (True for every version from NT on), and 4 or later.
+bool IsNTFamily(const platform::IOsVersion& os);
+bool IsVersion4OrLater(const platform::IOsVersion& os);
+// %NAME% references replaced by the variables' values.
+std::u16string ExpandEnvironment(const platform::IEnvironment& environment, std::u16string_view text);
+
+// Files of this machine, by path (UTF-8).  ReadFileText: the whole file as ANSI text;
+// ReadFileLines: its lines (ending at CR LF, CR or LF); both raise error 53 when there is no
+// such file.  FileExists: a file whose length can be read.  IsRtfFile: longer than 4 bytes and
+// beginning with "{\rtf".  PathExists: a folder.
+std::u16string ReadFileText(std::string_view file, const std::string& path);
+std::vector<std::u16string> ReadFileLines(std::string_view file, const std::string& path);
+bool FileExists(const std::string& path);
+bool IsRtfFile(const std::string& path);
+bool PathExists(const std::string& path);
 
 std::u16string WithTrailingBackslash(std::u16string_view path);
 void TrimTrailingBackslash(std::u16string& path);

@@ -4,6 +4,9 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <tuple>
 
 #include "addins/word/m_debug.h"
 #include "addins/word/m_errors.h"
@@ -269,6 +272,72 @@ TEST(MUtility, ErrorsOfTheModule) {
   const ZkError small = Raised([] { MUtility::RaiseError(kWordAddInFile, 53); });
   EXPECT_EQ(small.Number(), 53);
   EXPECT_EQ(small.Source(), "ZK2004W.VBError");
+}
+
+TEST(MUtility, OptionsRandomNumbersAndPlacement) {
+  EXPECT_EQ(GetOption(kWordAddInFile, {false, true, true}), 1);
+  const ZkError none = Raised([] { GetOption(kWordAddInFile, {false, false}); });
+  EXPECT_EQ(none.Number(), MErrors::ObjectErrorNumber(13002));
+  EXPECT_EQ(none.Description(), "GetOption: None of the options are True");
+  // The platform's own sequence: 0.7055475, 0.533424, 0.5795186 ...
+  RndState rnd;
+  EXPECT_FLOAT_EQ(rnd.Next(), 0.7055475f);
+  EXPECT_FLOAT_EQ(rnd.Next(), 0.533424f);
+  RndState between;
+  EXPECT_EQ(RandomBetween(between, 1, 10), 8);  // Int(1 + 0.7055475 * 10)
+  EXPECT_EQ(RandomBetween(between, 1, 10), 6);
+  for (int n = 0; n < 1000; ++n) {
+    const int32_t r = RandomBetween(between, -3, 3);
+    ASSERT_GE(r, -3);
+    ASSERT_LE(r, 3);
+  }
+  EXPECT_FLOAT_EQ(RightEdge({10, 20, 30, 40}), 40);
+  EXPECT_FLOAT_EQ(BottomEdge({10, 20, 30, 40}), 60);
+  EXPECT_EQ(ArrayDimensions({}), 0);
+  EXPECT_EQ(ArrayDimensions({1}), 1);
+  EXPECT_TRUE(IsArrayEmpty({}));
+  EXPECT_FALSE(IsArrayEmpty({Value()}));
+}
+
+TEST(MUtility, SystemVersionAndEnvironment) {
+  for (const auto& [name, nt, four] : {std::tuple{"98", false, true}, std::tuple{"XP", true, true},
+                                       std::tuple{"10", true, true}}) {
+    const auto version = platform::FindWindowsVersion(name);
+    ASSERT_TRUE(version.has_value()) << name;
+    const platform::OsVersion os(*version);
+    EXPECT_EQ(IsNTFamily(os), nt) << name;
+    EXPECT_EQ(IsVersion4OrLater(os), four) << name;
+  }
+  platform::Environment environment;
+  environment.Set("ZKDIR", "C:\\Zanvik");
+  EXPECT_EQ(ExpandEnvironment(environment, u"%ZKDIR%\\ZK2009.exe %NOSUCH%"),
+            u"C:\\Zanvik\\ZK2009.exe %NOSUCH%");
+}
+
+TEST(MUtility, ReadingFiles) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "zk_mutility";
+  std::filesystem::create_directories(dir);
+  const std::string text_file = (dir / "lines.txt").string();
+  const std::string rtf_file = (dir / "doc.rtf").string();
+  std::ofstream(text_file, std::ios::binary) << "one\r\ntwo\rthree\nfour \x80";
+  std::ofstream(rtf_file, std::ios::binary) << "{\\rtf1}";
+  EXPECT_EQ(ReadFileText(kWordAddInFile, text_file), u"one\r\ntwo\rthree\nfour \u20AC");
+  EXPECT_EQ(ReadFileLines(kWordAddInFile, text_file),
+            (std::vector<std::u16string>{u"one", u"two", u"three", u"four \u20AC"}));
+  EXPECT_TRUE(FileExists(text_file));
+  EXPECT_FALSE(FileExists((dir / "none").string()));
+  EXPECT_FALSE(FileExists(dir.string()));
+  EXPECT_TRUE(IsRtfFile(rtf_file));
+  EXPECT_FALSE(IsRtfFile(text_file));
+  EXPECT_TRUE(PathExists(dir.string()));
+  EXPECT_FALSE(PathExists(text_file));
+  for (const std::string& missing : {(dir / "none").string(), dir.string()}) {
+    const ZkError e = Raised([&] { ReadFileText(kExcelAddInFile, missing); });
+    EXPECT_EQ(e.Number(), 53);
+    EXPECT_EQ(e.Source(), "ZK2004E.VBError");
+    EXPECT_EQ(Raised([&] { ReadFileLines(kWordAddInFile, missing); }).Number(), 53);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(MErrors, Numbers) {
