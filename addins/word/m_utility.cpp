@@ -456,4 +456,65 @@ PathParts PathPositions(std::string_view file, std::u16string_view path) {
   return parts;
 }
 
+std::u16string FullPath(std::string_view file, std::u16string_view path) {
+  if (path.empty()) return {};
+  std::u16string slashed(path);
+  std::replace(slashed.begin(), slashed.end(), u'/', u'\\');
+  const PathParts parts = PathPositions(file, slashed);
+  const std::size_t root = static_cast<std::size_t>(parts.root_end);
+  std::vector<std::u16string_view> folders;
+  std::u16string_view rest = std::u16string_view(slashed).substr(std::min(root, slashed.size()));
+  const bool trailing = rest.ends_with(u'\\');
+  while (!rest.empty()) {
+    const std::size_t end = std::min(rest.find(u'\\'), rest.size());
+    const std::u16string_view name = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    if (name.empty() || name == u".") continue;
+    if (name == u"..") {
+      if (folders.empty()) MErrors::RaiseWindowsError(file, 161);
+      folders.pop_back();
+    } else {
+      folders.push_back(name);
+    }
+  }
+  std::u16string full = slashed.substr(0, root);
+  if (!full.ends_with(u'\\') && !folders.empty()) full.push_back(u'\\');
+  for (std::size_t k = 0; k < folders.size(); ++k) {
+    if (k > 0) full.push_back(u'\\');
+    full += folders[k];
+  }
+  if (trailing && !folders.empty()) full.push_back(u'\\');
+  return full;
+}
+
+PathParts SplitFullPath(std::string_view file, std::u16string_view path, std::u16string& full) {
+  full = FullPath(file, path);
+  return PathPositions(file, full);
+}
+
+std::u16string FolderOfPath(std::string_view file, std::u16string_view path) {
+  std::u16string full;
+  const PathParts parts = SplitFullPath(file, path, full);
+  return full.substr(0, static_cast<std::size_t>(parts.name_start - 1));
+}
+
+std::u16string FileNameOfPath(std::string_view file, std::u16string_view path) {
+  std::u16string full;
+  const PathParts parts = SplitFullPath(file, path, full);
+  return full.substr(static_cast<std::size_t>(parts.name_start - 1));
+}
+
+std::u16string ExtensionOfPath(std::string_view file, std::u16string_view path) {
+  std::u16string full;
+  const PathParts parts = SplitFullPath(file, path, full);
+  return full.substr(std::min(full.size(), static_cast<std::size_t>(parts.extension_start - 1)));
+}
+
+std::u16string BaseNameOfPath(std::string_view file, std::u16string_view path) {
+  std::u16string full;
+  const PathParts parts = SplitFullPath(file, path, full);
+  return full.substr(static_cast<std::size_t>(parts.name_start - 1),
+                     static_cast<std::size_t>(parts.extension_start - parts.name_start));
+}
+
 }  // namespace zk::MUtility

@@ -165,4 +165,17 @@ struct PathParts {
 };
 PathParts PathPositions(std::string_view file, std::u16string_view path);
 
+// The full form of a path: "/" read as "\", "." and ".." folders resolved.  Paths here are full
+// already (a drive or "\\server\share"); any other raises Windows error 161, as does ".." above
+// the root.  FullPath of an empty path is empty.
+std::u16string FullPath(std::string_view file, std::u16string_view path);
+// FullPath, and the positions of its parts.
+PathParts SplitFullPath(std::string_view file, std::u16string_view path, std::u16string& full);
+// The full path up to and including its last "\"; the file name with its extension; the
+// extension with its "." (empty when none); the file name without its extension.
+std::u16string FolderOfPath(std::string_view file, std::u16string_view path);
+std::u16string FileNameOfPath(std::string_view file, std::u16string_view path);
+std::u16string ExtensionOfPath(std::string_view file, std::u16string_view path);
+std::u16string BaseNameOfPath(std::string_view file, std::u16string_view path);
+
 }  // namespace zk::MUtility

@@ -222,6 +222,34 @@ TEST(MUtility, Paths) {
   }
 }
 
+TEST(MUtility, PartsOfFullPaths) {
+  const struct {
+    std::u16string path, full, folder, name, extension, base;
+  } cases[] = {
+      {u"C:\\dir\\file.txt", u"C:\\dir\\file.txt", u"C:\\dir\\", u"file.txt", u".txt", u"file"},
+      {u"C:/a.b/./c/../file", u"C:\\a.b\\file", u"C:\\a.b\\", u"file", u"", u"file"},
+      {u"C:\\", u"C:\\", u"C:\\", u"", u"", u""},
+      {u"C:\\x\\..", u"C:\\", u"C:\\", u"", u"", u""},
+      {u"C:\\dir\\sub\\", u"C:\\dir\\sub\\", u"C:\\dir\\sub\\", u"", u"", u""},
+      {u"\\\\srv\\share\\x\\y.tar.gz", u"\\\\srv\\share\\x\\y.tar.gz", u"\\\\srv\\share\\x\\",
+       u"y.tar.gz", u".gz", u"y.tar"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.path));
+    EXPECT_EQ(ToUtf8(FullPath(kWordAddInFile, c.path)), ToUtf8(c.full));
+    EXPECT_EQ(ToUtf8(FolderOfPath(kWordAddInFile, c.path)), ToUtf8(c.folder));
+    EXPECT_EQ(ToUtf8(FileNameOfPath(kWordAddInFile, c.path)), ToUtf8(c.name));
+    EXPECT_EQ(ToUtf8(ExtensionOfPath(kWordAddInFile, c.path)), ToUtf8(c.extension));
+    EXPECT_EQ(ToUtf8(BaseNameOfPath(kWordAddInFile, c.path)), ToUtf8(c.base));
+  }
+  EXPECT_EQ(FullPath(kWordAddInFile, u""), u"");
+  for (const char16_t* bad : {u"relative\\file", u"C:\\..", u"C:\\a\\..\\..\\b"}) {
+    EXPECT_EQ(Raised([&] { FullPath(kWordAddInFile, bad); }).Number(),
+              MErrors::NumberFromWindowsError(161))
+        << ToUtf8(bad);
+  }
+}
+
 TEST(MUtility, ArraysAndCollections) {
   const std::vector<Value> values = {1, u"two", 3.5};
   EXPECT_TRUE(ArrayContains(u"two", values));
