@@ -1,26 +1,32 @@
-// An advisory lock on a file, held while the object lives (flock): how a program tells that
-// another copy of it already runs against the same settings.
+// The one-copy rule: a program that owns a file (its settings) holds this lock for as long as
+// it runs, and a second copy started on the same file finds it taken.  The lock belongs to the
+// file, not to the name it is given by: every name of one file (a symbolic link to it, a path
+// through a linked folder) reaches the same lock (FileLock, LockSlot::Instance).
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/safe_file.h"
 
 namespace zk::platform {
 
 class InstanceLock {
  public:
-  // Tries to take the lock; Held() says whether it was free.  A lock file that cannot be
-  // created counts as held by nobody (the program runs alone).
+  // Tries to take the lock of `file`.  Exactly one of Held(), OtherHolds() and Failed() is
+  // true afterwards.  When the lock cannot be taken at all (its lock file cannot be created:
+  // a folder or a link in its place), nobody can tell whether another copy runs: Failed()
+  // with Error() saying why; a program then must not run as the only copy.
   explicit InstanceLock(const std::filesystem::path& file);
-  ~InstanceLock();
-  InstanceLock(const InstanceLock&) = delete;
-  InstanceLock& operator=(const InstanceLock&) = delete;
-  bool Held() const { return held_; }
-  bool OtherHolds() const { return otherHolds_; }
+  bool Held() const { return lock_ && lock_->Held(); }
+  bool OtherHolds() const { return lock_ && !lock_->Held(); }
+  bool Failed() const { return !lock_; }
+  const std::string& Error() const { return error_; }
 
  private:
-  int fd_ = -1;
-  bool held_ = false;
-  bool otherHolds_ = false;
+  std::unique_ptr<FileLock> lock_;
+  std::string error_;
 };
 
 }  // namespace zk::platform

@@ -56,8 +56,21 @@ class Parser {
 
  private:
   [[noreturn]] void Fail(const std::string& why) {
-    throw KeyScriptError("key script \"" + ToUtf8(s_) + "\": " + why);
+    constexpr size_t kShown = 60;  // a long script is shown by its start
+    const std::string shown = ToUtf8(s_.substr(0, kShown)) + (s_.size() > kShown ? "..." : "");
+    throw KeyScriptError("key script \"" + shown + "\": " + why);
   }
+
+  // Modifiers and groups nest by recursion: bounded, so that no script can exhaust the stack.
+  struct Nested {
+    explicit Nested(Parser& p) : p_(p) {
+      if (++p_.depth_ > kMaxKeyScriptNesting) {
+        p_.Fail("modifiers and groups nested deeper than " + std::to_string(kMaxKeyScriptNesting));
+      }
+    }
+    ~Nested() { --p_.depth_; }
+    Parser& p_;
+  };
 
   static uint16_t ModifierKey(char16_t c) {
     return c == u'^' ? vk::Control : c == u'%' ? vk::Menu : vk::Shift;
@@ -98,6 +111,7 @@ class Parser {
   void ParseItem(bool shiftHeld) {
     const char16_t c = s_[pos_];
     if (c == u'^' || c == u'%' || c == u'+') {
+      const Nested nested(*this);
       ++pos_;
       const uint16_t mod = ModifierKey(c);
       Down(mod);
@@ -107,6 +121,7 @@ class Parser {
       return;
     }
     if (c == u'(') {
+      const Nested nested(*this);
       ++pos_;
       while (pos_ < s_.size() && s_[pos_] != u')') ParseItem(shiftHeld);
       if (pos_ >= s_.size()) Fail("missing ')'");
@@ -170,6 +185,7 @@ class Parser {
 
   std::u16string_view s_;
   size_t pos_ = 0;
+  size_t depth_ = 0;
   std::vector<ScriptEvent> out_;
 };
 

@@ -6,6 +6,7 @@
 // characters with Shift), or as Unicode input when no key types it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string_view>
@@ -26,8 +27,12 @@ class KeyScriptError : public std::invalid_argument {
   using std::invalid_argument::invalid_argument;
 };
 
+// How deep modifiers and parenthesised groups may nest ("^(+(a))" is three deep).
+inline constexpr size_t kMaxKeyScriptNesting = 200;
+
 // The key-downs, key-ups and Unicode characters a script types, in order.
-// Throws KeyScriptError for an unbalanced group or brace, or an unknown key name.
+// Throws KeyScriptError for an unbalanced group or brace, an unknown key name, or nesting
+// deeper than kMaxKeyScriptNesting.
 std::vector<ScriptEvent> ParseKeyScript(std::u16string_view script);
 
 }  // namespace zk::platform

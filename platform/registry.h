@@ -6,9 +6,11 @@
 // handles shows a caller that leaks one.  Each root has an access policy (HKLM read-only is a
 // user without administrator rights) and failures can be injected per operation.
 //
-// A registry can be bound to a text file in the style of a .reg export: it is read when bound
-// and written again after every change, atomically (temporary file, then rename).  A damaged
-// file is reported with its name and line and is never overwritten.
+// A registry can be bound to a text file in the style of a .reg export (registry_file.h): it
+// is read when bound, and every change is applied under the file's lock to its current content
+// and written at once, safely (safe_file.h).  Programs sharing the file see each other's
+// changes.  A damaged file is reported with its name and line and is never overwritten; a
+// read-only one is refused.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +23,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/registry_file.h"
 
 namespace zk::platform {
 
@@ -42,15 +46,11 @@ inline constexpr uint32_t KEY_QUERY_VALUE = 0x1, KEY_SET_VALUE = 0x2, KEY_CREATE
 // Status codes of the registry functions.
 inline constexpr int32_t ERROR_SUCCESS = 0, ERROR_FILE_NOT_FOUND = 2, ERROR_ACCESS_DENIED = 5,
                          ERROR_INVALID_HANDLE = 6, ERROR_INVALID_DATA = 13,
+                         ERROR_INVALID_PARAMETER = 87,
                          ERROR_MORE_DATA = 234, ERROR_NO_MORE_ITEMS = 259,
                          ERROR_REGISTRY_IO_FAILED = 1016, ERROR_KEY_DELETED = 1018;
 
 using HKEY = uint32_t;  // an open key's handle; 0 is none
-
-struct RegValue {
-  uint32_t type = REG_NONE;
-  std::string data;  // the raw bytes
-};
 
 // The registry functions the system's code calls.
 class IRegistry {
@@ -74,18 +74,6 @@ enum class RootAccess { ReadWrite, ReadOnly, Denied };
 
 enum class RegOp { Open, Create, Query, Set, DeleteValue, DeleteKey, Enum };
 
-// A damaged registry file: what is wrong, in which file, on which line.
-class RegistryFileError : public std::runtime_error {
- public:
-  RegistryFileError(const std::filesystem::path& file, int line, const std::string& what);
-  const std::filesystem::path& File() const { return file_; }
-  int Line() const { return line_; }
-
- private:
-  std::filesystem::path file_;
-  int line_;
-};
-
 class Registry : public IRegistry {
  public:
   Registry();
@@ -93,10 +81,14 @@ class Registry : public IRegistry {
   Registry(const Registry&) = delete;
   Registry& operator=(const Registry&) = delete;
 
-  // Binds the registry to a file: reads it when it exists (a damaged file throws
-  // RegistryFileError and leaves the registry unbound), then writes it after every change.
+  // Binds the registry to a file: reads it when it exists, then writes it after every change.
+  // A damaged or unreadable file throws RegistryFileError, a file or folder that could not be
+  // written throws ZkError; either leaves the registry unbound.
   void BindFile(const std::filesystem::path& file);
-  const std::optional<std::filesystem::path>& File() const { return file_; }
+  std::optional<std::filesystem::path> File() const;
+  // Why the first change that could not be written to the file failed (the change was
+  // refused and undone); nothing when every change was written.
+  const std::optional<std::string>& WriteFailure() const { return writeFailure_; }
 
   int32_t RegOpenKeyEx(uint32_t root, std::u16string_view subKey, uint32_t access,
                        HKEY& key) override;
@@ -121,7 +113,8 @@ class Registry : public IRegistry {
                                std::u16string_view name) const;
   bool KeyPresent(uint32_t root, std::u16string_view subKey) const;
   // Writes a value directly, creating the keys on the way (settings given to a program
-  // before it starts); written to the bound file like any change.
+  // before it starts); written to the bound file like any change.  Throws ZkError when the
+  // names are past the limits or the file cannot be written.
   void Put(uint32_t root, std::u16string_view subKey, std::u16string_view name, RegValue value);
 
   // The whole registry as the text of its file.
@@ -129,7 +122,7 @@ class Registry : public IRegistry {
   // Replaces the whole registry by the content of such a text; `file` names it in errors.
   void ImportText(std::string_view text, const std::filesystem::path& file);
 
-  struct Key;
+  using Key = RegistryKey;
 
  private:
   struct Handle {
@@ -143,12 +136,14 @@ class Registry : public IRegistry {
   Key* RootKey(uint32_t root) const;
   Key* Resolve(const Handle& h) const;
   Key* Find(uint32_t root, std::u16string_view subKey) const;
-  int32_t Commit();
-  // Runs a change, writes the file and undoes the change when the file cannot be written.
-  int32_t Change(const std::function<void()>& mutate);
-  // The key behind an open handle, when the handle allows `need` (and writing, if asked).
-  Key* OpenedKey(HKEY key, RegOp op, uint32_t need, bool write, int32_t& status);
-  static Key* MakePath(Key* k, std::u16string_view subKey);
+  // Takes in what other writers of the bound file changed.
+  void Refresh();
+  // Runs a change (which finds its keys itself, as the tree may be read again first) and
+  // writes it to the bound file; a change that cannot be written is undone.
+  int32_t Change(const std::function<int32_t()>& apply);
+  // The handle behind `key`, when it allows `need` (and writing, if asked).
+  const Handle* Opened(HKEY key, RegOp op, uint32_t need, bool write, int32_t& status);
+  static Key* MakePath(Key* k, const std::vector<std::u16string>& names);
   HKEY NewHandle(uint32_t root, std::u16string_view subKey, uint32_t access);
 
   std::map<uint32_t, std::unique_ptr<Key>> roots_;
@@ -156,14 +151,12 @@ class Registry : public IRegistry {
   std::map<RegOp, std::pair<int32_t, int>> failures_;
   std::map<HKEY, Handle> handles_;
   HKEY nextHandle_ = 0x100;
-  std::optional<std::filesystem::path> file_;
+  std::unique_ptr<RegistryFile> file_;
+  std::optional<std::string> writeFailure_;
 };
 
 // Where a program keeps its registry file when none is given: $XDG_CONFIG_HOME/zanvik/
 // registry.reg, else ~/.config/zanvik/registry.reg.
 std::filesystem::path DefaultRegistryFile();
-
-// Name comparison of the registry: case-insensitive (ASCII and Latin-1 letters).
-std::u16string FoldRegistryName(std::u16string_view name);
 
 }  // namespace zk::platform

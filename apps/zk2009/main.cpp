@@ -172,9 +172,16 @@ int main(int argc, char** argv) {
   } catch (const RegistryFileError& e) {
     std::cerr << "zk2009: the registry file is damaged and was left as it is: " << e.what() << "\n";
     return kExitError;
+  } catch (const ZkError& e) {
+    std::cerr << "zk2009: " << e.Description() << "; nothing was changed\n";
+    return kExitError;
   }
   // One copy per settings file: a second one started while this one runs is refused.
-  InstanceLock lock(file.string() + ".lock");
+  InstanceLock lock(file);
+  if (lock.Failed()) {
+    std::cerr << "zk2009: " << lock.Error() << "; another copy might be running\n";
+    return kExitError;
+  }
   App app;
   app.Path = u"C:\\Program Files\\Zanvik";
   app.FileDescription = u"Zanvik 2009 input method";
@@ -243,6 +250,10 @@ int main(int argc, char** argv) {
     if (app.PrevInstance) return kExitAlreadyRunning;
   } catch (const std::exception& e) {
     std::cerr << "zk2009: " << e.what() << "\n";
+    status = kExitError;
+  }
+  if (const auto& failure = m.registry.WriteFailure()) {
+    std::cerr << "zk2009: changed settings were not saved: " << *failure << "\n";
     status = kExitError;
   }
   const std::u16string& text = m.desktop.app.Text();

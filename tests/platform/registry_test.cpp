@@ -6,19 +6,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/error.h"
 #include "platform/text.h"
+#include "tests/platform/temp_folder.h"
 
 namespace zk::platform {
 namespace {
 
 constexpr char16_t kSection[] = u"Software\\VELKOR\\ZK2009";
-
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 class RegistryFileTest : public ::testing::Test {
  protected:
@@ -115,12 +110,26 @@ TEST_F(RegistryFileTest, DamagedFileIsReportedWithItsLineAndLeftAlone) {
 TEST_F(RegistryFileTest, AFailedWriteIsReportedAndUndone) {
   std::filesystem::create_directories(dir_);
   std::ofstream(dir_ / "blocker") << "a file where a folder should be";
+  Registry blocked;
+  EXPECT_THROW(blocked.BindFile(dir_ / "blocker" / "registry.reg"), ZkError);
+  EXPECT_FALSE(blocked.File());
+
   Registry r;
-  r.BindFile(dir_ / "blocker" / "registry.reg");
+  r.BindFile(file_);
+  r.Put(HKEY_CURRENT_USER, u"Kept", u"v", {REG_SZ, std::string("1\0", 2)});
+  const std::string before = ReadFile(file_);
+  std::filesystem::permissions(file_.parent_path(), std::filesystem::perms::owner_read |
+                                                        std::filesystem::perms::owner_exec);
   HKEY k = 0;
   EXPECT_EQ(r.RegCreateKeyEx(HKEY_CURRENT_USER, u"Software", KEY_SET_VALUE, k), ERROR_REGISTRY_IO_FAILED);
+  std::filesystem::permissions(file_.parent_path(), std::filesystem::perms::owner_all);
   EXPECT_FALSE(r.KeyPresent(HKEY_CURRENT_USER, u"Software"));
+  EXPECT_TRUE(r.KeyPresent(HKEY_CURRENT_USER, u"Kept"));
   EXPECT_EQ(r.OpenHandles(), 0u);
+  ASSERT_TRUE(r.WriteFailure());
+  EXPECT_NE(r.WriteFailure()->find(file_.string()), std::string::npos) << *r.WriteFailure();
+  EXPECT_NE(r.WriteFailure()->find("read-only"), std::string::npos) << *r.WriteFailure();
+  EXPECT_EQ(ReadFile(file_), before);
 }
 
 TEST(Registry, NamesIgnoreCaseAndKeepTheirFirstSpelling) {
