@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/environment.h"
 #include "platform/forms.h"
@@ -29,6 +30,7 @@ struct Services {
   IShell& shell;
   IOsVersion& os;
   IMessageBoxes& messageBoxes;
+  IClock& clock;
 };
 
 struct Machine {
@@ -41,11 +43,12 @@ struct Machine {
   Shell shell;
   OsVersion os;
   MessageBoxes messageBoxes;
+  Clock clock;
   // Copies of each program running now, by EXE name (App.PrevInstance).
   std::map<std::u16string, int> running;
 
   Services Seams() {
-    return {desktop, registry, environment, windows, notifyArea, popupMenus, shell, os, messageBoxes};
+    return {desktop, registry, environment, windows, notifyArea, popupMenus, shell, os, messageBoxes, clock};
   }
 };
 

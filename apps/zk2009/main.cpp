@@ -35,6 +35,7 @@ constexpr const char* kUsage =
     "  --no-admin     HKEY_LOCAL_MACHINE is read-only, as for a user without administrator rights\n"
     "  --answer A     answer to message boxes: ok, cancel, yes, no ... (default: the first button)\n"
     "  --hex          print the UTF-16 code units in hex instead of the text\n"
+    "  --today DATE   the clock's date, YYYY-MM-DD (default: the system's)\n"
     "actions, carried out in order:\n"
     "  --keys SCRIPT  press keys, in key-script notation: ^ Ctrl, % Alt, + Shift,\n"
     "                 (...) groups, {BS} {ENTER} {LEFT} {F9} ... named keys, {{} a brace\n"
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
   std::optional<int> layout, mode;
   bool caps = false, hex = false, noAdmin = false;
   std::optional<std::string> registryFile, windowsVersion;
+  std::optional<CivilDate> today;
   int32_t answer = 0;
   double holdSeconds = 0;
   std::vector<Action> actions;
@@ -132,6 +134,10 @@ int main(int argc, char** argv) {
     } else if (a == "--windows") {
       windowsVersion = value();
       if (!windowsVersion || !FindWindowsVersion(*windowsVersion)) return Usage("--windows: unknown version");
+    } else if (a == "--today") {
+      const auto v = value();
+      today = v ? ParseIsoDate(*v) : std::nullopt;
+      if (!today) return Usage("--today takes a date as YYYY-MM-DD");
     } else if (a == "--answer") {
       const auto v = value();
       answer = v ? MsgBoxAnswerFromName(*v) : 0;
@@ -189,6 +195,7 @@ int main(int argc, char** argv) {
   if (windowsVersion) m.os.Simulate(*FindWindowsVersion(*windowsVersion));
   if (noAdmin) m.registry.SetAccess(HKEY_LOCAL_MACHINE, RootAccess::ReadOnly);
   m.desktop.keyboard.SetToggled(vk::Capital, caps);
+  m.clock.Set(today);
   m.messageBoxes.standingAnswer = answer;
   m.messageBoxes.onShown = [](const MsgBoxCall& c) {
     std::cerr << "zk2009: message box: " << ToUtf8(c.prompt) << " [" << ButtonsText(c.buttons) << "] -> "
