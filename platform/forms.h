@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/canvas.h"
 #include "platform/windows.h"
 
 namespace zk::platform {
@@ -107,6 +108,9 @@ class PictureBox : public Control {
   intptr_t Picture = 0;
   int32_t MousePointer = 0;
   std::function<void(int32_t button)> MouseDown;
+  Font font;
+  // What is painted on the box, in pixels.
+  Canvas canvas;
 };
 
 class Image : public Control {
