@@ -1,5 +1,8 @@
 #include "shell/frm_splash.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/error.h"
 #include "shell/c_registry.h"
 #include "shell/zk2009.h"
@@ -18,6 +21,26 @@ FRMsPLASH::FRMsPLASH(ZK2009& program) : Form(program.forms, u"frmSplash", kWidth
   Top((program.forms.ScreenHeight() - kHeight) / 2);
   Picture = program.forms.windows.CreateIcon();
   Image2.Picture = program.forms.windows.CreateIcon();
+  canvas.Reset(kWidth / kTwipsPerPixel, kHeight / kTwipsPerPixel);
+}
+
+void FRMsPLASH::GradientPlus(Canvas& frm, int16_t StartRed, int16_t StartGreen, int16_t StartBlue, int16_t EndRed,
+                             int16_t EndGreen, int16_t EndBlue) {
+  constexpr int32_t kRows = 256, kLineWidth = 2;
+  const int32_t start[3] = {StartRed, StartGreen, StartBlue};
+  const int32_t delta[3] = {EndRed - StartRed, EndGreen - StartGreen, EndBlue - StartBlue};
+  const int32_t screenWidth = program_.forms.windows.ScreenWidthPx();
+  for (int32_t row = 0; row < kRows; ++row) {
+    // Each row's colour from the start, so the last row has the end colour exactly.
+    uint8_t part[3];
+    for (int k = 0; k < 3; ++k) {
+      const long v = start[k] + std::lround(static_cast<double>(row) * delta[k] / (kRows - 1));
+      part[k] = static_cast<uint8_t>(std::clamp<long>(v, 0, 255));
+    }
+    // The scale height of 256 rows spans the client area.
+    const int32_t y = static_cast<int32_t>(static_cast<int64_t>(row) * frm.Height() / kRows);
+    frm.HLine(0, screenWidth, y, kLineWidth, RGB(part[0], part[1], part[2]));
+  }
 }
 
 void FRMsPLASH::Form_Initialize() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/canvas.h"
 #include "platform/forms.h"
 
 namespace zk::shell {
@@ -21,6 +22,12 @@ class FRMsPLASH : public platform::Form {
   intptr_t Picture = 0;
   // How many times the wait ran (once at most).
   int32_t Waits() const { return waits_; }
+  // The form's client area as painted.
+  platform::Canvas canvas;
+  // Paints a form's client area as 256 rows, top to bottom from the start colour to the end
+  // colour, each a line 2 pixels thick across the screen's width.
+  void GradientPlus(platform::Canvas& frm, int16_t StartRed, int16_t StartGreen, int16_t StartBlue, int16_t EndRed,
+                    int16_t EndGreen, int16_t EndBlue);
 
  protected:
   void Form_Initialize() override;

@@ -1,0 +1,130 @@
+#include "accessories/c_logo.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/machine.h"
+#include "shell/frm_splash.h"
+#include "shell/zk2009.h"
+
+namespace zk::accessories {
+namespace {
+
+using namespace zk::platform;
+
+PictureBox Box(int32_t widthPx, int32_t heightPx) {
+  PictureBox box(u"picLogo", 0, 0, widthPx * kTwipsPerPixel, heightPx * kTwipsPerPixel);
+  box.font = {u"Verdana", 9.75, true};
+  return box;
+}
+
+TEST(cLogo, GradientEndsAndMiddle) {
+  PictureBox box = Box(20, 100);
+  cLogo logo;
+  logo.DrawingObject(box);
+  logo.StartColor(RGB(0, 0, 0));  // the stored value: no repaint
+  EXPECT_EQ(box.canvas.refreshes, 0);
+  logo.EndColor(RGB(255, 255, 255));
+  ASSERT_EQ(box.canvas.Height(), 100);
+  ASSERT_EQ(box.canvas.Width(), 20);
+  // The two bottom bands have the start colour; row r above them has start + (h - r - 2) / h
+  // of the way; the top row reaches 98 %.
+  EXPECT_EQ(box.canvas.Pixel(0, 99), RGB(0, 0, 0));
+  EXPECT_EQ(box.canvas.Pixel(19, 98), RGB(0, 0, 0));
+  EXPECT_EQ(box.canvas.Pixel(10, 50), RGB(122, 122, 122));  // 48 * 255 / 100 = 122.4
+  EXPECT_EQ(box.canvas.Pixel(5, 0), RGB(250, 250, 250));    // 98 * 255 / 100 = 249.9
+  // The caption runs upwards along the left edge, near the bottom.
+  logo.Caption(u"Zanvik");
+  logo.Draw();
+  ASSERT_EQ(box.canvas.Texts().size(), 1u);
+  const TextRun& t = box.canvas.Texts()[0];
+  EXPECT_EQ(t.text, "Zanvik");
+  EXPECT_EQ(t.x, 0);
+  EXPECT_EQ(t.y, 98);
+  EXPECT_EQ(t.font, (LogFont{"Verdana", -13, 700, false, false, false, 900}));
+}
+
+TEST(cLogo, BandsOfTwoPixelsInTallBoxesAndOneColourBars) {
+  PictureBox box = Box(4, 600);
+  cLogo logo;
+  logo.DrawingObject(box);
+  logo.StartColor(RGB(0, 0, 200));
+  logo.EndColor(RGB(200, 0, 0));
+  for (int32_t y = 0; y + 1 < 600; y += 2) {
+    EXPECT_EQ(box.canvas.Pixel(0, y), box.canvas.Pixel(3, y + 1)) << y;
+  }
+  EXPECT_EQ(box.canvas.Pixel(0, 599), RGB(0, 0, 200));
+  EXPECT_EQ(box.canvas.Pixel(0, 0), RGB(199, 0, 1));  // 596 / 600 of the way
+
+  // The default end colour is the button face, a system colour.
+  PictureBox plain = Box(3, 50);
+  cLogo same;
+  same.DrawingObject(plain);
+  same.StartColor(kButtonFaceColour);
+  for (int32_t y = 0; y < 50; ++y) EXPECT_EQ(plain.canvas.Pixel(1, y), RGB(240, 240, 240)) << y;
+}
+
+TEST(cLogo, ImageAndCaptionPlaces) {
+  PictureBox box = Box(40, 200);
+  cLogo logo;
+  logo.DrawingObject(box);
+  logo.hImageList(77);
+  logo.Draw();
+  EXPECT_TRUE(logo.drawnImages.empty());  // IconIndex 0: no image
+  EXPECT_EQ(box.canvas.Texts().back().y, 198);
+  logo.IconIndex(3);
+  logo.Draw();
+  ASSERT_EQ(logo.drawnImages.size(), 1u);
+  EXPECT_EQ(logo.drawnImages[0].index, 3);
+  EXPECT_EQ(logo.drawnImages[0].x, 12);
+  EXPECT_EQ(logo.drawnImages[0].y, 182);
+  EXPECT_EQ(box.canvas.Texts().back().y, 180);
+}
+
+TEST(cLogo, HeightZeroDrawsNothing) {
+  PictureBox box = Box(30, 0);
+  box.canvas.Reset(30, 0);
+  cLogo logo;
+  logo.DrawingObject(box);
+  logo.StartColor(RGB(255, 0, 0));
+  logo.Draw();
+  EXPECT_EQ(box.canvas.refreshes, 0);
+  EXPECT_TRUE(box.canvas.Texts().empty());
+  cLogo unset;
+  unset.Draw();  // no box: nothing
+}
+
+TEST(cLogo, PictureWritesAsPpm) {
+  PictureBox box = Box(2, 3);
+  cLogo logo;
+  logo.DrawingObject(box);
+  logo.EndColor(RGB(0, 0, 255));
+  const std::string ppm = box.canvas.ToPpm();
+  ASSERT_EQ(ppm.substr(0, 11), "P6\n2 3\n255\n");
+  ASSERT_EQ(ppm.size(), 11u + 2 * 3 * 3);
+  EXPECT_EQ(static_cast<unsigned char>(ppm[11 + 5 * 3 + 2]), 0);  // bottom right: black
+}
+
+TEST(FRMsPLASH, GradientPlusFromStartToEndColour) {
+  Machine m;
+  App app;
+  shell::ZK2009 program(m.Seams(), app);
+  shell::FRMsPLASH splash(program);
+  Canvas& c = splash.canvas;
+  ASSERT_EQ(c.Width(), 450);
+  ASSERT_EQ(c.Height(), 239);
+  splash.GradientPlus(c, 0, 0, 100, 200, 100, 0);
+  // Rows 0 and 1 both fall on the top pixel; the later one paints over the first.
+  EXPECT_EQ(c.Pixel(0, 0), RGB(1, 0, 100));
+  EXPECT_EQ(c.Pixel(449, 238), RGB(200, 100, 0));
+  // Row 128 of 256 sits at pixel 119: half-way, 128 / 255 of the way.
+  EXPECT_EQ(c.Pixel(200, 119), RGB(100, 50, 50));
+  // Small differences still move: the old step-wise rounding kept 0 + 0.39 at 0 forever.
+  splash.GradientPlus(c, 0, 0, 0, 100, 0, 0);
+  EXPECT_EQ(c.Pixel(0, 238), RGB(100, 0, 0));
+}
+
+}  // namespace
+}  // namespace zk::accessories
