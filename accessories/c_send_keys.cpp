@@ -29,9 +29,10 @@ const std::map<std::u16string, int32_t>& KeyNames() {
   static const std::map<std::u16string, int32_t> names = [] {
     std::map<std::u16string, int32_t> m;
     for (const TsvRecord& r : ParseTsv(AccessoryDataFile(kNamesFile))) {
-      const int vk = DataNumber(kNamesFile, r.Field(1), r.Field(0));
-      if (r.Field(0).empty() || vk < 1 || vk > 254 || !m.emplace(Upper(FromUtf8(r.Field(0))), vk).second) {
-        throw std::logic_error(std::string(kNamesFile) + ": bad or repeated key name " + std::string(r.Field(0)));
+      const int vk = DataNumber(kNamesFile, r, 1);
+      if (vk < 1 || vk > 254) DataError(kNamesFile, r, "no virtual key " + std::to_string(vk));
+      if (r.Field(0).empty() || !m.emplace(Upper(FromUtf8(r.Field(0))), vk).second) {
+        DataError(kNamesFile, r, "empty or repeated key name \"" + std::string(r.Field(0)) + "\"");
       }
     }
     return m;

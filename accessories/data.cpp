@@ -12,11 +12,15 @@ std::string_view AccessoryDataFile(std::string_view name) {
   throw std::logic_error("no embedded data file \"" + std::string(name) + "\"");
 }
 
-int DataNumber(std::string_view file, std::string_view field, std::string_view record) {
+void DataError(std::string_view file, const TsvRecord& record, const std::string& what) {
+  throw std::logic_error(std::string(file) + ":" + std::to_string(record.line) + ": " + what);
+}
+
+int DataNumber(std::string_view file, const TsvRecord& record, std::size_t field) {
   try {
-    return ParseNumber(field);
+    return ParseNumber(record.Field(field));
   } catch (const std::logic_error& e) {
-    throw std::logic_error(std::string(file) + ", record " + std::string(record) + ": " + e.what());
+    DataError(file, record, e.what());
   }
 }
 

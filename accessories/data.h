@@ -16,7 +16,9 @@ namespace zk::accessories {
 // The text of one data file by its name; throws std::logic_error when there is none.
 std::string_view AccessoryDataFile(std::string_view name);
 
-// A decimal number of a data file's record, checked: the error names the file and the record.
-int DataNumber(std::string_view file, std::string_view field, std::string_view record);
+// A decimal number in a field of a data file's record; the error names the file and the line.
+int DataNumber(std::string_view file, const TsvRecord& record, std::size_t field);
+// A check of a data file's record that failed: std::logic_error naming the file and the line.
+[[noreturn]] void DataError(std::string_view file, const TsvRecord& record, const std::string& what);
 
 }  // namespace zk::accessories
