@@ -724,8 +724,11 @@ std::span<const EmbeddedFile> EmbeddedEngineFiles() {
 
 tables::EngineTables LoadEngineTables(std::span<const EmbeddedFile> files) { return Loader(files).Load(); }
 
-const tables::EngineTables& Tables() {
+constinit std::atomic<const tables::EngineTables*> detail::loadedTables{nullptr};
+
+const tables::EngineTables& detail::LoadTables() {
   static const tables::EngineTables loaded = LoadEngineTables(EmbeddedEngineFiles());
+  loadedTables.store(&loaded, std::memory_order_release);
   return loaded;
 }
 

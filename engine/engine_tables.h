@@ -5,6 +5,7 @@
 // constant arrays they stand for.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <span>
 #include <type_traits>
@@ -75,8 +76,16 @@ std::span<const EmbeddedFile> EmbeddedEngineFiles();
 // Parses and checks a set of data files (the embedded ones, or a changed copy of them).
 tables::EngineTables LoadEngineTables(std::span<const EmbeddedFile> files);
 
-// The embedded tables, loaded on first use.
-const tables::EngineTables& Tables();
+namespace detail {
+extern constinit std::atomic<const tables::EngineTables*> loadedTables;
+const tables::EngineTables& LoadTables();
+}  // namespace detail
+
+// The embedded tables, loaded on first use (the keystroke path reads them through one load).
+inline const tables::EngineTables& Tables() {
+  if (const tables::EngineTables* t = detail::loadedTables.load(std::memory_order_acquire)) return *t;
+  return detail::LoadTables();
+}
 
 namespace tables {
 
