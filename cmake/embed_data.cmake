@@ -1,12 +1,13 @@
 # Writes OUT, a C++ source holding the text of every *.tsv file in DIR as a string literal, in
 # the array NAMESPACE::kEmbeddedFiles declared by HEADER.
+# The array is constant-initialised, so that it can be read during the start of the program.
 file(GLOB files LIST_DIRECTORIES false "${DIR}/*.tsv")
 list(SORT files)
 set(delim "zkdata")
 get_filename_component(dirname "${DIR}" NAME)
 set(out "// Generated from data/${dirname} by the build; edit the data files, not this file.\n")
 string(APPEND out "#include \"${HEADER}\"\n\nnamespace ${NAMESPACE} {\n\n")
-string(APPEND out "const EmbeddedFile kEmbeddedFiles[] = {\n")
+string(APPEND out "constinit const EmbeddedFile kEmbeddedFiles[] = {\n")
 foreach(f IN LISTS files)
   get_filename_component(name "${f}" NAME)
   file(READ "${f}" text)
@@ -16,6 +17,6 @@ foreach(f IN LISTS files)
   endif()
   string(APPEND out "    {\"${name}\", R\"${delim}(${text})${delim}\"},\n")
 endforeach()
-string(APPEND out "};\n\nconst std::size_t kEmbeddedFileCount = std::size(kEmbeddedFiles);\n\n")
+string(APPEND out "};\n\nconstinit const std::size_t kEmbeddedFileCount = std::size(kEmbeddedFiles);\n\n")
 string(APPEND out "}  // namespace ${NAMESPACE}\n")
 file(WRITE "${OUT}" "${out}")

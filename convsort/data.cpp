@@ -35,38 +35,7 @@ long ParseHex(std::string_view text, std::size_t digits) {
 }  // namespace
 
 std::string_view DataFile(std::string_view name) {
-  for (std::size_t i = 0; i < convsort_data::kEmbeddedFileCount; ++i) {
-    if (convsort_data::kEmbeddedFiles[i].name == name) return convsort_data::kEmbeddedFiles[i].text;
-  }
-  Fail("no embedded data file", name);
-}
-
-std::vector<TsvRecord> ParseTsv(std::string_view text) {
-  std::vector<TsvRecord> records;
-  bool header_seen = false;
-  int line_number = 0;
-  while (!text.empty()) {
-    ++line_number;
-    const std::size_t eol = text.find('\n');
-    std::string_view line = text.substr(0, eol);
-    text = eol == std::string_view::npos ? std::string_view() : text.substr(eol + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty() || line.front() == '#') continue;
-    if (!header_seen) {
-      header_seen = true;
-      continue;
-    }
-    TsvRecord record;
-    record.line = line_number;
-    while (true) {
-      const std::size_t tab = line.find('\t');
-      record.fields.push_back(line.substr(0, tab));
-      if (tab == std::string_view::npos) break;
-      line.remove_prefix(tab + 1);
-    }
-    records.push_back(std::move(record));
-  }
-  return records;
+  return FindDataFile(std::span(convsort_data::kEmbeddedFiles, convsort_data::kEmbeddedFileCount), name);
 }
 
 std::u16string ParseCell(std::string_view cell) {

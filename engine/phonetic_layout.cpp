@@ -89,8 +89,8 @@ void PhoneticLayout::ProcessKey(int32_t& code, int32_t& prevkey) {
   }
   // Alt, Ctrl and literal combinations.
   for (const auto& combo : tables::kPhoneticCombinations) {
-    if (combo.code != code) continue;
-    if (!(combo.layout4Only && tilde)) ctx_.Run(combo.actions, prevkey);
+    if (combo.code != code || !(tilde ? combo.inLayout5 : combo.inLayout4)) continue;
+    ctx_.Run(combo.actions, prevkey);
     return;
   }
   if (RunKeyActions(ctx_, {}, code, prevkey)) return;  // the numerals
