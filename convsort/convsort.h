@@ -125,6 +125,11 @@ class CZanvikSort {
   std::u16string GetSortValue(std::u16string_view txtUnsorted, int32_t eSourceFont,
                               bool bTigrigna);
 
+  // Whether a one-character text is a vowel mark (second glyph) of the source column: the
+  // eZK2000 marks for kSortSourceZK2000; Unicode and every other column, and a text that is
+  // not one character, have none.
+  static bool IsSortSecondGlyph(std::u16string_view glyph, int32_t source_column);
+
  private:
   void LoadKeyTable(int32_t source_column, int key_column);
   std::u16string BuildSortKey(std::u16string_view text) const;

@@ -26,6 +26,10 @@ std::u16string CZanvikSort::GetSortValue(std::u16string_view txtUnsorted, int32_
   return BuildSortKey(txtUnsorted);
 }
 
+bool CZanvikSort::IsSortSecondGlyph(std::u16string_view glyph, int32_t source_column) {
+  return source_column == kSortSourceZK2000 && glyph.size() == 1 && IsSecondGlyph(glyph[0], eZK2000);
+}
+
 void CZanvikSort::LoadKeyTable(int32_t source_column, int key_column) {
   if (source_column >= 0 && source_column < kSortCells) {
     for (int row = 1; row <= kSortTableRows; ++row) {

@@ -1,5 +1,6 @@
 #include "engine/keyboard_classes.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/keys.h"
@@ -72,6 +73,12 @@ void CKeyboard::SetToggle(uint16_t vk, bool on) {
   if (Toggled(vk) == on) return;
   keyboard_.KeybdEvent(vk, 0, KEYEVENTF_EXTENDEDKEY);
   keyboard_.KeybdEvent(vk, 0, KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP);
+}
+
+void CKeyboard::RepeatRate(int32_t rate) { keyboard_.SetRepeatSpeed(std::clamp(rate, 0, platform::kMaxRepeatSpeed)); }
+
+void CKeyboard::RepeatDelay(int32_t delay) {
+  keyboard_.SetRepeatDelay(std::clamp(delay, 0, platform::kMaxRepeatDelay));
 }
 
 std::u16string CKeyboard::Layout() const {

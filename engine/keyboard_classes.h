@@ -48,6 +48,10 @@ class CKeyboard {
   std::u16string Layout() const;
   int32_t RepeatRate() const { return keyboard_.RepeatSpeed(); }
   int32_t RepeatDelay() const { return keyboard_.RepeatDelay(); }
+  // The repeat speed (0 slowest to 31 fastest) and delay (0 shortest to 3 longest); a value
+  // beyond the range sets its nearest end.
+  void RepeatRate(int32_t rate);
+  void RepeatDelay(int32_t delay);
   int32_t FKeyCount() const { return keyboard_.FunctionKeyCount(); }
   int32_t TypeIs() const { return keyboard_.KeyboardType(); }
   // The name of a keyboard type; index 0 is first set to this keyboard's type.

@@ -1,5 +1,7 @@
 #include "engine/power_geez_layout.h"
 
+#include <algorithm>
+
 #include "engine/power_geez_tables.h"
 
 namespace zk::engine {
@@ -18,6 +20,24 @@ void PowerGeezLayout::ProcessKey(int32_t& code, int32_t& prevkey) {
   const VowelRule* vowel = FindCode(std::span<const VowelRule>(tables::kPowerGeezVowels), code);
   if (!c || !vowel) return;
   if (const auto syllable = Syllable(*c, *vowel, false)) out.ReplaceSyllable(*syllable);
+}
+
+void PowerGeezLayout::SendWaPowerGeez(int32_t consonantCode) {
+  const Consonant* c = FindCode(std::span<const Consonant>(tables::kPowerGeezConsonants), consonantCode);
+  const auto wa = std::ranges::find(tables::kPowerGeezVowels, Vowel::Wa, &VowelRule::kind);
+  if (!c || wa == std::end(tables::kPowerGeezVowels)) return;
+  const auto form = Syllable(*c, *wa, false);
+  if (!form) return;
+  const char16_t script[] = {u'\b', u'\b', *form, 0};
+  ctx_.Out().Send(script);
+}
+
+void PowerGeezLayout::SendLabialPowerGeez(int32_t consonantCode, int32_t offset) {
+  constexpr int32_t kLastInRow = 15;
+  const Consonant* c = FindCode(std::span<const Consonant>(tables::kPowerGeezConsonants), consonantCode);
+  if (!c || offset < 0 || offset > kLastInRow) return;
+  const char16_t script[] = {static_cast<char16_t>(c->base + offset), u'\b', 0};
+  ctx_.Out().Send(script);
 }
 
 }  // namespace zk::engine

@@ -15,6 +15,14 @@ class PowerGeezLayout : public Layout {
   explicit PowerGeezLayout(LayoutContext& ctx) : ctx_(ctx) {}
   void ProcessKey(int32_t& typingCode, int32_t& prevkey) override;
 
+  // Two routines of the layout that no key reaches (the labialisation codes of a Caps Lock W
+  // are never given to this layout).  The first replaces the two characters before the caret
+  // with the wa form of the consonant of `consonantCode` (a consonant without a wa form
+  // erases nothing); the second types the consonant's first order plus `offset` (0 to 15,
+  // within its row) and then a Backspace.  A code that names no consonant types nothing.
+  void SendWaPowerGeez(int32_t consonantCode);
+  void SendLabialPowerGeez(int32_t consonantCode, int32_t offset);
+
  private:
   LayoutContext& ctx_;
 };

@@ -50,6 +50,18 @@ int16_t KeyboardBus::GetAsyncKeyState(uint16_t vk) const {
   return static_cast<int16_t>(IsDown(vk) ? 0x8000 : 0);
 }
 
+bool KeyboardBus::SetRepeatSpeed(int32_t speed) {
+  if (speed < 0 || speed > kMaxRepeatSpeed) return false;
+  repeatSpeed_ = speed;
+  return true;
+}
+
+bool KeyboardBus::SetRepeatDelay(int32_t delay) {
+  if (delay < 0 || delay > kMaxRepeatDelay) return false;
+  repeatDelay_ = delay;
+  return true;
+}
+
 void KeyboardBus::UserKeyDown(uint16_t vk) {
   Deliver({Event::Kind::KeyDown, vk, ScanCodeOf(vk), IsExtendedKey(vk), false, 0, {}});
   loop_.DoEvents();

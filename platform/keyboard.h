@@ -50,6 +50,9 @@ class IKeyboard {
   virtual std::u16string LayoutName() const = 0;  // "00000409"
   virtual int32_t RepeatSpeed() const = 0;         // 0..31
   virtual int32_t RepeatDelay() const = 0;         // 0..3
+  // Set the repeat speed and delay; a value outside the range is refused (false).
+  virtual bool SetRepeatSpeed(int32_t speed) = 0;
+  virtual bool SetRepeatDelay(int32_t delay) = 0;
 };
 
 // Arguments of the hook control's KeyDownHookLL event.
@@ -104,6 +107,9 @@ class WinHook {
   bool enabled_ = true;
 };
 
+inline constexpr int32_t kMaxRepeatSpeed = 31;
+inline constexpr int32_t kMaxRepeatDelay = 3;
+
 class KeyboardBus : public IKeyboard {
  public:
   KeyboardBus(MessageLoop& loop, TextApplication& app);
@@ -132,8 +138,10 @@ class KeyboardBus : public IKeyboard {
   int32_t KeyboardType() const override { return 4; }
   int32_t FunctionKeyCount() const override { return 12; }
   std::u16string LayoutName() const override { return u"00000409"; }
-  int32_t RepeatSpeed() const override { return 31; }
-  int32_t RepeatDelay() const override { return 1; }
+  int32_t RepeatSpeed() const override { return repeatSpeed_; }
+  int32_t RepeatDelay() const override { return repeatDelay_; }
+  bool SetRepeatSpeed(int32_t speed) override;
+  bool SetRepeatDelay(int32_t delay) override;
 
   bool IsDown(uint16_t vk) const;
   bool IsToggled(uint16_t vk) const;
@@ -167,6 +175,8 @@ class KeyboardBus : public IKeyboard {
   std::deque<Event> queue_;
   bool down_[256] = {};
   bool toggled_[256] = {};
+  int32_t repeatSpeed_ = kMaxRepeatSpeed;
+  int32_t repeatDelay_ = 1;
 };
 
 // The HookKey of a key with the given modifiers.

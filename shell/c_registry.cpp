@@ -35,6 +35,9 @@ std::string TextBytes(const std::string& data) {
   return data;
 }
 
+// A name that stays one key: not empty and without the path separator.
+bool IsKeyName(const std::u16string& name) { return !name.empty() && name.find(u'\\') == std::u16string::npos; }
+
 int32_t Dword(const std::string& data, bool bigEndian) {
   uint8_t b[4] = {0, 0, 0, 0};
   for (size_t i = 0; i < 4 && i < data.size(); ++i) b[i] = static_cast<uint8_t>(data[i]);
@@ -185,6 +188,67 @@ bool cRegistry::EnumerateSections(std::vector<std::u16string>& sSect, int32_t& i
     ++iSectCount;
   }
   return true;
+}
+
+void cRegistry::SetDefaultText(const std::u16string& section, const std::u16string& text) {
+  sectionKey_ = section;
+  valueKey_.clear();
+  valueType_ = REG_SZ;
+  Value(Variant(text));
+}
+
+void cRegistry::CreateEXEAssociation(const std::u16string& sExePath, const std::u16string& sClassName,
+                                     const std::u16string& sClassDescription, const std::u16string& sAssociation,
+                                     const std::u16string& sOpenMenuText, bool bSupportPrint,
+                                     const std::u16string& sPrintMenuText, bool bSupportNew,
+                                     const std::u16string& sNewMenuText, bool bSupportInstall,
+                                     const std::u16string& sInstallMenuText, int32_t lDefaultIconIndex) {
+  // The program path quoted once, so that blanks never split it; a quote inside it would end
+  // the path early and let the rest pass as arguments, and no Windows path holds one.
+  std::u16string path(TrimSpaces(sExePath));
+  if (path.size() >= 2 && path.front() == u'"' && path.back() == u'"') path = path.substr(1, path.size() - 2);
+  if (path.empty() || path.find(u'"') != std::u16string::npos) {
+    Raise(kRegistryError, u"Invalid program path for a file association: '" + sExePath + u"'");
+  }
+  if (!IsKeyName(sClassName) || !IsKeyName(sAssociation)) {
+    Raise(kRegistryError, u"Invalid file association: '" + sAssociation + u"',Class: '" + sClassName + u"'");
+  }
+  const std::u16string exe = u"\"" + path + u"\"";
+  const std::u16string shell = sClassName + u"\\shell\\";
+  auto verb = [&](const char16_t* name, const std::u16string& text, const std::u16string& fallback,
+                  const char16_t* option) {
+    SetDefaultText(shell + name, text.empty() ? fallback : text);
+    SetDefaultText(shell + name + u"\\command", exe + u" " + option + u"\"%1\"");
+  };
+  classKey_ = static_cast<int32_t>(HKEY_CLASSES_ROOT);
+  SetDefaultText(u"." + sAssociation, sClassName);
+  SetDefaultText(sClassName, sClassDescription);
+  verb(u"open", sOpenMenuText, u"&Open", u"");
+  if (bSupportPrint) verb(u"print", sPrintMenuText, u"&Print", u"/p ");
+  if (bSupportInstall) verb(u"add", sInstallMenuText, u"&Install " + sAssociation, u"/a ");
+  if (bSupportNew) verb(u"new", sNewMenuText, u"&New", u"/n ");
+  if (lDefaultIconIndex >= 0) {
+    SetDefaultText(sClassName + u"\\DefaultIcon", exe + u"," + FromUtf8(std::to_string(lDefaultIconIndex)));
+  }
+}
+
+void cRegistry::CreateAdditionalEXEAssociations(const std::u16string& sClassName, const std::vector<Variant>& vItems) {
+  if (vItems.size() % 3 != 0) return;
+  bool known = false;
+  SkipOnError([&] {
+    sectionKey_ = sClassName;
+    known = IsKeyName(sClassName) && KeyExists();
+  });
+  if (!known) return;
+  for (size_t i = 0; i < vItems.size(); i += 3) {
+    SkipOnError([&] {
+      const std::u16string verb = CStr(vItems[i]);
+      if (!IsKeyName(verb)) throw ZkError(kRegistryError, source_, "Invalid verb: '" + ToUtf8(verb) + "'");
+      const std::u16string key = sClassName + u"\\shell\\" + verb;
+      SetDefaultText(key, CStr(vItems[i + 1]));
+      SetDefaultText(key + u"\\command", CStr(vItems[i + 2]));
+    });
+  }
 }
 
 }  // namespace zk::shell

@@ -31,6 +31,24 @@ class cRegistry {
   void Value(const Variant& vValue);
   bool EnumerateValues(std::vector<std::u16string>& sKeyNames, int32_t& iKeyCount);
   bool EnumerateSections(std::vector<std::u16string>& sSect, int32_t& iSectCount);
+  // Registers a file type under HKEY_CLASSES_ROOT: ".<sAssociation>" names sClassName, which
+  // holds the description, the open verb and the verbs asked for, each command the quoted
+  // program followed by its switch and "%1" in quotes, and the default icon when
+  // lDefaultIconIndex is 0 or more.  The object is left on HKEY_CLASSES_ROOT, REG_SZ, with
+  // the default value of the last key written.  A program path holding a double quote inside,
+  // an empty one, and a class or extension name that is empty or holds a backslash raise
+  // error 26001 before anything is written.
+  void CreateEXEAssociation(const std::u16string& sExePath, const std::u16string& sClassName,
+                            const std::u16string& sClassDescription, const std::u16string& sAssociation,
+                            const std::u16string& sOpenMenuText = u"", bool bSupportPrint = false,
+                            const std::u16string& sPrintMenuText = u"", bool bSupportNew = false,
+                            const std::u16string& sNewMenuText = u"", bool bSupportInstall = false,
+                            const std::u16string& sInstallMenuText = u"", int32_t lDefaultIconIndex = -1);
+  // Further verbs of a registered class under the current ClassKey: vItems holds triples of
+  // verb, menu text and command.  Nothing is written when the items are no whole triples or
+  // sClassName is no key; a triple that fails (an empty verb or one holding a backslash, a
+  // refused write) is skipped.
+  void CreateAdditionalEXEAssociations(const std::u16string& sClassName, const std::vector<Variant>& vItems);
 
   int32_t ValueType() const { return valueType_; }
   void ValueType(int32_t eValueType) { valueType_ = eValueType; }
@@ -49,6 +67,8 @@ class cRegistry {
   std::u16string ClassKeyText() const;
   std::u16string SetFailure(const Variant& v) const;
   uint32_t Root() const { return static_cast<uint32_t>(classKey_); }
+  // Writes a text as the default value of a key (created when missing).
+  void SetDefaultText(const std::u16string& section, const std::u16string& text);
 
   platform::IRegistry& registry_;
   platform::IEnvironment& environment_;

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/keyboard_classes.h"
 #include "platform/error.h"
 #include "platform/text.h"
+#include "shell/not_built.h"
 #include "shell/zk2009.h"
 
 namespace zk::shell {
@@ -110,6 +112,9 @@ frmZKU::frmZKU(ZK2009& program)
     SkipOnError([&] { program_.ShowLegacyToolbar(); });
   };
   mnuHide.Click = [this] { cbMin.Click(); };
+  mnuNotes.Click = [] { SayNotBuilt(NotBuilt::NotesWindow); };
+  mnuOptions.Click = [this] { ShowOptions(); };
+  mnuCalan.Click = [] { SayNotBuilt(NotBuilt::Calendar); };
 }
 
 frmZKU::~frmZKU() = default;
@@ -318,10 +323,23 @@ void frmZKU::SetLayout(int32_t layoutId) {
 }
 
 void frmZKU::ShowKeyboardLayout() {
-  SkipOnError([&] {
-    mKeysU::ShellRun(program_.services.shell, mKeysU::QuotedProgramFile(program_.app.Path, u"zkview.exe"), 1);
-  });
+  SkipOnError([&] { mKeysU::RunProgramFile(program_.services.shell, program_.app.Path, u"zkview.exe"); });
 }
+
+void frmZKU::ShowOptions() { SayNotBuilt(NotBuilt::OptionsDialog); }
+
+void frmZKU::ShowAbout() { mKeysU::RunProgramFile(program_.services.shell, program_.app.Path, u"zkAbout.exe"); }
+
+void frmZKU::ShowConverter() { mKeysU::RunProgramFile(program_.services.shell, program_.app.Path, u"zkConv.exe"); }
+
+void frmZKU::NumLockOn() {
+  auto& keyboard = program_.services.desktop.keyboard;
+  if (!engine::CKeyboard(keyboard).NumLock()) {
+    engine::clsKeyboard(keyboard, program_.services.desktop.loop).PressKeyVK(platform::vk::NumLock);
+  }
+}
+
+void frmZKU::RemoveTrayIcon() { DestroyTrayIcon(); }
 
 void frmZKU::FormMouseDown() { SkipOnError([&] { mGeneral::DragForm(program_.forms.windows, hWnd()); }); }
 
@@ -353,6 +371,8 @@ void frmZKU::mfrmTray_MenuClick(int32_t /*lIndex*/, const std::u16string& sKey) 
       if (cbLatin_.Visible != latin) cbLatin_.Visible = latin;
     }
     SkipOnError([&] { mfrmTray().CheckMenu(kShowHideItem); });
+  } else if (sKey == u"keyOptions") {
+    SkipOnError([&] { ShowOptions(); });
   } else if (sKey == u"keyHelp") {
     SkipOnError([&] {
       std::u16string folder = program_.app.Path;

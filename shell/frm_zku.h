@@ -50,6 +50,15 @@ class frmZKU : public platform::Form, public engine::IUnicodeToolbar, public Too
   void ConfirmExit();
   void SaveSettings();
   void ShowKeyboardLayout();
+  void ShowOptions();
+
+  // Procedures that nothing calls yet: the about box and the converter, started from the
+  // program folder; Num Lock switched on; and a second way to remove the tray icon (nothing
+  // happens when there is none).
+  void ShowAbout();
+  void ShowConverter();
+  void NumLockOn();
+  void RemoveTrayIcon();
 
   platform::Timer& Timer2() override { return timer2_; }
   engine::UnicodeEngine& Engine() { return *engine_; }

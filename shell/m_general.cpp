@@ -100,6 +100,10 @@ std::u16string QuotedProgramFile(const std::u16string& folder, const std::u16str
   return u"\"" + path + file + u"\"";
 }
 
+intptr_t RunProgramFile(IShell& shell, const std::u16string& folder, const std::u16string& file) {
+  return ShellRun(shell, QuotedProgramFile(folder, file), 1);
+}
+
 }  // namespace mKeysU
 
 }  // namespace zk::shell

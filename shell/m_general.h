@@ -61,6 +61,9 @@ intptr_t ShellRun(platform::IShell& shell, const std::u16string& command, int32_
 // A program folder's file as a quoted command: "<folder>\<file>".
 std::u16string QuotedProgramFile(const std::u16string& folder, const std::u16string& file);
 
+// Starts a program of the program folder by its quoted full path, in a normal window.
+intptr_t RunProgramFile(platform::IShell& shell, const std::u16string& folder, const std::u16string& file);
+
 }  // namespace mKeysU
 
 }  // namespace zk::shell

@@ -3,6 +3,7 @@
 #include "platform/error.h"
 #include "shell/frm_splash.h"
 #include "shell/frm_zku.h"
+#include "shell/not_built.h"
 
 namespace zk::shell {
 
@@ -41,6 +42,7 @@ void ZK2009::ShowUnicodeToolbar() {
 }
 
 void ZK2009::ShowLegacyToolbar() {
+  SayNotBuilt(NotBuilt::LegacyEngine);
   if (!zk_) zk_ = std::make_unique<LegacyToolbarWindow>(forms);
   zk_->Show();
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "convsort_test_util.h"
@@ -236,6 +237,27 @@ TEST(SortKey, KeysOrderTextsAsTheirLettersDo) {
         ASSERT_EQ(got, want) << HexUnits(ta) << " against " << HexUnits(tb);
       }
     }
+  }
+}
+
+TEST(SortKey, SecondGlyphsAreTheZK2000MarksOnly) {
+  const std::set<int> marks = {38, 42, 69, 147, 164, 183, 189, 214, 220, 249, 254};
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::u16string glyph(1, Cp1252ToUnicode(static_cast<uint8_t>(byte)));
+    EXPECT_EQ(CZanvikSort::IsSortSecondGlyph(glyph, kSortSourceZK2000), marks.count(byte) == 1) << byte;
+    EXPECT_FALSE(CZanvikSort::IsSortSecondGlyph(glyph, kSortSourceUnicode)) << byte;
+  }
+  // Read by the character, not by the byte: U+00F9 is the mark 249, U+0093 is no byte of the
+  // encoding.
+  EXPECT_TRUE(CZanvikSort::IsSortSecondGlyph(u"\u00F9", kSortSourceZK2000));
+  EXPECT_TRUE(CZanvikSort::IsSortSecondGlyph(u"\u201C", kSortSourceZK2000));  // 147
+  EXPECT_FALSE(CZanvikSort::IsSortSecondGlyph(u"\u0093", kSortSourceZK2000));
+  for (const std::u16string_view text : {std::u16string_view(), std::u16string_view(u"\u00F9\u00F9"),
+                                         std::u16string_view(u"h\u00F9")}) {
+    EXPECT_FALSE(CZanvikSort::IsSortSecondGlyph(text, kSortSourceZK2000)) << text.size();
+  }
+  for (const int32_t column : {0, 1, 4, -1, 99}) {
+    EXPECT_FALSE(CZanvikSort::IsSortSecondGlyph(u"\u00F9", column)) << column;
   }
 }
 

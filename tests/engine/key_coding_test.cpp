@@ -157,5 +157,32 @@ TEST(KeyboardClasses, NamesAndFacts) {
   EXPECT_EQ(ck.TypeIs(), 4);
 }
 
+TEST(KeyboardClasses, RepeatRateAndDelayAreSetWithinTheirRanges) {
+  platform::Desktop d;
+  CKeyboard ck(d.keyboard);
+  EXPECT_EQ(ck.RepeatRate(), 31);
+  EXPECT_EQ(ck.RepeatDelay(), 1);
+  struct Case {
+    int32_t asked, rate, delay;  // what is asked, and the rate and delay then in effect
+  };
+  for (const Case c : {Case{0, 0, 0}, Case{2, 2, 2}, Case{3, 3, 3}, Case{4, 4, 3}, Case{31, 31, 3},
+                       Case{-5, 0, 0}, Case{1000, 31, 3}, Case{INT32_MIN, 0, 0}, Case{INT32_MAX, 31, 3}}) {
+    ck.RepeatRate(c.asked);
+    ck.RepeatDelay(c.asked);
+    EXPECT_EQ(ck.RepeatRate(), c.rate) << c.asked;
+    EXPECT_EQ(ck.RepeatDelay(), c.delay) << c.asked;
+  }
+  // The keyboard itself refuses a value out of range and keeps the one it has.
+  EXPECT_FALSE(d.keyboard.SetRepeatSpeed(32));
+  EXPECT_FALSE(d.keyboard.SetRepeatDelay(-1));
+  EXPECT_EQ(ck.RepeatRate(), 31);
+  EXPECT_EQ(ck.RepeatDelay(), 3);
+  // Setting them presses no key.
+  d.keyboard.traceEnabled = true;
+  ck.RepeatRate(10);
+  d.loop.DoEvents();
+  EXPECT_TRUE(d.keyboard.trace.empty());
+}
+
 }  // namespace
 }  // namespace zk::engine

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/error.h"
 #include "platform/text.h"
 
@@ -225,6 +227,97 @@ TEST_F(cRegistryTest, KeysAndValuesAreCreatedTestedDeletedAndEnumerated) {
   reg.SectionKey(kSection);
   EXPECT_TRUE(reg.DeleteKey());
   EXPECT_FALSE(reg.KeyExists());
+}
+
+// The default value of a key under HKEY_CLASSES_ROOT, as text; none when it is not there.
+std::optional<std::string> ClassText(Registry& r, const std::u16string& key) {
+  const auto v = r.Peek(HKEY_CLASSES_ROOT, key, u"");
+  if (!v || v->type != REG_SZ) return std::nullopt;
+  return v->data.substr(0, v->data.size() - 1);
+}
+
+TEST_F(cRegistryTest, AFileTypeIsRegisteredWithEveryVerbAskedFor) {
+  reg.CreateEXEAssociation(u"  C:\\Program Files\\Zanvik\\zkedit.exe ", u"Zanvik.Note", u"Zanvik note", u"zkn",
+                           u"", true, u"", true, u"&New note", true, u"", 2);
+  const std::map<std::u16string, std::string> expected = {
+      {u".zkn", "Zanvik.Note"},
+      {u"Zanvik.Note", "Zanvik note"},
+      {u"Zanvik.Note\\shell\\open", "&Open"},
+      {u"Zanvik.Note\\shell\\open\\command", "\"C:\\Program Files\\Zanvik\\zkedit.exe\" \"%1\""},
+      {u"Zanvik.Note\\shell\\print", "&Print"},
+      {u"Zanvik.Note\\shell\\print\\command", "\"C:\\Program Files\\Zanvik\\zkedit.exe\" /p \"%1\""},
+      {u"Zanvik.Note\\shell\\add", "&Install zkn"},
+      {u"Zanvik.Note\\shell\\add\\command", "\"C:\\Program Files\\Zanvik\\zkedit.exe\" /a \"%1\""},
+      {u"Zanvik.Note\\shell\\new", "&New note"},
+      {u"Zanvik.Note\\shell\\new\\command", "\"C:\\Program Files\\Zanvik\\zkedit.exe\" /n \"%1\""},
+      {u"Zanvik.Note\\DefaultIcon", "\"C:\\Program Files\\Zanvik\\zkedit.exe\",2"},
+  };
+  for (const auto& [key, text] : expected) EXPECT_EQ(ClassText(registry, key), text) << ToUtf8(key);
+  // The object is left on HKEY_CLASSES_ROOT, so further verbs go to the same class.
+  EXPECT_EQ(reg.ClassKey(), static_cast<int32_t>(HKEY_CLASSES_ROOT));
+  reg.CreateAdditionalEXEAssociations(
+      u"Zanvik.Note", {std::u16string(u"convert"), std::u16string(u"&Convert"), std::u16string(u"zkconv.exe \"%1\""),
+                       std::u16string(u"bad\\verb"), std::u16string(u"x"), std::u16string(u"y"),
+                       std::u16string(u"sort"), std::u16string(u"&Sort"), int32_t{7}});
+  EXPECT_EQ(ClassText(registry, u"Zanvik.Note\\shell\\convert"), "&Convert");
+  EXPECT_EQ(ClassText(registry, u"Zanvik.Note\\shell\\convert\\command"), "zkconv.exe \"%1\"");
+  EXPECT_EQ(ClassText(registry, u"Zanvik.Note\\shell\\sort\\command"), "7");  // the triple after a bad one
+  EXPECT_FALSE(ClassText(registry, u"Zanvik.Note\\shell\\bad\\verb"));
+}
+
+TEST_F(cRegistryTest, AFileTypeTakesTheDefaultMenuTextsAndOnlyTheVerbsAskedFor) {
+  reg.CreateEXEAssociation(u"\"C:\\Zanvik\\zk.exe\"", u"Zanvik.Doc", u"", u"zkd");
+  EXPECT_EQ(ClassText(registry, u"Zanvik.Doc\\shell\\open"), "&Open");
+  EXPECT_EQ(ClassText(registry, u"Zanvik.Doc\\shell\\open\\command"), "\"C:\\Zanvik\\zk.exe\" \"%1\"");
+  for (const char16_t* absent : {u"Zanvik.Doc\\shell\\print", u"Zanvik.Doc\\shell\\new", u"Zanvik.Doc\\shell\\add",
+                                 u"Zanvik.Doc\\DefaultIcon"}) {
+    EXPECT_FALSE(registry.Peek(HKEY_CLASSES_ROOT, absent, u"")) << ToUtf8(absent);
+  }
+  reg.CreateEXEAssociation(u"C:\\Zanvik\\zk.exe", u"Zanvik.Doc", u"", u"zkd", u"", true, u"", false, u"", true);
+  EXPECT_EQ(ClassText(registry, u"Zanvik.Doc\\shell\\print"), "&Print");
+  EXPECT_EQ(ClassText(registry, u"Zanvik.Doc\\shell\\add"), "&Install zkd");
+}
+
+TEST_F(cRegistryTest, AnUnsafeProgramPathOrNameRegistersNothing) {
+  struct Case {
+    std::u16string path, className, extension;
+  };
+  const Case cases[] = {
+      {u"C:\\x.exe\" /evil \"", u"Zanvik.Doc", u"zkd"},  // would pass /evil to every document opened
+      {u"\"C:\\x.exe", u"Zanvik.Doc", u"zkd"},
+      {u"   ", u"Zanvik.Doc", u"zkd"},
+      {u"\"\"", u"Zanvik.Doc", u"zkd"},
+      {u"C:\\x.exe", u"", u"zkd"},
+      {u"C:\\x.exe", u"..\\txtfile", u"zkd"},
+      {u"C:\\x.exe", u"Zanvik.Doc", u"txt\\shell"},
+  };
+  for (const auto& c : cases) {
+    const ZkError e = CatchError([&] { reg.CreateEXEAssociation(c.path, c.className, u"", c.extension); });
+    EXPECT_EQ(e.Number(), kRegistryError) << ToUtf8(c.path);
+    EXPECT_EQ(e.Source(), "ZK2009.cRegistry");
+  }
+  std::vector<std::u16string> keys;
+  int32_t count = 0;
+  reg.ClassKey(HKEY_CLASSES_ROOT);
+  reg.SectionKey(u"");
+  reg.EnumerateSections(keys, count);
+  EXPECT_EQ(count, 0);
+}
+
+TEST_F(cRegistryTest, FurtherVerbsNeedWholeTriplesAndAKnownClass) {
+  reg.ClassKey(HKEY_CLASSES_ROOT);
+  const std::vector<Variant> verb = {std::u16string(u"edit"), std::u16string(u"&Edit"), std::u16string(u"e.exe")};
+  reg.CreateAdditionalEXEAssociations(u"Nothing.Here", verb);
+  EXPECT_FALSE(registry.Peek(HKEY_CLASSES_ROOT, u"Nothing.Here\\shell\\edit", u""));
+  registry.Put(HKEY_CLASSES_ROOT, u"Known", u"", {REG_SZ, std::string("k\0", 2)});
+  reg.CreateAdditionalEXEAssociations(u"Known", {verb[0], verb[1]});
+  EXPECT_FALSE(registry.Peek(HKEY_CLASSES_ROOT, u"Known\\shell\\edit", u""));
+  reg.CreateAdditionalEXEAssociations(u"Known", verb);
+  EXPECT_EQ(ClassText(registry, u"Known\\shell\\edit\\command"), "e.exe");
+  // Under the object's own root: the same class name under HKEY_CURRENT_USER is another key.
+  reg.ClassKey(HKEY_CURRENT_USER);
+  reg.CreateAdditionalEXEAssociations(u"Known", {std::u16string(u"view"), std::u16string(u"V"), std::u16string(u"v")});
+  EXPECT_FALSE(registry.Peek(HKEY_CLASSES_ROOT, u"Known\\shell\\view", u""));
 }
 
 }  // namespace
