@@ -22,7 +22,7 @@ void ModeCommands::ToggleTypingMode() {
   }
 }
 
-void ModeCommands::ToggleTypewriter() {
+void ModeCommands::ToggleLayout() {
   if (OnTypewriter()) {
     FromTypewriter();
   } else {

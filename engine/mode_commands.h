@@ -1,7 +1,11 @@
 // The mode commands: Geez/Latin typing and the layout, as the toolbars' buttons, their tray
 // menus and the hotkeys Alt+9 and Alt+7 change them.  The engine runs them; the toolbar that
 // shows the modes is told afterwards and reflects the result.  Each engine supplies its own
-// layout rules and its own steps around a change of typing mode.
+// layout rules and its own steps around a change of typing mode: the Unicode engine types
+// what its layout holds pending first; the legacy engine keeps its layout in `KBLayout`,
+// switches to Geez typing with every choice of layout and sets its hooks' states after each
+// change (LegacyEngine::ApplyModes), and its toolbar's ToggleTypingMode and ToggleLayout are
+// the ones here.
 #pragma once
 
 #include "engine/state.h"
@@ -37,7 +41,7 @@ class ModeCommands {
   virtual bool OnTypewriter() const = 0;
   virtual void ToTypewriter() = 0;    // the phonetic button, the tray's Typewriter item
   virtual void FromTypewriter() = 0;  // the Typewriter button, the tray's phonetic item
-  void ToggleTypewriter();            // Alt+7
+  void ToggleLayout();            // Alt+7
 
   // Shows the modes as they are now.
   void Reflect();

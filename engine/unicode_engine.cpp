@@ -68,7 +68,7 @@ void UnicodeEngine::HookKbd5_KeyDownHookLL(platform::KeyDownHookArgs& a) {
   const bool alt7 = mods.alt && a.KeyCode == 55;
   if (alt7) {
     output_.Send(u"^");
-    modes_.ToggleTypewriter();
+    modes_.ToggleLayout();
   }
   if (alt9) {
     output_.Send(u"^");
