@@ -28,22 +28,25 @@ std::unique_ptr<cRegistry> ZK2009::OpenSettings(uint32_t root, const std::u16str
   return reg;
 }
 
+SplashServices ZK2009::ForSplash() {
+  return {forms, services.desktop.loop, services.os, *this, *this, state.EncodingMode};
+}
+
+ToolbarServices ZK2009::ForToolbar() {
+  return {forms, services.desktop, services.os, services.notifyArea, services.popupMenus, services.shell,
+          *this, *this, state};
+}
+
 void ZK2009::Main() {
   SkipOnError([&] {
-    if (!splash_) {
-      splash_ = std::make_unique<FRMsPLASH>(
-          SplashServices{forms, services.desktop.loop, services.os, *this, *this, state.EncodingMode});
-    }
+    if (!splash_) splash_ = std::make_unique<FRMsPLASH>(ForSplash());
   });
   SkipOnError([&] { splash_->Show(); });
   SkipOnError([&] { splash_->Refresh(); });
 }
 
 void ZK2009::ShowUnicodeToolbar() {
-  if (!zku_) {
-    zku_ = std::make_unique<frmZKU>(ToolbarServices{forms, services.desktop, services.os, services.notifyArea,
-                                                    services.popupMenus, services.shell, *this, *this, state});
-  }
+  if (!zku_) zku_ = std::make_unique<frmZKU>(ForToolbar());
   zku_->Show();
   zku_->Refresh();
 }

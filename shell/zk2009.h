@@ -34,6 +34,10 @@ class ZK2009 final : private ISettingsStore, private IToolbarSwitch {
   platform::Form* LegacyToolbar() { return zk_.get(); }
   FRMsPLASH* Splash() { return splash_.get(); }
 
+  // What the program lends its splash and its toolbar forms.
+  SplashServices ForSplash();
+  ToolbarServices ForToolbar();
+
   // Closes the program as the session does: the loaded toolbar unloads (its settings saved).
   void Close();
 
