@@ -2,7 +2,7 @@
 // focused application.
 #include <benchmark/benchmark.h>
 
-#include "engine/headless_toolbar.h"
+#include "engine/unicode_engine.h"
 #include "platform/desktop.h"
 
 namespace {
@@ -10,8 +10,8 @@ namespace {
 struct Setup {
   zk::platform::Desktop desktop;
   zk::engine::EngineState state;
-  zk::engine::HeadlessToolbar toolbar{state, desktop};
-  Setup() { toolbar.Activate(); }
+  zk::engine::UnicodeEngine engine{state, desktop};
+  Setup() { engine.Activate(0x1001); }
 };
 
 // Alternates a consonant (types its syllable) and a vowel (Backspace and the new syllable).

@@ -19,7 +19,7 @@ bool Holds(Cond cond, int32_t kbType, int32_t kbLayout, bool caps) {
     case Cond::Typewriter: return kbType == LayoutTypewriter;
     case Cond::NotPhoneticFamily:
       return kbType != LayoutAgafari && kbType != LayoutPhonetic && kbType != LayoutUnicodePhonetic;
-    case Cond::TypewriterChoice: return kbLayout != 0;
+    case Cond::TypewriterChoice: return kbLayout != LegacyPhonetic;
     case Cond::PowerGeezCaps:
     case Cond::PowerGeezLabial: return kbType == LayoutPowerGeez && caps;
   }

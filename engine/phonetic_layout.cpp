@@ -26,7 +26,7 @@ const tables::PhoneticConsonant* ConsonantOf(int32_t scan, bool tilde) {
 }  // namespace
 
 std::optional<PhoneticLayout::Base> PhoneticLayout::BaseOf(int32_t prevkey) const {
-  const bool tilde = ctx_.State().TildeMode;
+  const bool tilde = ctx_.State().TildeMode();
   if (prevkey == kSecondBackquote) return Base{kBackquoteBase, true};
   for (const auto& e : tables::kPhoneticExtraBases) {
     if (e.code == prevkey && (!e.layout5Only || tilde)) return Base{e.base, e.labialised};
@@ -54,7 +54,7 @@ void PhoneticLayout::ApplyPhoneticVowel(int32_t code, Base base) {
 
 void PhoneticLayout::ProcessKey(int32_t& code, int32_t& prevkey) {
   EngineState& st = ctx_.State();
-  const bool tilde = st.TildeMode;
+  const bool tilde = st.TildeMode();
   const bool shifted = code > ShiftKeyOffset && code < ShiftKeyOffset + 256;
   const int32_t scan = shifted ? code - ShiftKeyOffset : code;
 

@@ -8,6 +8,8 @@
 
 namespace zk::engine {
 
+// The Unicode engine's keyboard layouts (the "KBType" setting of the Unicode toolbar).  A
+// stored number outside 0 to 5 is kept as it is and types nothing.
 enum LayoutId : int32_t {
   LayoutAgafari = 0,
   LayoutAlpas = 1,
@@ -17,20 +19,33 @@ enum LayoutId : int32_t {
   LayoutUnicodePhonetic = 5,
 };
 
+// The legacy-font engine's two layouts (`KBLayout`, the legacy meaning of the "KBType"
+// setting).  While that engine runs, `CurrentKBType` is LayoutTypewriter or LayoutPhonetic.
+enum LegacyLayoutId : int32_t { LegacyPhonetic = 0, LegacyTypewriter = 1 };
+
 enum TypingModeId : int32_t { TypingGeez = 0, TypingLatin = 1 };
 enum EncodingModeId : int32_t { EncodingUnicode = 0, EncodingNonUnicode = 1 };
 
+// A stored typing mode as it takes effect: 1 is Latin, every other number Geez.
+constexpr TypingModeId TypingModeFromNumber(int32_t n) { return n == TypingLatin ? TypingLatin : TypingGeez; }
+// A stored legacy layout: 1 is the typewriter, every other number the phonetic layout.
+constexpr LegacyLayoutId LegacyLayoutFromNumber(int32_t n) { return n == LegacyTypewriter ? LegacyTypewriter : LegacyPhonetic; }
+// The Unicode layout id the legacy engine runs under for its layout.
+constexpr LayoutId LayoutOfLegacy(LegacyLayoutId l) { return l == LegacyTypewriter ? LayoutTypewriter : LayoutPhonetic; }
+
 struct EngineState {
-  int32_t CurrentKBType = LayoutPhonetic;
-  int32_t CurrentTypingMode = TypingGeez;
-  int32_t EncodingMode = EncodingUnicode;
-  int32_t KBLayout = 0;  // the legacy toolbar's choice: 1 typewriter, 0 phonetic
-  bool TildeMode = false;  // layout 5 is current
-  int32_t SavedKBType = 0;  // the layout to return to from the Typewriter
+  LayoutId CurrentKBType = LayoutPhonetic;
+  TypingModeId CurrentTypingMode = TypingGeez;
+  EncodingModeId EncodingMode = EncodingUnicode;
+  LegacyLayoutId KBLayout = LegacyPhonetic;  // the legacy toolbar's choice
+  LayoutId SavedKBType = LayoutAgafari;  // the layout to return to from the Typewriter
   std::array<bool, 1> LockStates{};  // element 0: Caps Lock as last read
   intptr_t ToolbarHwnd = 0;
   int32_t PendingLabialKey = 0;  // the consonant before a Power Geez Caps Lock W
   std::u16string SavedClipboardText;
+
+  // Layout 5, the phonetic layout with the backquote prefix, is current.
+  bool TildeMode() const { return CurrentKBType == LayoutUnicodePhonetic; }
 };
 
 }  // namespace zk::engine

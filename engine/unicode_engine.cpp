@@ -32,13 +32,13 @@ constexpr int32_t kCloseBracketLiteral = 44470;
 
 }  // namespace
 
-UnicodeEngine::UnicodeEngine(EngineState& state, platform::Desktop& desktop, IUnicodeToolbar& toolbar,
-                             const IOsFacts& os)
+UnicodeEngine::UnicodeEngine(EngineState& state, platform::Desktop& desktop, const IOsFacts& os)
     : state_(state),
-      toolbar_(toolbar),
       output_(state, desktop.keyboard, desktop.clipboard),
       coder_(state, [this] { return output_.CapsLockIsOn(); }),
-      hook_(desktop.keyboard, tables::kStartingKeys) {
+      hook_(desktop.keyboard, tables::kStartingKeys),
+      timer2_(desktop.loop, 10, false),
+      modes_(state, *this) {
   // Layouts 4 and 5 share the phonetic layout, which tells them apart by TildeMode.
   LayoutContext& ctx = *this;
   layouts_[LayoutAgafari] = std::make_unique<AgafariLayout>(ctx, os);
@@ -48,6 +48,7 @@ UnicodeEngine::UnicodeEngine(EngineState& state, platform::Desktop& desktop, IUn
   layouts_[LayoutTypewriter] = std::make_unique<TypewriterLayout>(ctx);
   hook_.KeyDownHookLL = [this](platform::KeyDownHookArgs& a) { HookKbd5_KeyDownHookLL(a); };
   hook_.KeyPassed = [this](const platform::PassedKey&) { ForgetPreviousKey(); };
+  timer2_.OnTimer = [this] { Timer2_Timer(); };
 }
 
 UnicodeEngine::~UnicodeEngine() = default;
@@ -67,27 +68,19 @@ void UnicodeEngine::HookKbd5_KeyDownHookLL(platform::KeyDownHookArgs& a) {
   const bool alt7 = mods.alt && a.KeyCode == 55;
   if (alt7) {
     output_.Send(u"^");
-    if (state_.CurrentKBType == LayoutTypewriter) {
-      toolbar_.cbType_Click();
-    } else {
-      toolbar_.cbPhonetic_Click();
-    }
+    modes_.ToggleLayout();
   }
   if (alt9) {
     output_.Send(u"^");
-    if (toolbar_.zkTypingMode() == TypingGeez) {
-      toolbar_.cbGeez_Click();
-    } else {
-      toolbar_.cbLatin_Click();
-    }
+    modes_.ToggleTypingMode();
     a.discard = true;
     return;
   }
-  if (toolbar_.zkTypingMode() == TypingLatin) return;
+  if (state_.CurrentTypingMode == TypingLatin) return;
   a.discard = true;
   if (alt7) return;
 
-  int32_t typingCode = coder_.Code(a.KeyCode, a.Scancode, mods, prevkey_, toolbar_.zkKBLayoutNT());
+  int32_t typingCode = coder_.Code(a.KeyCode, a.Scancode, mods, prevkey_, state_.KBLayout);
   if (Layout* layout = CurrentLayout()) layout->ProcessKey(typingCode, prevkey_);
   prevkey_ = typingCode;
 }
@@ -110,7 +103,7 @@ void UnicodeEngine::SendLiteralKey(int32_t hookKey, std::u16string_view script) 
   ReleaseForLiteral(hookKey);
   hook_.HookState(0);
   output_.Send(script);
-  toolbar_.Timer2().Enabled(true);
+  timer2_.Enabled(true);
 }
 
 bool UnicodeEngine::HandleLiteralKey(int32_t code) {
@@ -122,7 +115,7 @@ bool UnicodeEngine::HandleLiteralKey(int32_t code) {
       auto& kb = output_.Keyboard();
       kb.KeybdEvent(platform::vk::Add, 0, platform::KEYEVENTF_EXTENDEDKEY);
       kb.KeybdEvent(platform::vk::Add, 0, platform::KEYEVENTF_EXTENDEDKEY | platform::KEYEVENTF_KEYUP);
-      toolbar_.Timer2().Enabled(true);
+      timer2_.Enabled(true);
       return false;
     }
     for (int i = 1; i < lit.releasedCount; ++i) ReleaseForLiteral(lit.released[i]);
@@ -138,13 +131,13 @@ void UnicodeEngine::Timer2_Timer() {
     hook_.TrapKey(192);
     hook_.TrapKey(222);
   }
-  if (!state_.TildeMode && state_.CurrentKBType != LayoutAlpas && state_.CurrentKBType != LayoutPowerGeez) {
+  if (!state_.TildeMode() && state_.CurrentKBType != LayoutAlpas && state_.CurrentKBType != LayoutPowerGeez) {
     for (int32_t k : kRearmPunctuation) hook_.TrapKey(k);
   }
   // Whatever the literal steps released from the layout's own set goes back too.
   for (int32_t k : literalReleased_) hook_.TrapKey(k);
   literalReleased_.clear();
-  toolbar_.Timer2().Enabled(false);
+  timer2_.Enabled(false);
 }
 
 void UnicodeEngine::ReleasePunctuationKeys() { ApplySteps(hook_, tables::kReleasePunctuation, *this); }
@@ -188,11 +181,10 @@ void UnicodeEngine::ForgetPreviousKey() {
   }
 }
 
-void UnicodeEngine::SelectLayout(int32_t layoutId) {
+void UnicodeEngine::SelectLayout(LayoutId layoutId) {
   ForgetPreviousKey();
   state_.PendingLabialKey = 0;
   state_.CurrentKBType = layoutId;
-  state_.TildeMode = layoutId == LayoutUnicodePhonetic;
   ApplyLayoutHookKeys(layoutId);
 }
 

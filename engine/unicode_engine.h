@@ -1,6 +1,7 @@
 // The Unicode engine: the hook control of the Unicode toolbar, the dispatcher that codes
 // each reported key and hands it to the current layout, the literal step that types Latin
-// punctuation past the hook, and the per-layout sets of trapped keys.
+// punctuation past the hook with its 10 ms re-arm timer, the per-layout sets of trapped
+// keys, and the mode commands that the toolbar, its tray menu and the hotkeys run.
 #pragma once
 
 #include <array>
@@ -11,6 +12,7 @@
 #include "engine/key_coding.h"
 #include "engine/key_output.h"
 #include "engine/layout.h"
+#include "engine/mode_commands.h"
 #include "engine/os_facts.h"
 #include "engine/state.h"
 #include "platform/desktop.h"
@@ -19,25 +21,10 @@
 
 namespace zk::engine {
 
-// What the engine needs of the Unicode toolbar form: its mode buttons' Click handlers,
-// its typing-mode and layout properties, and its 10 ms timer.
-class IUnicodeToolbar {
- public:
-  virtual ~IUnicodeToolbar() = default;
-  virtual void cbGeez_Click() = 0;      // Geez -> Latin
-  virtual void cbLatin_Click() = 0;     // Latin -> Geez
-  virtual void cbPhonetic_Click() = 0;  // to the Typewriter
-  virtual void cbType_Click() = 0;      // back to the saved layout
-  virtual int32_t zkTypingMode() const = 0;
-  virtual int32_t zkKBLayoutNT() const = 0;
-  virtual platform::Timer& Timer2() = 0;
-};
-
 class UnicodeEngine : private LayoutContext {
  public:
   // `os` answers the layouts' questions about the Windows version (the shell's COS).
-  UnicodeEngine(EngineState& state, platform::Desktop& desktop, IUnicodeToolbar& toolbar,
-                const IOsFacts& os = NtFamilySystem());
+  UnicodeEngine(EngineState& state, platform::Desktop& desktop, const IOsFacts& os = NtFamilySystem());
   ~UnicodeEngine() override;
   UnicodeEngine(const UnicodeEngine&) = delete;
   UnicodeEngine& operator=(const UnicodeEngine&) = delete;
@@ -47,8 +34,14 @@ class UnicodeEngine : private LayoutContext {
 
   // The KeyDownHookLL event of HookKbd5.
   void HookKbd5_KeyDownHookLL(platform::KeyDownHookArgs& args);
-  // The Timer event of the toolbar's Timer2: re-arms the hook after a literal key.
+  // The toolbar's one-shot 10 ms timer Timer2, started by a literal key; its Timer event
+  // re-arms the hook.
+  platform::Timer& Timer2() { return timer2_; }
   void Timer2_Timer();
+
+  // Geez/Latin and the layout: what the toolbar's buttons and tray menu run, and Alt+9 and
+  // Alt+7 here.
+  UnicodeModes& Modes() { return modes_; }
 
   // mGeneral.ApplyLayoutHookKeys: applies the key set of a layout (other ids: nothing).
   void ApplyLayoutHookKeys(int32_t layoutId);
@@ -67,9 +60,9 @@ class UnicodeEngine : private LayoutContext {
   // The current layout types what it holds pending and forgets the previous key.  Called
   // before a typing-mode change and whenever a key passes to the application uncoded.
   void ForgetPreviousKey();
-  // Makes a layout current: forgets the previous key, sets CurrentKBType and TildeMode,
-  // drops a pending labialisation and applies the layout's key set.
-  void SelectLayout(int32_t layoutId);
+  // Makes a layout current: forgets the previous key, sets CurrentKBType, drops a pending
+  // labialisation and applies the layout's key set.  The toolbar goes through Modes().
+  void SelectLayout(LayoutId layoutId);
 
   int32_t Prevkey() const { return prevkey_; }
   KeyOutput& Output() { return output_; }
@@ -83,10 +76,11 @@ class UnicodeEngine : private LayoutContext {
   Layout* CurrentLayout();
 
   EngineState& state_;
-  IUnicodeToolbar& toolbar_;
   KeyOutput output_;
   KeyCoder coder_;
   platform::WinHook hook_;
+  platform::Timer timer2_;
+  UnicodeModes modes_;
   int32_t prevkey_ = 0;
   // Keys a literal step released that were trapped, put back by the timer.
   std::vector<int32_t> literalReleased_;

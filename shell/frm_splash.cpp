@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/error.h"
+#include "shell/c_os.h"
 #include "shell/c_registry.h"
-#include "shell/zk2009.h"
 
 namespace zk::shell {
 
@@ -16,11 +16,12 @@ constexpr int32_t kWidth = 6750, kHeight = 3585;
 constexpr char16_t kSplashSection[] = u"Software\\VELKOR\\zk2009";
 }  // namespace
 
-FRMsPLASH::FRMsPLASH(ZK2009& program) : Form(program.forms, u"frmSplash", kWidth, kHeight), program_(program) {
-  Left((program.forms.ScreenWidth() - kWidth) / 2);
-  Top((program.forms.ScreenHeight() - kHeight) / 2);
-  Picture = program.forms.windows.CreateIcon();
-  Image2.Picture = program.forms.windows.CreateIcon();
+FRMsPLASH::FRMsPLASH(const SplashServices& services)
+    : Form(services.forms, u"frmSplash", kWidth, kHeight), services_(services) {
+  Left((services.forms.ScreenWidth() - kWidth) / 2);
+  Top((services.forms.ScreenHeight() - kHeight) / 2);
+  Picture = services.forms.windows.CreateIcon();
+  Image2.Picture = services.forms.windows.CreateIcon();
   canvas.Reset(kWidth / kTwipsPerPixel, kHeight / kTwipsPerPixel);
 }
 
@@ -29,7 +30,7 @@ void FRMsPLASH::GradientPlus(Canvas& frm, int16_t StartRed, int16_t StartGreen, 
   constexpr int32_t kRows = 256, kLineWidth = 2;
   const int32_t start[3] = {StartRed, StartGreen, StartBlue};
   const int32_t delta[3] = {EndRed - StartRed, EndGreen - StartGreen, EndBlue - StartBlue};
-  const int32_t screenWidth = program_.forms.windows.ScreenWidthPx();
+  const int32_t screenWidth = services_.forms.windows.ScreenWidthPx();
   for (int32_t row = 0; row < kRows; ++row) {
     // Each row's colour from the start, so the last row has the end colour exactly.
     uint8_t part[3];
@@ -44,9 +45,9 @@ void FRMsPLASH::GradientPlus(Canvas& frm, int16_t StartRed, int16_t StartGreen, 
 }
 
 void FRMsPLASH::Form_Initialize() {
-  if (program_.app.PrevInstance) {
-    program_.forms.MsgBox(u"Zanvik is already running.", vbInformation | vbOKOnly);
-    program_.app.End();
+  if (services_.forms.app.PrevInstance) {
+    services_.forms.MsgBox(u"Zanvik is already running.", vbInformation | vbOKOnly);
+    services_.forms.app.End();
   }
 }
 
@@ -56,16 +57,13 @@ void FRMsPLASH::Form_Activate() {
   started_ = true;
   std::unique_ptr<cRegistry> settings;
   SkipOnError([&] {
-    settings = std::make_unique<cRegistry>(program_.services.registry, program_.services.environment,
-                                           program_.app.EXEName);
-    settings->ClassKey(HKEY_CURRENT_USER);
-    settings->SectionKey(kSplashSection);
+    settings = services_.settings.OpenSettings(HKEY_CURRENT_USER, kSplashSection);
   });
   ++waits_;
-  for (int32_t i = 0; i < kSplashPumpPasses; ++i) program_.services.desktop.loop.DoEvents();
-  if (program_.OS().IsWin9x()) {
-    SkipOnError([&] { program_.state.EncodingMode = engine::EncodingNonUnicode; });
-    SkipOnError([&] { program_.ShowLegacyToolbar(); });
+  for (int32_t i = 0; i < kSplashPumpPasses; ++i) services_.loop.DoEvents();
+  if (COS(services_.osVersion).IsWin9x()) {
+    SkipOnError([&] { services_.encodingMode = engine::EncodingNonUnicode; });
+    SkipOnError([&] { services_.toolbars.ShowLegacyToolbar(); });
   } else {
     Variant encoding = int32_t{0};
     if (settings) {
@@ -77,16 +75,16 @@ void FRMsPLASH::Form_Activate() {
       });
     }
     const auto number = AsNumber(encoding);
-    if (!number || *number == 0) {
-      SkipOnError([&] { program_.state.EncodingMode = engine::EncodingUnicode; });
-      SkipOnError([&] { program_.ShowUnicodeToolbar(); });
+    if (!number || *number == 0) {  // any other number: the legacy engine
+      SkipOnError([&] { services_.encodingMode = engine::EncodingUnicode; });
+      SkipOnError([&] { services_.toolbars.ShowUnicodeToolbar(); });
     } else {
-      SkipOnError([&] { program_.state.EncodingMode = engine::EncodingNonUnicode; });
-      SkipOnError([&] { program_.ShowLegacyToolbar(); });
+      SkipOnError([&] { services_.encodingMode = engine::EncodingNonUnicode; });
+      SkipOnError([&] { services_.toolbars.ShowLegacyToolbar(); });
     }
   }
   SkipOnError([&] { Unload(); });
-  SkipOnError([&] { program_.services.desktop.loop.DoEvents(); });
+  SkipOnError([&] { services_.loop.DoEvents(); });
 }
 
 void FRMsPLASH::Form_Resize() {

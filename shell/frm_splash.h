@@ -7,17 +7,16 @@
 
 #include "platform/canvas.h"
 #include "platform/forms.h"
+#include "shell/form_services.h"
 
 namespace zk::shell {
-
-class ZK2009;
 
 // Passes of the splash's wait, each handing control to pending events once.
 inline constexpr int32_t kSplashPumpPasses = 422300;
 
 class FRMsPLASH : public platform::Form {
  public:
-  explicit FRMsPLASH(ZK2009& program);
+  explicit FRMsPLASH(const SplashServices& services);
   platform::Image Image2{u"Image2", 120, 2400, 2160, 870};
   intptr_t Picture = 0;
   // How many times the wait ran (once at most).
@@ -35,7 +34,7 @@ class FRMsPLASH : public platform::Form {
   void Form_Resize() override;
 
  private:
-  ZK2009& program_;
+  SplashServices services_;
   bool started_ = false;  // the wait and the choice run once
   int32_t waits_ = 0;
 };

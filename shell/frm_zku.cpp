@@ -8,12 +8,10 @@
 #include "platform/error.h"
 #include "platform/text.h"
 #include "shell/not_built.h"
-#include "shell/zk2009.h"
 
 namespace zk::shell {
 
 using namespace zk::platform;
-using engine::LayoutTypewriter;
 
 namespace {
 
@@ -60,18 +58,19 @@ const Variant& EmptyText() {
 
 }  // namespace
 
-frmZKU::frmZKU(ZK2009& program)
-    : Form(program.forms, u"frmZKU", kWidth, kHeight),
-      Timer1(program.services.desktop.loop, 100, true),
-      program_(program),
-      timer2_(program.services.desktop.loop, 10, false),
-      os_(program.services.os) {
-  engine_ = std::make_unique<engine::UnicodeEngine>(program.state, program.services.desktop, *this, os_);
-  timer2_.OnTimer = [this] { engine_->Timer2_Timer(); };
+frmZKU::frmZKU(const ToolbarServices& services)
+    : Form(services.forms, u"frmZKU", kWidth, kHeight),
+      Timer1(services.desktop.loop, 100, true),
+      services_(services),
+      state_(services.state),
+      os_(services.osVersion) {
+  engine_ = std::make_unique<engine::UnicodeEngine>(state_, services.desktop, os_);
+  engine_->Modes().View(this);
   Timer1.OnTimer = [] {};
+  Forms& forms = services.forms;
 
   cbResize.ToolTipText = u"Move Zanvik Toolbar";
-  cbResize.Picture = program.forms.windows.CreateIcon();
+  cbResize.Picture = forms.windows.CreateIcon();
   cbResize.MousePointer = 15;  // size all
   cbResize.MouseDown = [this](int32_t) { FormMouseDown(); };
   const std::pair<Button*, const char16_t*> tips[] = {
@@ -86,8 +85,8 @@ frmZKU::frmZKU(ZK2009& program)
   cbMin.font = Font{u"Arial", 12.75, true};
   cbLatin_.Visible = false;
   cbType_.Visible = false;
-  imgGeez_.Picture = program.forms.windows.CreateIcon();
-  imgLatin_.Picture = program.forms.windows.CreateIcon();
+  imgGeez_.Picture = forms.windows.CreateIcon();
+  imgLatin_.Picture = forms.windows.CreateIcon();
 
   cbGeez_.Click = [this] { cbGeez_Click(); };
   cbLatin_.Click = [this] { cbLatin_Click(); };
@@ -106,10 +105,10 @@ frmZKU::frmZKU(ZK2009& program)
   mnuPop.items = {&mnuUnicode, &mnuNonUnicode, &mnuDummy, &mnuNotes, &mnuOptions, &mnuCalan, &mnuDummy2, &mnuHide};
   mnuUnicode.Checked = true;
   mnuNonUnicode.Click = [this] {
-    if (program_.state.EncodingMode != engine::EncodingUnicode) return;
-    SkipOnError([&] { program_.state.EncodingMode = engine::EncodingNonUnicode; });
+    if (state_.EncodingMode != engine::EncodingUnicode) return;
+    SkipOnError([&] { state_.EncodingMode = engine::EncodingNonUnicode; });
     SkipOnError([&] { Unload(); });
-    SkipOnError([&] { program_.ShowLegacyToolbar(); });
+    SkipOnError([&] { services_.toolbars.ShowLegacyToolbar(); });
   };
   mnuHide.Click = [this] { cbMin.Click(); };
   mnuNotes.Click = [] { SayNotBuilt(NotBuilt::NotesWindow); };
@@ -119,25 +118,15 @@ frmZKU::frmZKU(ZK2009& program)
 
 frmZKU::~frmZKU() = default;
 
-std::unique_ptr<cRegistry> frmZKU::NewSettings(uint32_t root, const std::u16string& section) const {
-  auto reg = std::make_unique<cRegistry>(program_.services.registry, program_.services.environment,
-                                         program_.app.EXEName);
-  reg->ClassKey(root);
-  reg->SectionKey(section);
-  return reg;
+engine::TypingModeId frmZKU::zkTypingMode() const { return state_.CurrentTypingMode; }
+void frmZKU::zkTypingMode(engine::TypingModeId eModeVal) { state_.CurrentTypingMode = eModeVal; }
+engine::LegacyLayoutId frmZKU::zkKBLayoutNT() const { return state_.KBLayout; }
+void frmZKU::zkKBLayoutNT(engine::LegacyLayoutId eKBVal) {
+  if (state_.KBLayout != eKBVal) state_.KBLayout = eKBVal;
 }
-
-int32_t frmZKU::zkTypingMode() const { return program_.state.CurrentTypingMode; }
-void frmZKU::zkTypingMode(int32_t eModeVal) { program_.state.CurrentTypingMode = eModeVal; }
-int32_t frmZKU::zkKBLayoutNT() const { return program_.state.KBLayout; }
-void frmZKU::zkKBLayoutNT(int32_t eKBVal) {
-  if (program_.state.KBLayout != eKBVal) program_.state.KBLayout = eKBVal;
-}
-int32_t frmZKU::CurrentKBType() const { return program_.state.CurrentKBType; }
-void frmZKU::TildeMode(bool on) { program_.state.TildeMode = on; }
 
 frmTray& frmZKU::mfrmTray() {
-  if (!tray_) throw ZkError(91, ToUtf8(program_.app.EXEName), "Object variable or With block variable not set");
+  if (!tray_) throw ZkError(91, ToUtf8(services_.forms.app.EXEName), "Object variable or With block variable not set");
   return *tray_;
 }
 
@@ -158,18 +147,18 @@ MenuItem* frmZKU::FindMenuItem(const std::u16string& name) {
 // --- loading, settings and the tray icon ---------------------------------------------------
 
 void frmZKU::Form_Load() {
-  if (program_.app.PrevInstance) {
-    SkipOnError([&] { program_.forms.MsgBox(u"Zanvik is already running.", vbOKOnly); });
-    program_.app.End();
+  if (services_.forms.app.PrevInstance) {
+    SkipOnError([&] { services_.forms.MsgBox(u"Zanvik is already running.", vbOKOnly); });
+    services_.forms.app.End();
   }
-  if (program_.OS().IsWin9x()) {
-    SkipOnError([&] { program_.forms.MsgBox(u"Sorry! this program runs on Windows 2000 and latter only", vbCritical); });
+  if (os_.IsWin9x()) {
+    SkipOnError([&] { services_.forms.MsgBox(u"Sorry! this program runs on Windows 2000 and latter only", vbCritical); });
     return;
   }
-  SkipOnError([&] { settings_ = NewSettings(HKEY_CURRENT_USER, kSettingsKey); });
+  SkipOnError([&] { settings_ = services_.settings.OpenSettings(HKEY_CURRENT_USER, kSettingsKey); });
   SkipOnError([&] { LoadSettings(); });
   SkipOnError([&] { ReadAutoStart(); });
-  SkipOnError([&] { program_.forms.windows.SetWindowPos(hWnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); });
+  SkipOnError([&] { services_.forms.windows.SetWindowPos(hWnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); });
   SkipOnError([&] { CreateTrayIcon(); });
 }
 
@@ -198,12 +187,14 @@ bool frmZKU::LoadSettings() {
     return std::clamp(pos, 0, std::max(screen - size, 0));
   };
   const Variant top = read(u"Top", int32_t{0});
-  SkipOnError([&] { Top(place(top, program_.forms.ScreenHeight(), Height())); });
+  SkipOnError([&] { Top(place(top, services_.forms.ScreenHeight(), Height())); });
   const Variant left = read(u"Left", int32_t{0});
-  SkipOnError([&] { Left(place(left, program_.forms.ScreenWidth(), Width())); });
-  if (const auto mode = AsLong(read(u"TypingMode", int32_t{engine::TypingLatin}))) zkTypingMode(*mode);
+  SkipOnError([&] { Left(place(left, services_.forms.ScreenWidth(), Width())); });
+  if (const auto mode = AsLong(read(u"TypingMode", int32_t{engine::TypingLatin}))) {
+    zkTypingMode(engine::TypingModeFromNumber(*mode));
+  }
   if (const auto layout = AsLong(read(u"KBType", int32_t{engine::LayoutPhonetic}))) {
-    SkipOnError([&] { SetLayout(*layout); });
+    SkipOnError([&] { engine_->Modes().SelectLayout(static_cast<engine::LayoutId>(*layout)); });
   }
   ShowToolbar(IsOne(read(u"Toolbar", int32_t{1})).value_or(true));
   if (IsOne(read(u"FTime", int32_t{1})).value_or(true)) {
@@ -216,12 +207,11 @@ bool frmZKU::LoadSettings() {
       });
     }
   }
-  program_.state.TildeMode = program_.state.CurrentKBType == engine::LayoutUnicodePhonetic;
   return haveKey;
 }
 
 void frmZKU::SaveSettings() {
-  auto s = NewSettings(HKEY_CURRENT_USER, kSettingsKey);
+  auto s = services_.settings.OpenSettings(HKEY_CURRENT_USER, kSettingsKey);
   auto write = [&](const char16_t* name, const Variant& v) {
     SkipOnError([&] {
       s->ValueKey(name);
@@ -231,11 +221,11 @@ void frmZKU::SaveSettings() {
   };
   write(u"Top", Top());
   write(u"Left", Left());
-  write(u"Path", program_.app.Path);
+  write(u"Path", services_.forms.app.Path);
 }
 
 void frmZKU::ReadAutoStart() {
-  auto s = NewSettings(HKEY_LOCAL_MACHINE, kRunKey);
+  auto s = services_.settings.OpenSettings(HKEY_LOCAL_MACHINE, kRunKey);
   SkipOnError([&] {
     s->ValueKey(u"ZK2009");
     s->Default(EmptyText());
@@ -244,7 +234,7 @@ void frmZKU::ReadAutoStart() {
 }
 
 bool frmZKU::RegisterAutoStart() {
-  auto s = NewSettings(HKEY_LOCAL_MACHINE, kRunKey);
+  auto s = services_.settings.OpenSettings(HKEY_LOCAL_MACHINE, kRunKey);
   for (const char16_t* old : {u"ZKUnicode", u"ZK2002", u"ZK2000"}) {
     SkipOnError([&] {
       s->ValueKey(old);
@@ -256,13 +246,13 @@ bool frmZKU::RegisterAutoStart() {
   return SkipOnError([&] {
     s->ValueKey(u"ZK2009");
     s->ValueType(REG_SZ);
-    s->Value(mKeysU::QuotedProgramFile(program_.app.Path, u"ZK2009.EXE"));
+    s->Value(mKeysU::QuotedProgramFile(services_.forms.app.Path, u"ZK2009.EXE"));
   });
 }
 
 void frmZKU::CreateTrayIcon() {
   if (tray_) return;
-  tray_ = std::make_unique<frmTray>(program_.forms, program_.services.notifyArea, program_.services.popupMenus);
+  tray_ = std::make_unique<frmTray>(services_.forms, services_.notifyArea, services_.popupMenus);
   tray_->MenuClick = [this](int32_t i, const std::u16string& k) { mfrmTray_MenuClick(i, k); };
   tray_->SysTrayMouseDown = [this](int32_t b) { mfrmTray_SysTrayMouseDown(b); };
   SkipOnError([&] { tray_->Initialise(hWnd()); });
@@ -276,7 +266,7 @@ void frmZKU::CreateTrayIcon() {
 }
 
 void frmZKU::UpdateTrayIcon() {
-  mfrmTray().IconHandle(zkTypingMode() != 0 ? imgLatin_.Picture : imgGeez_.Picture);
+  mfrmTray().IconHandle(zkTypingMode() == engine::TypingLatin ? imgLatin_.Picture : imgGeez_.Picture);
 }
 
 void frmZKU::DestroyTrayIcon() {
@@ -297,54 +287,40 @@ void frmZKU::Form_Activate() {
   if (activatedOnce_) return;
   activatedOnce_ = true;
   if (!showToolbar_) SkipOnError([&] { Hide(); });
-  SkipOnError([&] { mGeneral::DoStartup(*this, program_.state.CurrentKBType); });
+  engine_->Modes().Reflect();
   SkipOnError([&] { mfrmTray().CheckMenu(kShowHideItem); });
 }
 
-void frmZKU::cbGeez_Click() {
-  engine_->ForgetPreviousKey();
-  mGeneral::DoLatin(*this);
-}
+void frmZKU::cbGeez_Click() { engine_->Modes().ToLatin(); }
+void frmZKU::cbLatin_Click() { engine_->Modes().ToGeez(); }
+void frmZKU::cbPhonetic_Click() { engine_->Modes().ToTypewriter(); }
+void frmZKU::cbType_Click() { engine_->Modes().FromTypewriter(); }
 
-void frmZKU::cbLatin_Click() {
-  engine_->ForgetPreviousKey();
-  mGeneral::DoGeez(*this);
-}
-
-void frmZKU::cbPhonetic_Click() { SetLayout(LayoutTypewriter); }
-
-void frmZKU::cbType_Click() { SetLayout(program_.state.SavedKBType); }
-
-void frmZKU::SetLayout(int32_t layoutId) {
-  engine_->SelectLayout(layoutId);
-  // The layout to come back to from the Typewriter is the last other one chosen.
-  if (layoutId != LayoutTypewriter) program_.state.SavedKBType = layoutId;
-  SkipOnError([&] { mGeneral::ShowLayoutButtons(*this, layoutId); });
-}
+void frmZKU::ShowModes(engine::TypingModeId mode, bool typewriter) { mGeneral::DoStartup(*this, mode, typewriter); }
 
 void frmZKU::ShowKeyboardLayout() {
-  SkipOnError([&] { mKeysU::RunProgramFile(program_.services.shell, program_.app.Path, u"zkview.exe"); });
+  SkipOnError([&] { mKeysU::RunProgramFile(services_.shell, services_.forms.app.Path, u"zkview.exe"); });
 }
 
 void frmZKU::ShowOptions() { SayNotBuilt(NotBuilt::OptionsDialog); }
 
-void frmZKU::ShowAbout() { mKeysU::RunProgramFile(program_.services.shell, program_.app.Path, u"zkAbout.exe"); }
+void frmZKU::ShowAbout() { mKeysU::RunProgramFile(services_.shell, services_.forms.app.Path, u"zkAbout.exe"); }
 
-void frmZKU::ShowConverter() { mKeysU::RunProgramFile(program_.services.shell, program_.app.Path, u"zkConv.exe"); }
+void frmZKU::ShowConverter() { mKeysU::RunProgramFile(services_.shell, services_.forms.app.Path, u"zkConv.exe"); }
 
 void frmZKU::NumLockOn() {
-  auto& keyboard = program_.services.desktop.keyboard;
+  auto& keyboard = services_.desktop.keyboard;
   if (!engine::CKeyboard(keyboard).NumLock()) {
-    engine::clsKeyboard(keyboard, program_.services.desktop.loop).PressKeyVK(platform::vk::NumLock);
+    engine::clsKeyboard(keyboard, services_.desktop.loop).PressKeyVK(platform::vk::NumLock);
   }
 }
 
 void frmZKU::RemoveTrayIcon() { DestroyTrayIcon(); }
 
-void frmZKU::FormMouseDown() { SkipOnError([&] { mGeneral::DragForm(program_.forms.windows, hWnd()); }); }
+void frmZKU::FormMouseDown() { SkipOnError([&] { mGeneral::DragForm(services_.forms.windows, hWnd()); }); }
 
 void frmZKU::mfrmTray_MenuClick(int32_t /*lIndex*/, const std::u16string& sKey) {
-  auto& loop = program_.services.desktop.loop;
+  auto& loop = services_.desktop.loop;
   SkipOnError([&] {
     if (Visible()) ZOrder();
   });
@@ -375,8 +351,8 @@ void frmZKU::mfrmTray_MenuClick(int32_t /*lIndex*/, const std::u16string& sKey) 
     SkipOnError([&] { ShowOptions(); });
   } else if (sKey == u"keyHelp") {
     SkipOnError([&] {
-      std::u16string folder = program_.app.Path;
-      mKeysU::ShellRun(program_.services.shell, u"\"" + folder + u"\\ZK2009Help.chm\"", 1, folder);
+      std::u16string folder = services_.forms.app.Path;
+      mKeysU::ShellRun(services_.shell, u"\"" + folder + u"\\ZK2009Help.chm\"", 1, folder);
     });
   } else if (sKey == u"keyExit") {
     SkipOnError([&] { ConfirmExit(); });
@@ -387,7 +363,7 @@ void frmZKU::mfrmTray_SysTrayMouseDown(int32_t eButton) {
   if (eButton == 2) {
     SkipOnError([&] { mfrmTray().ShowMenu(); });
   } else if (eButton == 1) {
-    if (zkTypingMode() != engine::TypingGeez) {
+    if (zkTypingMode() == engine::TypingLatin) {
       SkipOnError([&] { cbLatin_Click(); });
       Activation();
     } else {
@@ -398,10 +374,10 @@ void frmZKU::mfrmTray_SysTrayMouseDown(int32_t eButton) {
 }
 
 void frmZKU::ConfirmExit() {
-  if (program_.forms.MsgBox(u"Are you sure to close Zanvik", vbQuestion | vbYesNo) != vbYes) return;
+  if (services_.forms.MsgBox(u"Are you sure to close Zanvik", vbQuestion | vbYesNo) != vbYes) return;
   SaveSettings();
   DestroyTrayIcon();
-  program_.app.End();
+  services_.forms.app.End();
 }
 
 void frmZKU::Form_QueryUnload(int32_t& /*cancel*/, int32_t /*unloadMode*/) { SkipOnError([&] { SaveSettings(); }); }

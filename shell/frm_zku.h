@@ -12,36 +12,33 @@
 #include "platform/message_loop.h"
 #include "shell/c_os.h"
 #include "shell/c_registry.h"
+#include "shell/form_services.h"
 #include "shell/frm_tray.h"
 #include "shell/m_general.h"
 
 namespace zk::shell {
 
-class ZK2009;
-
-class frmZKU : public platform::Form, public engine::IUnicodeToolbar, public ToolbarSurface {
+class frmZKU : public platform::Form, public ToolbarSurface, private engine::IModeView {
  public:
-  explicit frmZKU(ZK2009& program);
+  explicit frmZKU(const ToolbarServices& services);
   ~frmZKU() override;
 
-  // Properties.
-  int32_t zkTypingMode() const override;
-  void zkTypingMode(int32_t eModeVal) override;
-  int32_t zkKBLayoutNT() const override;
-  void zkKBLayoutNT(int32_t eKBVal);
+  // Properties.  Setting the typing mode here changes only the state; the mode commands
+  // (Engine().Modes()) switch it and show it.
+  engine::TypingModeId zkTypingMode() const;
+  void zkTypingMode(engine::TypingModeId eModeVal);
+  engine::LegacyLayoutId zkKBLayoutNT() const;
+  void zkKBLayoutNT(engine::LegacyLayoutId eKBVal);
   bool ShowToolbar() const { return showToolbar_; }
   void ShowToolbar(bool bState) { showToolbar_ = bState; }
   bool InSysTray() const { return inSysTray_; }
   void InSysTray(bool bState) { inSysTray_ = bState; }
 
-  // The mode buttons' handlers (also the hotkeys' and the tray menu's).
-  void cbGeez_Click() override;
-  void cbLatin_Click() override;
-  void cbPhonetic_Click() override;
-  void cbType_Click() override;
-  // The one way to change the layout: the engine's selection of the layout, then the saved
-  // layout, the buttons and the tray checks.
-  void SetLayout(int32_t layoutId);
+  // The mode buttons' handlers (also the tray menu's): the engine's mode commands.
+  void cbGeez_Click();
+  void cbLatin_Click();
+  void cbPhonetic_Click();
+  void cbType_Click();
 
   // Tray events.
   void mfrmTray_MenuClick(int32_t lIndex, const std::u16string& sKey);
@@ -60,7 +57,7 @@ class frmZKU : public platform::Form, public engine::IUnicodeToolbar, public Too
   void NumLockOn();
   void RemoveTrayIcon();
 
-  platform::Timer& Timer2() override { return timer2_; }
+  platform::Timer& Timer2() { return engine_->Timer2(); }
   engine::UnicodeEngine& Engine() { return *engine_; }
   frmTray* Tray() { return tray_.get(); }
 
@@ -72,8 +69,6 @@ class frmZKU : public platform::Form, public engine::IUnicodeToolbar, public Too
   platform::Image& imgGeez() override { return imgGeez_; }
   platform::Image& imgLatin() override { return imgLatin_; }
   frmTray& mfrmTray() override;
-  int32_t CurrentKBType() const override;
-  void TildeMode(bool on) override;
 
   // Controls by their names (the buttons, the drag handle, the menu items).
   platform::Button* FindButton(const std::u16string& name);
@@ -109,17 +104,18 @@ class frmZKU : public platform::Form, public engine::IUnicodeToolbar, public Too
   void UpdateTrayIcon();
   void DestroyTrayIcon();
   void FormMouseDown();
-  std::unique_ptr<cRegistry> NewSettings(uint32_t root, const std::u16string& section) const;
+  // engine::IModeView: the buttons, tray checks and tray icon after a mode command.
+  void ShowModes(engine::TypingModeId mode, bool typewriter) override;
 
-  ZK2009& program_;
+  ToolbarServices services_;
+  engine::EngineState& state_;
   platform::Button cbGeez_{u"cbGeez", 140, 0, 300, 285};
   platform::Button cbLatin_{u"cbLatin", 140, 0, 300, 285};
   platform::Button cbPhonetic_{u"cbPhonetic", 440, 0, 300, 285};
   platform::Button cbType_{u"cbType", 440, 0, 300, 285};
   platform::Image imgGeez_{u"imgGeez", -1000, 0, 240, 240};
   platform::Image imgLatin_{u"imgLatin", -1000, 0, 240, 240};
-  platform::Timer timer2_;
-  COS os_;  // the layouts' own OS facts
+  COS os_;  // the form's and its layouts' OS facts
   std::unique_ptr<engine::UnicodeEngine> engine_;
   std::unique_ptr<cRegistry> settings_;
   std::unique_ptr<frmTray> tray_;

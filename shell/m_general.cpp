@@ -8,44 +8,23 @@ using namespace zk::platform;
 
 namespace {
 constexpr int32_t kTrayGeez = 1, kTrayLatin = 2, kTrayPhonetic = 3, kTrayType = 4;
-constexpr int32_t kTypewriter = 3, kTypingLatin = 1, kTypingGeez = 0, kTildeLayout = 5;
 
 void SetVisible(Button& b, bool on) {
   if (b.Visible != on) b.Visible = on;
-}
-
-void Switch(ToolbarSurface& f, bool latin) {
-  const int32_t layout = f.CurrentKBType();
-  SkipOnError([&] { f.mfrmTray().CheckMenu(layout == kTypewriter ? kTrayType : kTrayPhonetic); });
-  SkipOnError([&] { SetVisible(f.cbGeez(), !latin); });
-  SkipOnError([&] { SetVisible(f.cbLatin(), latin); });
-  SkipOnError([&] { f.mfrmTray().CheckMenu(latin ? kTrayLatin : kTrayGeez); });
-  SkipOnError([&] { f.mfrmTray().IconHandle((latin ? f.imgLatin() : f.imgGeez()).Picture); });
-  SkipOnError([&] { f.zkTypingMode(latin ? kTypingLatin : kTypingGeez); });
-  SkipOnError([&] { mGeneral::DoStartup(f, layout); });
 }
 }  // namespace
 
 namespace mGeneral {
 
-void DoLatin(ToolbarSurface& frmName) { Switch(frmName, true); }
-void DoGeez(ToolbarSurface& frmName) { Switch(frmName, false); }
-
-void ShowLayoutButtons(ToolbarSurface& f, int32_t layoutId) {
-  const bool type = layoutId == kTypewriter;
-  SetVisible(f.cbPhonetic(), !type);
-  SetVisible(f.cbType(), type);
-  f.mfrmTray().CheckMenu(type ? kTrayType : kTrayPhonetic);
-}
-
-void DoStartup(ToolbarSurface& f, int32_t eCTyping) {
-  ShowLayoutButtons(f, eCTyping);
-  const bool latin = f.zkTypingMode() == kTypingLatin;
-  f.mfrmTray().CheckMenu(latin ? kTrayLatin : kTrayGeez);
-  SetVisible(f.cbGeez(), !latin);
-  SetVisible(f.cbLatin(), latin);
-  f.mfrmTray().IconHandle((latin ? f.imgLatin() : f.imgGeez()).Picture);
-  f.TildeMode(eCTyping == kTildeLayout);
+void DoStartup(ToolbarSurface& f, engine::TypingModeId mode, bool typewriter) {
+  SkipOnError([&] { SetVisible(f.cbPhonetic(), !typewriter); });
+  SkipOnError([&] { SetVisible(f.cbType(), typewriter); });
+  SkipOnError([&] { f.mfrmTray().CheckMenu(typewriter ? kTrayType : kTrayPhonetic); });
+  const bool latin = mode == engine::TypingLatin;
+  SkipOnError([&] { f.mfrmTray().CheckMenu(latin ? kTrayLatin : kTrayGeez); });
+  SkipOnError([&] { SetVisible(f.cbGeez(), !latin); });
+  SkipOnError([&] { SetVisible(f.cbLatin(), latin); });
+  SkipOnError([&] { f.mfrmTray().IconHandle((latin ? f.imgLatin() : f.imgGeez()).Picture); });
 }
 
 void DragForm(IWindowManager& windows, HWND frm) {

@@ -1,6 +1,6 @@
-// Shared routines of the shell: Geez/Latin switching and the sync of a toolbar's buttons,
-// tray checks and tray icon with the layout and typing mode; dragging a borderless form;
-// the redraw lock; and the program launcher.
+// Shared routines of the shell: the sync of a toolbar's buttons, tray checks and tray icon
+// with the typing mode and layout (the engine's mode commands change them); dragging a
+// borderless form; the redraw lock; and the program launcher.
 #pragma once
 
 #include <cstdint>
@@ -9,12 +9,13 @@
 
 #include "platform/forms.h"
 #include "platform/shell_execute.h"
+#include "engine/state.h"
 #include "platform/windows.h"
 #include "shell/frm_tray.h"
 
 namespace zk::shell {
 
-// What the switching routines reach of a toolbar form.
+// What the sync reaches of a toolbar form (both toolbars have these members).
 class ToolbarSurface {
  public:
   virtual ~ToolbarSurface() = default;
@@ -26,22 +27,14 @@ class ToolbarSurface {
   virtual platform::Image& imgLatin() = 0;
   // The form's tray form; raises error 91 when there is none.
   virtual frmTray& mfrmTray() = 0;
-  virtual int32_t zkTypingMode() const = 0;
-  virtual void zkTypingMode(int32_t eModeVal) = 0;
-  virtual int32_t CurrentKBType() const = 0;
-  virtual void TildeMode(bool on) = 0;
 };
 
 namespace mGeneral {
 
-// Switch the toolbar to Latin / Geez typing, each statement skipped when it fails.
-void DoLatin(ToolbarSurface& frmName);
-void DoGeez(ToolbarSurface& frmName);
-// Buttons, tray checks and tray icon in line with the layout and typing mode; stops at the
-// first failing statement (the error goes to the caller).
-void DoStartup(ToolbarSurface& frmName, int32_t eCTyping);
-// The phonetic/Typewriter button pair and tray checks for a layout.
-void ShowLayoutButtons(ToolbarSurface& frmName, int32_t layoutId);
+// Buttons, tray checks and tray icon in line with the typing mode and the layout class, each
+// statement skipped when it fails (a toolbar without its tray form still shows its buttons).
+// A toolbar runs it as the view of the engine's mode commands.
+void DoStartup(ToolbarSurface& frmName, engine::TypingModeId mode, bool typewriter);
 // Lets the user drag a borderless form by any spot.
 void DragForm(platform::IWindowManager& windows, platform::HWND frm);
 // Freezes (lock non-zero) or releases and repaints the drawing of a window.

@@ -22,21 +22,32 @@ ZK2009::ZK2009(Services s, App& a) : services(s), app(a), forms(s.windows, s.mes
 
 ZK2009::~ZK2009() = default;
 
-COS& ZK2009::OS() {
-  if (!os_) os_ = std::make_unique<COS>(services.os);
-  return *os_;
+std::unique_ptr<cRegistry> ZK2009::OpenSettings(uint32_t root, const std::u16string& section) {
+  auto reg = std::make_unique<cRegistry>(services.registry, services.environment, app.EXEName);
+  reg->ClassKey(root);
+  reg->SectionKey(section);
+  return reg;
+}
+
+SplashServices ZK2009::ForSplash() {
+  return {forms, services.desktop.loop, services.os, *this, *this, state.EncodingMode};
+}
+
+ToolbarServices ZK2009::ForToolbar() {
+  return {forms, services.desktop, services.os, services.notifyArea, services.popupMenus, services.shell,
+          *this, *this, state};
 }
 
 void ZK2009::Main() {
   SkipOnError([&] {
-    if (!splash_) splash_ = std::make_unique<FRMsPLASH>(*this);
+    if (!splash_) splash_ = std::make_unique<FRMsPLASH>(ForSplash());
   });
   SkipOnError([&] { splash_->Show(); });
   SkipOnError([&] { splash_->Refresh(); });
 }
 
 void ZK2009::ShowUnicodeToolbar() {
-  if (!zku_) zku_ = std::make_unique<frmZKU>(*this);
+  if (!zku_) zku_ = std::make_unique<frmZKU>(ForToolbar());
   zku_->Show();
   zku_->Refresh();
 }

@@ -1,5 +1,6 @@
 // The running input method: the program-wide globals and objects of mGeneral (the engine
-// state, the forms, the OS facts), its start (Main) and the toolbar forms it loads.
+// state, the forms), its start (Main) and the toolbar forms it loads.  It lends its forms
+// the settings and the choice of toolbar through small interfaces (shell/form_services.h).
 #pragma once
 
 #include <memory>
@@ -7,21 +8,18 @@
 #include "engine/state.h"
 #include "platform/forms.h"
 #include "platform/machine.h"
-#include "shell/c_os.h"
+#include "shell/form_services.h"
 
 namespace zk::shell {
 
 class FRMsPLASH;
 class frmZKU;
 
-// The registry key of the program's settings.
-inline constexpr char16_t kSettingsKey[] = u"Software\\VELKOR\\ZK2009";
-inline constexpr char16_t kRunKey[] = u"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
-class ZK2009 {
+class ZK2009 final : private ISettingsStore, private IToolbarSwitch {
  public:
   ZK2009(platform::Services services, platform::App& app);
-  ~ZK2009();
+  ~ZK2009() override;
   ZK2009(const ZK2009&) = delete;
   ZK2009& operator=(const ZK2009&) = delete;
 
@@ -30,17 +28,18 @@ class ZK2009 {
   void Main();
 
   // The toolbar forms.  Only one is loaded at a time.
-  void ShowUnicodeToolbar();
-  void ShowLegacyToolbar();
+  void ShowUnicodeToolbar() override;
+  void ShowLegacyToolbar() override;
   frmZKU* UnicodeToolbar() { return zku_.get(); }
   platform::Form* LegacyToolbar() { return zk_.get(); }
   FRMsPLASH* Splash() { return splash_.get(); }
 
+  // What the program lends its splash and its toolbar forms.
+  SplashServices ForSplash();
+  ToolbarServices ForToolbar();
+
   // Closes the program as the session does: the loaded toolbar unloads (its settings saved).
   void Close();
-
-  // The program-wide OS facts, created on first use.
-  COS& OS();
 
   platform::Services services;
   platform::App& app;
@@ -48,7 +47,8 @@ class ZK2009 {
   engine::EngineState state;
 
  private:
-  std::unique_ptr<COS> os_;
+  std::unique_ptr<cRegistry> OpenSettings(uint32_t root, const std::u16string& section) override;
+
   std::unique_ptr<FRMsPLASH> splash_;
   std::unique_ptr<frmZKU> zku_;
   std::unique_ptr<platform::Form> zk_;

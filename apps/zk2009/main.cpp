@@ -69,7 +69,7 @@ const char* LayoutName(int32_t id) {
 void PrintState(shell::ZK2009& p, NotificationArea& tray) {
   const auto& s = p.state;
   std::cout << "engine: " << (s.EncodingMode == engine::EncodingUnicode ? "Unicode (frmZKU)" : "legacy font (frmZK)")
-            << "\ntyping mode: " << s.CurrentTypingMode << (s.CurrentTypingMode == 0 ? " Geez" : " Latin")
+            << "\ntyping mode: " << s.CurrentTypingMode << (s.CurrentTypingMode == engine::TypingGeez ? " Geez" : " Latin")
             << "\nlayout: " << s.CurrentKBType << " " << LayoutName(s.CurrentKBType)
             << " (saved " << s.SavedKBType << ")\n";
   if (shell::frmZKU* f = p.UnicodeToolbar(); f && f->Loaded()) {

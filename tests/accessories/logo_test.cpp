@@ -111,7 +111,7 @@ TEST(FRMsPLASH, GradientPlusFromStartToEndColour) {
   Machine m;
   App app;
   shell::ZK2009 program(m.Seams(), app);
-  shell::FRMsPLASH splash(program);
+  shell::FRMsPLASH splash(program.ForSplash());
   Canvas& c = splash.canvas;
   ASSERT_EQ(c.Width(), 450);
   ASSERT_EQ(c.Height(), 239);

@@ -109,7 +109,7 @@ TEST(AlpasLayout, APendingPowerGeezLabialisationLosesNoConsonant) {
 // With the legacy toolbar's typewriter layout chosen, the backslash is no prefix.
 TEST(AlpasLayout, TheBackslashPrefixNeedsThePhoneticChoice) {
   Typist t(LayoutAlpas);
-  t.state.KBLayout = 1;
+  t.state.KBLayout = LegacyTypewriter;
   EXPECT_EQ(t.Type(u"\\sv"), u"ሰ");
 }
 

@@ -24,15 +24,15 @@ TEST(Hotkeys, Alt9TogglesTypingModeAndNoLayoutSeesIt) {
 
 TEST(Hotkeys, Alt7TogglesTypewriterAndBackAndKeepsTildeModeExact) {
   Typist t(LayoutUnicodePhonetic);
-  EXPECT_TRUE(t.state.TildeMode);
+  EXPECT_TRUE(t.state.TildeMode());
   t.Type(u"%7");
   EXPECT_EQ(t.state.CurrentKBType, LayoutTypewriter);
   EXPECT_EQ(t.state.SavedKBType, LayoutUnicodePhonetic);
-  EXPECT_FALSE(t.state.TildeMode);
+  EXPECT_FALSE(t.state.TildeMode());
   EXPECT_TRUE(t.Hook().Traps(65584));  // the Typewriter's Shift+0
   t.Type(u"%7");
   EXPECT_EQ(t.state.CurrentKBType, LayoutUnicodePhonetic);
-  EXPECT_TRUE(t.state.TildeMode);
+  EXPECT_TRUE(t.state.TildeMode());
   EXPECT_FALSE(t.Hook().Traps(65584));
   EXPECT_EQ(t.desktop.app.Text(), u"");
 }
@@ -46,7 +46,7 @@ TEST(Hotkeys, Alt7InLatinModeSwitchesAndReachesTheApplication) {
 
 TEST(Hotkeys, UnknownLayoutSwallowsEveryKey) {
   Typist t(LayoutPhonetic);
-  t.state.CurrentKBType = 9;
+  t.state.CurrentKBType = static_cast<LayoutId>(9);
   EXPECT_EQ(t.Type(u"sa"), u"");
   EXPECT_EQ(t.Engine().Prevkey(), 30);
 }
@@ -70,7 +70,7 @@ TEST(LiteralKeys, TypedPastTheHookWhichIsReArmedAfter10ms) {
   t.desktop.loop.Advance(10);
   EXPECT_EQ(t.Hook().HookState(), 2);
   EXPECT_TRUE(t.Hook().Traps(65727));
-  EXPECT_FALSE(t.toolbar->Timer2().Enabled());
+  EXPECT_FALSE(t.Engine().Timer2().Enabled());
   EXPECT_EQ(t.Type(u"s"), u"?sሰ");
 }
 
@@ -132,7 +132,7 @@ TEST(Numerals, PasteLeavesUnicodeTextAndEmptyAnsiText) {
 // Each layout's key set, applied on top of the starting list and the activation keys.
 TEST(KeySets, EachLayoutTrapsAndReleasesItsKeys) {
   struct Case {
-    int32_t layout;
+    LayoutId layout;
     std::vector<int32_t> trapped, released;
   };
   const std::vector<Case> cases = {
@@ -165,7 +165,7 @@ TEST(KeySets, ReArmingDependsOnTheLayout) {
   // Alpas, Power Geez and layout 5 keep their punctuation released; layout 4 leaves 192 and
   // 222 to its own set.
   struct Case {
-    int32_t layout;
+    LayoutId layout;
     bool punctuation;
     bool quoteKeys;
   };

@@ -21,7 +21,7 @@ struct CodeCase {
 };
 
 int32_t CodeOf(const CodeCase& c, EngineState& st) {
-  st.CurrentKBType = c.layout;
+  st.CurrentKBType = static_cast<LayoutId>(c.layout);
   KeyCoder coder(st, [&] { return c.caps; });
   return coder.Code(c.keyCode, c.scan, KeyModifiers::FromShiftState(c.shiftstate), c.prevkey, c.kbLayout);
 }

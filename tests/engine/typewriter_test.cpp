@@ -187,11 +187,11 @@ TEST(TypewriterHotkeys, Alt7RoundTripFromLayout5) {
   EXPECT_EQ(t.Type(u";"), u"።");
   t.Type(u"%7");
   EXPECT_EQ(t.state.CurrentKBType, LayoutTypewriter);
-  EXPECT_FALSE(t.state.TildeMode);
+  EXPECT_FALSE(t.state.TildeMode());
   EXPECT_EQ(t.Type(u";+1h"), u"።ቐኀሰ");
   t.Type(u"%7");
   EXPECT_EQ(t.state.CurrentKBType, LayoutUnicodePhonetic);
-  EXPECT_TRUE(t.state.TildeMode);
+  EXPECT_TRUE(t.state.TildeMode());
   // The vowel finds no syllable of its own to change; Shift+1 passes again.
   EXPECT_EQ(t.Type(u"a;+1"), u"።ቐኀሰ።!");
 }

@@ -1,5 +1,6 @@
-// A desktop with the Unicode engine on its headless toolbar: type keys as the user would and
-// read what the focused application received.
+// A desktop with the Unicode engine as its toolbar runs it (activated, its mode commands
+// shown on a toolbar without a window): type keys as the user would and read what the
+// focused application received.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,8 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/headless_toolbar.h"
+#include "engine/mode_commands.h"
 #include "engine/state.h"
+#include "engine/unicode_engine.h"
 #include "platform/desktop.h"
 #include "platform/text.h"
 
@@ -17,14 +19,30 @@ namespace zk::engine::testing {
 // Virtual milliseconds between two key strokes: more than the 10 ms re-arm timer.
 inline constexpr int64_t kStroke = 30;
 
+// What a toolbar shows of the modes, as the engine's mode commands last told it.
+struct ShownModes final : IModeView {
+  void ShowModes(TypingModeId m, bool t) override {
+    mode = m;
+    typewriter = t;
+    ++times;
+  }
+  TypingModeId mode = TypingGeez;
+  bool typewriter = false;
+  int times = 0;
+};
+
+// The toolbar's window, the owner of the clipboard pastes.
+inline constexpr intptr_t kToolbarWindow = 0x1001;
+
 class Typist {
  public:
-  explicit Typist(int32_t layout, int32_t mode = TypingGeez, bool caps = false) {
+  explicit Typist(LayoutId layout, TypingModeId mode = TypingGeez, bool caps = false) {
     state.CurrentKBType = layout;
     state.CurrentTypingMode = mode;
     desktop.keyboard.SetToggled(platform::vk::Capital, caps);
-    toolbar = std::make_unique<HeadlessToolbar>(state, desktop);
-    toolbar->Activate();
+    engine = std::make_unique<UnicodeEngine>(state, desktop);
+    engine->Modes().View(&shown);
+    engine->Activate(kToolbarWindow);
   }
 
   // Types a key script (physical keys through the hooks) and returns the application's text.
@@ -34,12 +52,14 @@ class Typist {
     return desktop.app.Text();
   }
 
-  UnicodeEngine& Engine() { return toolbar->Engine(); }
+  UnicodeEngine& Engine() { return *engine; }
+  UnicodeModes& Modes() { return engine->Modes(); }
   platform::WinHook& Hook() { return Engine().HookKbd5(); }
 
   platform::Desktop desktop;
   EngineState state;
-  std::unique_ptr<HeadlessToolbar> toolbar;
+  ShownModes shown;
+  std::unique_ptr<UnicodeEngine> engine;
 };
 
 // One row of an end-to-end table: keys typed, text expected.
@@ -48,7 +68,7 @@ struct TypedCase {
   std::u16string text;
 };
 
-inline void ExpectTyped(int32_t layout, const std::vector<TypedCase>& cases, int32_t mode = TypingGeez,
+inline void ExpectTyped(LayoutId layout, const std::vector<TypedCase>& cases, TypingModeId mode = TypingGeez,
                         bool caps = false) {
   for (const auto& c : cases) {
     Typist t(layout, mode, caps);

@@ -72,7 +72,7 @@ struct Snapshot {
 
 Snapshot Take(ZK2009& p) {
   frmZKU& f = *p.UnicodeToolbar();
-  Snapshot s{p.state.CurrentTypingMode, p.state.CurrentKBType, p.state.SavedKBType, p.state.TildeMode, {}, {},
+  Snapshot s{p.state.CurrentTypingMode, p.state.CurrentKBType, p.state.SavedKBType, p.state.TildeMode(), {}, {},
              f.Tray()->IconHandle() == f.imgLatin().Picture, f.Engine().HookKbd5().Trapped(), f.Engine().HookKbd5().HookState()};
   for (auto* b : {&f.cbGeez(), &f.cbLatin(), &f.cbPhonetic(), &f.cbType()}) s.buttons.push_back(b->Visible);
   for (int32_t i = 1; i <= 6; ++i) s.checks.push_back(f.Tray()->Checked(i));
@@ -190,7 +190,7 @@ TEST_F(ProgramTest, StoredSettingsApplyAndAPositionOffTheScreenIsBroughtBack) {
   ZK2009& p = Start();
   EXPECT_EQ(p.state.CurrentTypingMode, 0);
   EXPECT_EQ(p.state.CurrentKBType, 5);
-  EXPECT_TRUE(p.state.TildeMode);
+  EXPECT_TRUE(p.state.TildeMode());
   EXPECT_FALSE(Toolbar(p).Visible());
   EXPECT_FALSE(Toolbar(p).Tray()->Checked(6));
   EXPECT_EQ(m.notifyArea.Icons().size(), 1u);
@@ -289,6 +289,41 @@ TEST_F(ProgramTest, StartingOnTheTypewriterReturnsToAgafari) {
   EXPECT_EQ(p.state.SavedKBType, 0);
   Toolbar(p).cbType().UserClick();
   EXPECT_EQ(p.state.CurrentKBType, 0);
+}
+
+// A stored typing mode other than 0 and 1 is Geez typing, as the engine reads it: the toolbar
+// shows Geez and Alt+9 switches to Latin.
+TEST_F(ProgramTest, AnOddStoredTypingModeIsGeez) {
+  for (const char* stored : {"7", "-1"}) {
+    Stop();
+    Set(u"TypingMode", stored);
+    ZK2009& p = Start();
+    EXPECT_EQ(p.state.CurrentTypingMode, engine::TypingGeez) << stored;
+    EXPECT_FALSE(Take(p).latinIcon) << stored;
+    EXPECT_EQ(Take(p).buttons, (std::vector<bool>{true, false, true, false})) << stored;
+    m.desktop.keyboard.UserType(u"%9");
+    EXPECT_EQ(p.state.CurrentTypingMode, engine::TypingLatin) << stored;
+    EXPECT_TRUE(Take(p).latinIcon) << stored;
+  }
+}
+
+// Without the tray menu the tray checks fail, but the buttons and the tray icon still follow
+// the modes, from the start on.
+TEST_F(ProgramTest, WithoutTheTrayMenuTheButtonsStillFollowTheModes) {
+  m.popupMenus.installed = false;
+  ZK2009& p = Start();
+  frmZKU& f = Toolbar(p);
+  auto buttons = [&] {
+    return std::vector<bool>{f.cbGeez().Visible, f.cbLatin().Visible, f.cbPhonetic().Visible, f.cbType().Visible};
+  };
+  EXPECT_EQ(p.state.CurrentTypingMode, engine::TypingLatin);
+  EXPECT_EQ(buttons(), (std::vector<bool>{false, true, true, false}));
+  f.cbLatin().UserClick();
+  EXPECT_EQ(buttons(), (std::vector<bool>{true, false, true, false}));
+  EXPECT_EQ(f.Tray()->IconHandle(), f.imgGeez().Picture);
+  f.cbPhonetic().UserClick();
+  EXPECT_EQ(buttons(), (std::vector<bool>{true, false, false, true}));
+  EXPECT_EQ(p.state.CurrentKBType, engine::LayoutTypewriter);
 }
 
 TEST_F(ProgramTest, KeysTypedThroughTheHookReachTheApplication) {
