@@ -34,7 +34,8 @@ constexpr const char* kUsage =
     "  --windows V    the Windows version to simulate (95 98 98SE Me NT4 2000 XP Vista 7 8.1 10 11)\n"
     "  --no-admin     HKEY_LOCAL_MACHINE is read-only, as for a user without administrator rights\n"
     "  --answer A     answer to message boxes: ok, cancel, yes, no ... (default: the first button)\n"
-    "  --hex          print the UTF-16 code units in hex instead of the text\n"
+    "  --hex          print the text in hex: its UTF-16 code units, or its bytes when the\n"
+    "                 legacy-font engine types (legacy-font text)\n"
     "  --today DATE   the clock's date, YYYY-MM-DD (default: the system's)\n"
     "actions, carried out in order:\n"
     "  --keys SCRIPT  press keys, in key-script notation: ^ Ctrl, % Alt, + Shift,\n"
@@ -68,8 +69,11 @@ const char* LayoutName(int32_t id) {
 
 void PrintState(shell::ZK2009& p, NotificationArea& tray) {
   const auto& s = p.state;
+  // The mode in effect: the engine types Latin for the Latin mode only, Geez for any other
+  // value a settings file may have left.
+  const bool latin = s.CurrentTypingMode == engine::TypingLatin;
   std::cout << "engine: " << (s.EncodingMode == engine::EncodingUnicode ? "Unicode (frmZKU)" : "legacy font (frmZK)")
-            << "\ntyping mode: " << s.CurrentTypingMode << (s.CurrentTypingMode == 0 ? " Geez" : " Latin")
+            << "\ntyping mode: " << (latin ? "1 Latin" : "0 Geez")
             << "\nlayout: " << s.CurrentKBType << " " << LayoutName(s.CurrentKBType)
             << " (saved " << s.SavedKBType << ")\n";
   if (shell::frmZKU* f = p.UnicodeToolbar(); f && f->Loaded()) {
@@ -228,9 +232,11 @@ int main(int argc, char** argv) {
       } else if (act.kind == "--tray" || act.kind == "--tray-click") {
         if (m.notifyArea.Icons().empty()) throw std::runtime_error("there is no tray icon");
         if (act.kind == "--tray") m.popupMenus.choices = {FromUtf8(act.value)};
+        m.popupMenus.refused.clear();
         m.notifyArea.UserClick(0, act.kind == "--tray" ? 2 : 1);
-        if (act.kind == "--tray" && !m.popupMenus.choices.empty()) {
-          throw std::runtime_error("the tray menu has no item " + act.value);
+        if (act.kind == "--tray" && (!m.popupMenus.choices.empty() || !m.popupMenus.refused.empty())) {
+          m.popupMenus.choices.clear();
+          throw std::runtime_error("the tray menu has no item " + act.value + " that can be chosen");
         }
       } else if (act.kind == "--click") {
         shell::frmZKU* f = program.UnicodeToolbar();
@@ -263,7 +269,10 @@ int main(int argc, char** argv) {
     std::cerr << "zk2009: changed settings were not saved: " << *failure << "\n";
     status = kExitError;
   }
-  const std::u16string& text = m.desktop.app.Text();
-  std::cout << (hex ? HexUnits(text) : ToUtf8(text)) << "\n";
+  // The focused window's text; under the legacy engine it is legacy-font text, whose --hex
+  // form is its bytes.
+  const std::u16string text = m.desktop.focus.Focused().WindowText();
+  const bool legacyText = program.state.EncodingMode != engine::EncodingUnicode;
+  std::cout << (hex ? (legacyText ? HexBytes(text) : HexUnits(text)) : ToUtf8(text)) << "\n";
   return status;
 }
