@@ -1,6 +1,8 @@
-// The focused application: a text box with a caret and a selection, as any Windows edit
-// field behaves.  Keys that reach it are applied to its text; other Ctrl and Alt
-// combinations and function keys go to its command log.
+// A text window that can take the focus (the application the user types in): a text box
+// with a caret and a selection, as any Windows edit field behaves.  Keys that reach it are
+// applied to its text; other Ctrl and Alt combinations and function keys go to its command
+// log.  Characters are kept as they come: Unicode text, or legacy-font text as one code unit
+// per byte (its Windows-1252 reading).
 #pragma once
 
 #include <cstddef>
@@ -9,23 +11,19 @@
 #include <vector>
 
 #include "platform/clipboard.h"
+#include "platform/focus.h"
 
 namespace zk::platform {
 
-struct Modifiers {
-  bool shift = false;
-  bool ctrl = false;
-  bool alt = false;
-};
-
-class TextApplication {
+class TextApplication : public IFocusWindow {
  public:
   explicit TextApplication(IClipboard& clipboard) : clipboard_(clipboard) {}
 
   // A key-down that reached the application (the keyboard's logical state with it).
-  void KeyDown(uint16_t vk, Modifiers mods, bool capsLock);
-  // A character typed as Unicode input.
-  void Char(char16_t ch);
+  void KeyDown(uint16_t vk, Modifiers mods, bool capsLock) override;
+  // A character typed as such (Unicode input, or a byte of legacy-font text).
+  void Char(char16_t ch) override;
+  std::u16string WindowText() const override { return text_; }
 
   const std::u16string& Text() const { return text_; }
   size_t Caret() const { return caret_; }

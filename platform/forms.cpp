@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 
+#include "platform/text.h"
+
 namespace zk::platform {
 
 namespace {
@@ -54,25 +56,78 @@ int32_t MessageBoxes::MsgBox(const std::u16string& prompt, int32_t buttons, cons
   return answer;
 }
 
-bool Button::UserClick() {
-  if (!Visible || !Enabled) return false;
-  if (Click) Click();
-  return true;
-}
-
 int32_t Forms::MsgBox(const std::u16string& prompt, int32_t buttons) {
   return messageBoxes.MsgBox(prompt, buttons, app.Title);
+}
+
+Form* Forms::Find(std::u16string_view name) const {
+  Form* found = nullptr;
+  for (Form* f : all_) {
+    if (f->Name() == name && (!found || f->Loaded())) found = f;
+  }
+  return found;
 }
 
 Form::Form(Forms& forms, std::u16string name, int32_t widthTwips, int32_t heightTwips)
     : forms_(forms), name_(std::move(name)) {
   hwnd_ = forms_.windows.CreateWindow([this](uint32_t msg, intptr_t wp, intptr_t lp) { Form_Message(msg, wp, lp); });
   forms_.windows.MoveWindow(hwnd_, {0, 0, ToPixels(widthTwips), ToPixels(heightTwips)});
+  forms_.all_.push_back(this);
 }
 
 Form::~Form() {
   if (forms_.active == this) forms_.active = nullptr;
+  std::erase(forms_.all_, this);
   forms_.windows.DestroyWindow(hwnd_);
+}
+
+void Form::AddControl(Control& control, Control* container) {
+  control.form_ = this;
+  control.Container = container;
+  if (std::find(controls_.begin(), controls_.end(), &control) == controls_.end()) controls_.push_back(&control);
+}
+
+Control* Form::FindControl(std::u16string_view name, int32_t index) const {
+  for (Control* c : controls_) {
+    if (c->Name == name && c->Index == index) return c;
+  }
+  return nullptr;
+}
+
+void Form::ActiveControl(Control* control) {
+  if (!control || control->Parent() == this) active_ = control;
+}
+
+std::string Form::RenderControls() const {
+  std::string out;
+  for (const Control* c : controls_) {
+    size_t depth = 1;
+    for (const Control* k = c->Container; k && depth < 32; k = k->Container) ++depth;
+    out.append(2 * depth, ' ');
+    out += c->KindName() + " " + ToUtf8(c->FullName());
+    const std::string what = c->Describe();
+    if (!what.empty()) out += ": " + what;
+    if (!c->Visible) {
+      out += " (hidden)";
+    } else if (!c->Shown()) {
+      out += " (hidden with its frame)";
+    }
+    if (!c->Enabled) {
+      out += " (disabled)";
+    } else if (c->Shown() && !c->Usable()) {
+      out += " (disabled with its frame)";
+    }
+    if (c == active_) out += " (focus)";
+    out += "\n";
+  }
+  return out;
+}
+
+std::string Form::Render() const {
+  std::string out = "form " + ToUtf8(name_);
+  if (!Caption.empty()) out += " \"" + ToUtf8(Caption) + "\"";
+  out += !loaded_ ? " (not loaded)" : !Visible() ? " (hidden)" : ShownModal() ? " (shown modal)" : " (shown)";
+  return out + "\n" + RenderControls();
 }
 
 void Form::EnsureInitialized() {
@@ -88,18 +143,28 @@ void Form::Load() {
   Form_Load();
 }
 
-void Form::Show(bool modal) {
+ModalEnd Form::Show(bool modal) {
   Load();
-  if (!loaded_) return;  // the form unloaded itself while loading
+  if (!loaded_) return ModalEnd::Unloaded;  // the form unloaded itself while loading
   Visible(true);
   if (forms_.active != this) {
     forms_.active = this;
     Form_Activate();
   }
-  if (modal) {
-    if (modalUser) modalUser(*this);
-    if (loaded_) Unload();
-  }
+  if (!modal) return ModalEnd::Modeless;
+  ++modalDepth_;
+  struct Leave {
+    int& depth;
+    ~Leave() { --depth; }
+  } leave{modalDepth_};
+  if (const auto& user = modalUser ? modalUser : forms_.modalUser) user(*this);
+  if (!loaded_) return ModalEnd::Unloaded;
+  if (!Visible()) return ModalEnd::Hidden;
+  // The user closes the window; a form that refuses to close is hidden all the same, as
+  // the modal loop ends here.
+  Unload(vbFormControlMenu);
+  if (loaded_ && Visible()) Visible(false);
+  return ModalEnd::Closed;
 }
 
 void Form::Hide() { Visible(false); }

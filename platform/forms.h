@@ -1,8 +1,8 @@
 // The headless forms toolkit: forms with their events (Initialize, Load, Activate,
-// QueryUnload, Unload), Show and Hide, geometry in twips (15 to a pixel) kept by the window
-// manager, topmost; the controls the forms use (buttons with caption, font, tool tip and
-// Visible; picture boxes; images; menus with checked and enabled items); message boxes with
-// scripted answers; App, Screen and End.
+// QueryUnload, Unload), Show (modeless or modal) and Hide, geometry in twips (15 to a pixel)
+// kept by the window manager, topmost; the controls on them (platform/controls.h), found by
+// name, and a text rendering of a form; menus with checked and enabled items; message boxes
+// with scripted answers; App, Screen and End.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/canvas.h"
+#include "platform/controls.h"
 #include "platform/windows.h"
 
 namespace zk::platform {
@@ -74,51 +74,6 @@ struct App {
   }
 };
 
-struct Font {
-  std::u16string Name = u"MS Sans Serif";
-  double Size = 8.25;
-  bool Bold = false;
-};
-
-class Control {
- public:
-  explicit Control(std::u16string name, int32_t left = 0, int32_t top = 0, int32_t width = 0,
-                   int32_t height = 0)
-      : Name(std::move(name)), Left(left), Top(top), Width(width), Height(height) {}
-  std::u16string Name;
-  int32_t Left, Top, Width, Height;  // twips, in the form
-  bool Visible = true;
-  bool Enabled = true;
-  std::u16string ToolTipText;
-};
-
-class Button : public Control {
- public:
-  using Control::Control;
-  std::u16string Caption;
-  Font font;
-  std::function<void()> Click;
-  // The user clicks it: only an enabled, visible button takes the click.
-  bool UserClick();
-};
-
-class PictureBox : public Control {
- public:
-  using Control::Control;
-  intptr_t Picture = 0;
-  int32_t MousePointer = 0;
-  std::function<void(int32_t button)> MouseDown;
-  Font font;
-  // What is painted on the box, in pixels.
-  Canvas canvas;
-};
-
-class Image : public Control {
- public:
-  using Control::Control;
-  intptr_t Picture = 0;  // the picture's handle
-};
-
 class MenuItem {
  public:
   MenuItem(std::u16string name, std::u16string caption) : Name(std::move(name)), Caption(std::move(caption)) {}
@@ -129,6 +84,13 @@ class MenuItem {
 };
 
 class Form;
+
+// How Unload was asked for (the QueryUnload event's UnloadMode).
+inline constexpr int32_t vbFormControlMenu = 0, vbFormCode = 1;
+
+// How a Show ended: at once for a modeless one; a modal one when the form hid itself (and stays loaded, for its caller to read),
+// unloaded itself, or the user closed its window with the close button.
+enum class ModalEnd { Modeless, Hidden, Unloaded, Closed };
 
 // The forms of one program: its App, the message boxes, the window manager and which form
 // is active.
@@ -152,6 +114,17 @@ class Forms {
     int32_t x, y;
   };
   std::vector<Popup> popups;
+  // The user in front of a modal form: runs while the form is shown modally (Form::modalUser
+  // of the form itself comes first).  What it leaves shown, the user closes.
+  std::function<void(Form&)> modalUser;
+  // The forms that exist now, in the order they were created; a form by its name (the loaded
+  // one when several share it), or none.
+  const std::vector<Form*>& All() const { return all_; }
+  Form* Find(std::u16string_view name) const;
+
+ private:
+  friend class Form;
+  std::vector<Form*> all_;
 };
 
 class Form {
@@ -166,11 +139,13 @@ class Form {
   bool Loaded() const { return loaded_; }
   void Load();
   // Loads when needed, makes the form visible and activates it.  A modal form runs until it
-  // is hidden; headless, the modal loop hands control to `modalUser`, then the form closes.
-  void Show(bool modal = false);
+  // is hidden or unloaded: headless, the modal loop hands control to the modal user
+  // (`modalUser`, else the forms' one); a form still shown when the user is done is closed
+  // as with its close button.  The result tells how a modal form ended.
+  ModalEnd Show(bool modal = false);
   void Hide();
   // QueryUnload then Unload; either may cancel.  Returns whether the form was unloaded.
-  bool Unload(int32_t unloadMode = 1);
+  bool Unload(int32_t unloadMode = vbFormCode);
   // The user brings the form to the front: Activate when it was not the active form.
   void UserActivate();
   bool Visible() const;
@@ -189,8 +164,25 @@ class Form {
   void PopupMenu(const MenuItem& menu, int32_t x, int32_t y);
 
   std::function<void(Form&)> modalUser;
+  bool ShownModal() const { return modalDepth_ > 0; }
+
+  std::u16string Caption;
+  // The controls on the form, in the order added (the tab order of the rendering).
+  const std::vector<Control*>& Controls() const { return controls_; }
+  // A control by its name and its index in a control array (-1: a control on its own).
+  Control* FindControl(std::u16string_view name, int32_t index = -1) const;
+  Control* ActiveControl() const { return active_; }
+  void ActiveControl(Control* control);
+  // A readable text rendering: the form, then its controls in order with their captions and
+  // values, which are hidden or disabled, inside their frames.  A form may show more.
+  virtual std::string Render() const;
 
  protected:
+  // Puts a control on the form (inside `container` when given, a control of this form).
+  void AddControl(Control& control, Control* container = nullptr);
+  // The lines of the controls, as Render gives them.
+  std::string RenderControls() const;
+
   virtual void Form_Initialize() {}
   virtual void Form_Load() {}
   virtual void Form_Activate() {}
@@ -208,7 +200,10 @@ class Form {
   HWND hwnd_ = 0;
   bool initialized_ = false;
   bool loaded_ = false;
+  int modalDepth_ = 0;
   WindowRect design_;
+  std::vector<Control*> controls_;
+  Control* active_ = nullptr;
 };
 
 }  // namespace zk::platform

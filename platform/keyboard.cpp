@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/key_script.h"
+#include "platform/text.h"
 
 namespace zk::platform {
 
@@ -28,7 +29,7 @@ WinHook::WinHook(KeyboardBus& bus, std::span<const int32_t> startingList)
 
 WinHook::~WinHook() { std::erase(bus_.hooks_, this); }
 
-KeyboardBus::KeyboardBus(MessageLoop& loop, TextApplication& app) : loop_(loop), app_(app) {
+KeyboardBus::KeyboardBus(MessageLoop& loop, InputFocus& focus) : loop_(loop), focus_(focus) {
   sourceId_ = loop_.AddSource([this] { return Pump(); });
 }
 
@@ -86,6 +87,7 @@ void KeyboardBus::UserType(std::u16string_view script, int64_t msBetweenStrokes)
         if (msBetweenStrokes > 0) loop_.Advance(msBetweenStrokes);
         break;
       case ScriptEvent::Kind::Char:
+        // A character without a key: Unicode input, the packet key through the same road.
         Deliver({Event::Kind::Char, vk::Packet, 0, false, false, e.ch, {}});
         loop_.DoEvents();
         if (msBetweenStrokes > 0) loop_.Advance(msBetweenStrokes);
@@ -109,8 +111,18 @@ void KeyboardBus::SendKeys(std::u16string_view script) {
       case ScriptEvent::Kind::KeyUp:
         Enqueue({Event::Kind::KeyUp, e.vk, ScanCodeOf(e.vk), IsExtendedKey(e.vk), true, 0, {}});
         break;
-      case ScriptEvent::Kind::Char: SendUnicode(e.ch); break;
+      case ScriptEvent::Kind::Char: EnqueueScriptChar(e.ch); break;
     }
+  }
+}
+
+void KeyboardBus::EnqueueScriptChar(char16_t ch) {
+  // A byte of legacy-font text travels as the key of that code; anything else as Unicode.
+  const int byte = UnicodeToCp1252(ch);
+  if (byte >= 0x80) {
+    Enqueue({Event::Kind::Char, static_cast<uint16_t>(byte), 0, false, true, ch, {}, true});
+  } else {
+    SendUnicode(ch);
   }
 }
 
@@ -140,14 +152,15 @@ bool KeyboardBus::Pump() {
 void KeyboardBus::Deliver(const Event& e) {
   if (traceEnabled) {
     static constexpr const char* kKind[] = {"down", "up", "char", "work"};
-    trace.push_back(std::string(kKind[static_cast<int>(e.kind)]) + " " +
-                    std::to_string(e.kind == Event::Kind::Char ? e.ch : e.vk) +
+    const bool isChar = e.kind == Event::Kind::Char;
+    trace.push_back(std::string(kKind[static_cast<int>(e.kind)]) + " " + std::to_string(isChar ? e.ch : e.vk) +
+                    (isChar && e.legacyByte ? " key " + std::to_string(e.vk) : "") +
                     (e.injected ? " injected" : ""));
   }
   switch (e.kind) {
     case Event::Kind::KeyDown: DeliverKeyDown(e); break;
     case Event::Kind::KeyUp: down_[GenericKey(e.vk) & 0xFF] = false; break;
-    case Event::Kind::Char: app_.Char(e.ch); break;
+    case Event::Kind::Char: Route(e); break;  // no key state changes
     case Event::Kind::Work:
       if (e.work) e.work();
       break;
@@ -160,13 +173,15 @@ void KeyboardBus::DeliverKeyDown(const Event& e) {
     if (!down_[key]) toggled_[key] = !toggled_[key];
   }
   down_[key & 0xFF] = true;
-  if (IsModifierKey(e.vk)) return;  // never reported, and nothing for the application
+  if (IsModifierKey(e.vk)) return;  // never reported, and nothing for the focused window
+  Route(e);
+}
 
-  const Modifiers mods = CurrentModifiers();
+bool KeyboardBus::OfferToHooks(const Event& e, Modifiers mods, const std::vector<WinHook*>& hooks) {
+  if (IsModifierKey(e.vk)) return false;  // modifier keys are never offered
   const int32_t hookKey = MakeHookKey(e.vk, mods);
+  const auto shift = static_cast<int16_t>((mods.shift ? 1 : 0) | (mods.ctrl ? 2 : 0) | (mods.alt ? 4 : 0));
   bool discard = false;
-  // Copy: a handler may create or remove controls.
-  const std::vector<WinHook*> hooks = hooks_;
   for (WinHook* h : hooks) {
     if (std::find(hooks_.begin(), hooks_.end(), h) == hooks_.end()) continue;
     if (!h->Enabled() || h->HookState() != 2 || !h->Traps(hookKey)) continue;
@@ -177,33 +192,40 @@ void KeyboardBus::DeliverKeyDown(const Event& e) {
       args.Scancode = e.scan;
       args.flags = (e.extended ? kLlkhfExtended : 0) | (e.injected ? kLlkhfInjected : 0);
       args.time = static_cast<int32_t>(loop_.Now());
-      args.shiftstate = static_cast<int16_t>((mods.shift ? 1 : 0) | (mods.ctrl ? 2 : 0) | (mods.alt ? 4 : 0));
+      args.shiftstate = shift;
       h->KeyDownHookLL(args);
       discard = discard || args.discard;
     }
     if (h->KeyEvent) {
       int32_t code = e.vk;
       bool d = false;
-      const auto shift = static_cast<int16_t>((mods.shift ? 1 : 0) | (mods.ctrl ? 2 : 0) | (mods.alt ? 4 : 0));
       h->KeyEvent(code, shift, d);
       discard = discard || d;
     }
   }
-  if (discard) return;
+  return discard;
+}
+
+void KeyboardBus::Route(const Event& e) {
+  const Modifiers mods = CurrentModifiers();
+  // Copy: a handler may create or remove controls.
+  const std::vector<WinHook*> hooks = hooks_;
+  if (OfferToHooks(e, mods, hooks)) return;
   if (!e.injected) {
     bool told = false;
     for (WinHook* h : hooks) {
       if (std::find(hooks_.begin(), hooks_.end(), h) == hooks_.end() || !h->KeyPassed) continue;
-      h->KeyPassed({e.vk, hookKey});
+      h->KeyPassed({e.vk, MakeHookKey(e.vk, mods)});
       told = true;
     }
     // What the owners typed in answer arrives before the key itself.
     if (told) Pump();
   }
-  if (e.vk == vk::Packet) {
-    app_.Char(e.ch);
+  IFocusWindow& window = focus_.Focused();
+  if (e.kind == Event::Kind::Char) {
+    window.Char(e.ch);
   } else {
-    app_.KeyDown(e.vk, CurrentModifiers(), IsToggled(vk::Capital));
+    window.KeyDown(e.vk, CurrentModifiers(), IsToggled(vk::Capital));
   }
 }
 

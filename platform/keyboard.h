@@ -1,14 +1,23 @@
 // The desktop's keyboard: one bus that carries every key-down and key-up, typed by the user
-// or synthesised by a program, past the keyboard hook controls to the focused application.
+// or synthesised by a program, past the keyboard hook controls to the window that has the
+// focus.
 //
 // - The bus keeps the logical key state: a synthesised key-up of Shift, Ctrl or Alt releases
 //   the modifier even while the user still holds the key.  Caps Lock, Num Lock and Scroll
 //   Lock toggle on their key-downs.
 // - A key-down is offered to every hook control that is on (HookState 2) and traps its
 //   HookKey (virtual-key code plus the Shift/Ctrl/Alt flags of the logical state); it reaches
-//   the application unless one of them discarded it.  Modifier keys by themselves are never
-//   offered.
-// - A user's key that reaches the application is first announced to the hook controls'
+//   the focused window unless one of them discarded it.  Modifier keys by themselves are
+//   never offered.
+// - A character is one key press that carries it, offered to the hook controls and announced
+//   like any other key: a character that no key types (Unicode input, é or an Ethiopic
+//   letter typed by the user or sent as Unicode) travels as the packet key (231); a byte of
+//   legacy-font text that the send-keys facility types (a character whose Windows-1252 byte
+//   is 0x80 to 0xFF) travels as the key whose virtual-key code is that byte (0xDF as 223).
+//   Characters never change the key state: a byte whose key is a modifier or a lock key
+//   (0x90, 0x91, 0xA0 to 0xA5) neither presses the modifier nor toggles the lock, and is
+//   not offered to the hook controls as modifier keys are not.
+// - A user's key that reaches the focused window is first announced to the hook controls'
 //   owners (KeyPassed), and whatever they type in answer is delivered before the key.
 // - Synthesised input (keybd_event, key scripts, Unicode characters) is queued and delivered
 //   after the current handler returns, key by key through the same road, so a synthesised key
@@ -24,7 +33,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/application.h"
+#include "platform/focus.h"
 #include "platform/keys.h"
 #include "platform/message_loop.h"
 
@@ -37,7 +46,7 @@ class IKeyboard {
   virtual ~IKeyboard() = default;
   virtual void KeybdEvent(uint16_t vk, uint16_t scan, uint32_t flags) = 0;
   virtual void SendKeys(std::u16string_view script) = 0;
-  // Types one character as Unicode input (no key, whatever the character).
+  // Types one character as Unicode input (the packet key, whatever the character).
   virtual void SendUnicode(char16_t ch) = 0;
   // Runs `work` once the input queued so far has been delivered.
   virtual void AfterQueuedInput(std::function<void()> work) = 0;
@@ -68,7 +77,8 @@ struct KeyDownHookArgs {
   bool discard = false;
 };
 
-// A user's key-down that passes to the application unchanged.
+// A user's key-down that passes to the focused window unchanged (vk 231 for a character
+// typed as Unicode input).
 struct PassedKey {
   uint16_t vk = 0;
   int32_t hookKey = 0;
@@ -112,7 +122,7 @@ inline constexpr int32_t kMaxRepeatDelay = 3;
 
 class KeyboardBus : public IKeyboard {
  public:
-  KeyboardBus(MessageLoop& loop, TextApplication& app);
+  KeyboardBus(MessageLoop& loop, InputFocus& focus);
   ~KeyboardBus() override;
   KeyboardBus(const KeyboardBus&) = delete;
   KeyboardBus& operator=(const KeyboardBus&) = delete;
@@ -149,7 +159,8 @@ class KeyboardBus : public IKeyboard {
   void SetToggled(uint16_t vk, bool on);
   Modifiers CurrentModifiers() const;
 
-  // Every event the bus carried, for tests: "down 65", "up 16 injected", "char 1230".
+  // Every event the bus carried, for tests: "down 65", "up 16 injected", "char 1230" (a
+  // character as Unicode input), "char 223 key 223" (a byte of legacy-font text).
   std::vector<std::string> trace;
   bool traceEnabled = false;
 
@@ -163,13 +174,20 @@ class KeyboardBus : public IKeyboard {
     bool injected = false;
     char16_t ch = 0;
     std::function<void()> work;
+    bool legacyByte = false;  // a character: a byte of legacy-font text (else Unicode input)
   };
   void Deliver(const Event& e);
   void DeliverKeyDown(const Event& e);
+  // Offers a key-down (or a character's key) to the hook controls, announces a user's key
+  // that passes and delivers it to the focused window.
+  void Route(const Event& e);
+  bool OfferToHooks(const Event& e, Modifiers mods, const std::vector<WinHook*>& hooks);
+  // A character as the send-keys facility types it.
+  void EnqueueScriptChar(char16_t ch);
   void Enqueue(Event e) { queue_.push_back(std::move(e)); }
 
   MessageLoop& loop_;
-  TextApplication& app_;
+  InputFocus& focus_;
   std::vector<WinHook*> hooks_;
   int sourceId_ = 0;
   std::deque<Event> queue_;

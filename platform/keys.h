@@ -30,6 +30,13 @@ bool IsModifierKey(uint16_t vk);
 // The generic modifier a left/right modifier key stands for (160 -> 16 ...); others unchanged.
 uint16_t GenericKey(uint16_t vk);
 
+// The Shift, Ctrl and Alt state that goes with a key.
+struct Modifiers {
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+};
+
 struct KeyChord {
   uint16_t vk = 0;
   bool shift = false;

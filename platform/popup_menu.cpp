@@ -86,6 +86,7 @@ int32_t PopupMenu::ShowPopupMenu(int32_t x, int32_t y, int32_t /*flags*/, bool /
   // Only an enabled item that is not a separator can be chosen.
   if (index < 1 || index > Count() || !items_[static_cast<size_t>(index - 1)].enabled ||
       items_[static_cast<size_t>(index - 1)].caption == u"-") {
+    if (!choice.empty() && lib_) lib_->refused.push_back(choice);
     return 0;
   }
   if (Click) Click(index);

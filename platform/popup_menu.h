@@ -80,6 +80,9 @@ class PopupMenuLibrary : public IPopupMenuLibrary {
   // The user's next choices, one per popup: an item key, or an item index as decimal text;
   // "" (or nothing left) dismisses the menu.
   std::deque<std::u16string> choices;
+  // Scripted choices a menu could not take (no item of that key or index, a disabled item, a
+  // separator): the menu closed without a choice.
+  std::vector<std::u16string> refused;
   // Popups shown: where, and the items as they were at that moment.
   struct Shown {
     Point at;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <type_traits>
 
 namespace zk {
 
@@ -142,15 +143,25 @@ std::u16string_view TrimSpaces(std::u16string_view text) {
   return text.substr(first, text.find_last_not_of(u' ') - first + 1);
 }
 
-std::string HexUnits(std::u16string_view text) {
+namespace {
+template <typename Unit>
+std::string Hex(const char* format, std::basic_string_view<Unit> units) {
   std::string out;
   char buf[8];
-  for (size_t i = 0; i < text.size(); ++i) {
-    std::snprintf(buf, sizeof buf, "%04X", static_cast<unsigned>(text[i]));
+  for (size_t i = 0; i < units.size(); ++i) {
+    std::snprintf(buf, sizeof buf, format, static_cast<unsigned>(static_cast<std::make_unsigned_t<Unit>>(units[i])));
     if (i) out.push_back(' ');
     out += buf;
   }
   return out;
+}
+}  // namespace
+
+std::string HexUnits(std::u16string_view text) { return Hex("%04X", text); }
+
+std::string HexBytes(std::u16string_view legacyText) {
+  const std::string bytes = ToCp1252(legacyText);
+  return Hex("%02X", std::string_view(bytes));
 }
 
 }  // namespace zk

@@ -26,5 +26,8 @@ std::u16string_view TrimSpaces(std::u16string_view text);
 
 // Code units as "1230 1233" (upper-case hex, separated by a blank).
 std::string HexUnits(std::u16string_view text);
+// Legacy-font text as its bytes: "DF 41" (upper-case hex, separated by a blank; a character
+// without a Windows-1252 byte counts as '?').
+std::string HexBytes(std::u16string_view legacyText);
 
 }  // namespace zk

@@ -2,6 +2,7 @@
 // chosen from the settings, toolbar, tray) on the simulated desktop, carries out the user's
 // actions given on the command line in order, then prints the focused application's text.
 #include <chrono>
+#include <deque>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "engine/state.h"
 #include "platform/error.h"
+#include "platform/form_commands.h"
 #include "platform/instance_lock.h"
 #include "platform/key_script.h"
 #include "platform/machine.h"
@@ -34,13 +36,19 @@ constexpr const char* kUsage =
     "  --windows V    the Windows version to simulate (95 98 98SE Me NT4 2000 XP Vista 7 8.1 10 11)\n"
     "  --no-admin     HKEY_LOCAL_MACHINE is read-only, as for a user without administrator rights\n"
     "  --answer A     answer to message boxes: ok, cancel, yes, no ... (default: the first button)\n"
-    "  --hex          print the UTF-16 code units in hex instead of the text\n"
+    "  --hex          print the text in hex: its UTF-16 code units, or its bytes when the\n"
+    "                 legacy-font engine types (legacy-font text)\n"
     "  --today DATE   the clock's date, YYYY-MM-DD (default: the system's)\n"
     "actions, carried out in order:\n"
     "  --keys SCRIPT  press keys, in key-script notation: ^ Ctrl, % Alt, + Shift,\n"
     "                 (...) groups, {BS} {ENTER} {LEFT} {F9} ... named keys, {{} a brace\n"
     "  --click NAME   click a toolbar button (cbGeez cbLatin cbPhonetic cbType cbKeyView cbMin\n"
     "                 cbExit), a popup-menu item (mnuHide ...) or drag the handle (cbResize)\n"
+    "  --click FORM.CONTROL        click a control of a form (FORM.CONTROL(INDEX) in an array)\n"
+    "  --set FORM.CONTROL=VALUE    a text box's text, a combo box's item (its text or position),\n"
+    "                 a check box's 0 or 1, an option button's 1, a tab (its caption or position)\n"
+    "  --show FORM    print a form: its controls, captions, values, which are hidden or disabled\n"
+    "                 (a form shown modally takes the actions aimed at it that follow)\n"
     "  --tray KEY     choose a tray menu item by its key (keyGeez keyLatin keyPhonetic keyType\n"
     "                 keyToolbar keyOptions keyHelp keyLayout keyExit)\n"
     "  --tray-click   left click on the tray icon (toggles Geez/Latin)\n"
@@ -56,10 +64,6 @@ int Usage(const std::string& why) {
   return kExitUsage;
 }
 
-struct Action {
-  std::string kind, value;
-};
-
 const char* LayoutName(int32_t id) {
   static const char* names[] = {"Agafari (Phonetic)", "Alpas (Phonetic)", "Power Geez (Phonetic)", "Typewriter",
                                 "Zanvik (Phonetic)",  "Zanvik Unicode (Phonetic)"};
@@ -68,8 +72,11 @@ const char* LayoutName(int32_t id) {
 
 void PrintState(shell::ZK2009& p, NotificationArea& tray) {
   const auto& s = p.state;
+  // The mode in effect: the engine types Latin for the Latin mode only, Geez for any other
+  // value a settings file may have left.
+  const bool latin = s.CurrentTypingMode == engine::TypingLatin;
   std::cout << "engine: " << (s.EncodingMode == engine::EncodingUnicode ? "Unicode (frmZKU)" : "legacy font (frmZK)")
-            << "\ntyping mode: " << s.CurrentTypingMode << (s.CurrentTypingMode == engine::TypingGeez ? " Geez" : " Latin")
+            << "\ntyping mode: " << (latin ? "1 Latin" : "0 Geez")
             << "\nlayout: " << s.CurrentKBType << " " << LayoutName(s.CurrentKBType)
             << " (saved " << s.SavedKBType << ")\n";
   if (shell::frmZKU* f = p.UnicodeToolbar(); f && f->Loaded()) {
@@ -107,7 +114,7 @@ int main(int argc, char** argv) {
   std::optional<CivilDate> today;
   int32_t answer = 0;
   double holdSeconds = 0;
-  std::vector<Action> actions;
+  std::deque<CommandAction> actions;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> std::optional<std::string> {
@@ -150,7 +157,7 @@ int main(int argc, char** argv) {
         holdSeconds = -1;
       }
       if (holdSeconds < 0 || holdSeconds > 3600) return Usage("--hold takes 0 to 3600 seconds");
-    } else if (a == "--keys" || a == "--click" || a == "--tray") {
+    } else if (a == "--keys" || a == "--click" || a == "--tray" || a == "--set" || a == "--show") {
       const auto v = value();
       if (!v) return Usage(a + " needs a value");
       if (a == "--keys") {
@@ -160,6 +167,7 @@ int main(int argc, char** argv) {
           return Usage(e.what());
         }
       }
+      if (const auto why = FormCommands::CheckSyntax({a, *v})) return Usage(*why);
       actions.push_back({a, *v});
     } else if (a == "--tray-click" || a == "--state") {
       actions.push_back({a, ""});
@@ -219,25 +227,29 @@ int main(int argc, char** argv) {
   int status = 0;
   try {
     program.Main();
-    for (const auto& act : actions) {
-      if (act.kind == "--keys") {
+    FormCommands forms(program.forms, std::cout);
+    forms.afterEachAction = [&] { m.desktop.loop.DoEvents(); };
+    forms.Run(std::move(actions), [&](const CommandAction& act) {
+      if (act.option == "--keys") {
         m.desktop.keyboard.UserType(FromUtf8(act.value), kMsBetweenStrokes);
         m.desktop.loop.Advance(kMsBetweenStrokes);
-      } else if (act.kind == "--state") {
+      } else if (act.option == "--state") {
         PrintState(program, m.notifyArea);
-      } else if (act.kind == "--tray" || act.kind == "--tray-click") {
+      } else if (act.option == "--tray" || act.option == "--tray-click") {
         if (m.notifyArea.Icons().empty()) throw std::runtime_error("there is no tray icon");
-        if (act.kind == "--tray") m.popupMenus.choices = {FromUtf8(act.value)};
-        m.notifyArea.UserClick(0, act.kind == "--tray" ? 2 : 1);
-        if (act.kind == "--tray" && !m.popupMenus.choices.empty()) {
-          throw std::runtime_error("the tray menu has no item " + act.value);
+        if (act.option == "--tray") m.popupMenus.choices = {FromUtf8(act.value)};
+        m.popupMenus.refused.clear();
+        m.notifyArea.UserClick(0, act.option == "--tray" ? 2 : 1);
+        if (act.option == "--tray" && (!m.popupMenus.choices.empty() || !m.popupMenus.refused.empty())) {
+          m.popupMenus.choices.clear();
+          throw std::runtime_error("the tray menu has no item " + act.value + " that can be chosen");
         }
-      } else if (act.kind == "--click") {
+      } else if (act.option == "--click") {
         shell::frmZKU* f = program.UnicodeToolbar();
         if (!f || !f->Loaded()) throw std::runtime_error("the Unicode toolbar is not loaded");
         const std::u16string name = FromUtf8(act.value);
         if (Button* b = f->FindButton(name)) {
-          if (!b->UserClick()) std::cerr << "zk2009: " << act.value << " is hidden; the click does nothing\n";
+          if (!b->UserClick()) throw std::runtime_error(act.value + " is hidden: a user cannot click it");
         } else if (MenuItem* item = f->FindMenuItem(name)) {
           if (item->Click) item->Click();
         } else if (name == u"cbResize") {
@@ -246,8 +258,7 @@ int main(int argc, char** argv) {
           throw std::runtime_error("the toolbar has no control named " + act.value);
         }
       }
-      m.desktop.loop.DoEvents();
-    }
+    });
     for (double held = 0; held < holdSeconds; held += 0.1) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
       m.desktop.loop.Advance(100);
@@ -263,7 +274,10 @@ int main(int argc, char** argv) {
     std::cerr << "zk2009: changed settings were not saved: " << *failure << "\n";
     status = kExitError;
   }
-  const std::u16string& text = m.desktop.app.Text();
-  std::cout << (hex ? HexUnits(text) : ToUtf8(text)) << "\n";
+  // The focused window's text; under the legacy engine it is legacy-font text, whose --hex
+  // form is its bytes.
+  const std::u16string text = m.desktop.focus.Focused().WindowText();
+  const bool legacyText = program.state.EncodingMode != engine::EncodingUnicode;
+  std::cout << (hex ? (legacyText ? HexBytes(text) : HexUnits(text)) : ToUtf8(text)) << "\n";
   return status;
 }
