@@ -14,14 +14,16 @@ namespace {
 
 using namespace zk::platform;
 
-PictureBox Box(int32_t widthPx, int32_t heightPx) {
-  PictureBox box(u"picLogo", 0, 0, widthPx * kTwipsPerPixel, heightPx * kTwipsPerPixel);
-  box.font = {u"Verdana", 9.75, true};
-  return box;
-}
+// The logo's picture box, its size in pixels.
+struct Box : PictureBox {
+  Box(int32_t widthPx, int32_t heightPx)
+      : PictureBox(u"picLogo", 0, 0, widthPx * kTwipsPerPixel, heightPx * kTwipsPerPixel) {
+    font = {u"Verdana", 9.75, true};
+  }
+};
 
 TEST(cLogo, GradientEndsAndMiddle) {
-  PictureBox box = Box(20, 100);
+  Box box(20, 100);
   cLogo logo;
   logo.DrawingObject(box);
   logo.StartColor(RGB(0, 0, 0));  // the stored value: no repaint
@@ -47,7 +49,7 @@ TEST(cLogo, GradientEndsAndMiddle) {
 }
 
 TEST(cLogo, BandsOfTwoPixelsInTallBoxesAndOneColourBars) {
-  PictureBox box = Box(4, 600);
+  Box box(4, 600);
   cLogo logo;
   logo.DrawingObject(box);
   logo.StartColor(RGB(0, 0, 200));
@@ -59,7 +61,7 @@ TEST(cLogo, BandsOfTwoPixelsInTallBoxesAndOneColourBars) {
   EXPECT_EQ(box.canvas.Pixel(0, 0), RGB(199, 0, 1));  // 596 / 600 of the way
 
   // The default end colour is the button face, a system colour.
-  PictureBox plain = Box(3, 50);
+  Box plain(3, 50);
   cLogo same;
   same.DrawingObject(plain);
   same.StartColor(kButtonFaceColour);
@@ -67,7 +69,7 @@ TEST(cLogo, BandsOfTwoPixelsInTallBoxesAndOneColourBars) {
 }
 
 TEST(cLogo, ImageAndCaptionPlaces) {
-  PictureBox box = Box(40, 200);
+  Box box(40, 200);
   cLogo logo;
   logo.DrawingObject(box);
   logo.hImageList(77);
@@ -84,7 +86,7 @@ TEST(cLogo, ImageAndCaptionPlaces) {
 }
 
 TEST(cLogo, HeightZeroDrawsNothing) {
-  PictureBox box = Box(30, 0);
+  Box box(30, 0);
   box.canvas.Reset(30, 0);
   cLogo logo;
   logo.DrawingObject(box);
@@ -97,7 +99,7 @@ TEST(cLogo, HeightZeroDrawsNothing) {
 }
 
 TEST(cLogo, PictureWritesAsPpm) {
-  PictureBox box = Box(2, 3);
+  Box box(2, 3);
   cLogo logo;
   logo.DrawingObject(box);
   logo.EndColor(RGB(0, 0, 255));

@@ -25,7 +25,7 @@ TEST(UnicodeInput, EndsThePreviousKeyInEveryLayout) {
 }
 
 TEST(UnicodeInput, PassesUnchangedInLatinTyping) {
-  for (int32_t layout : {LayoutAgafari, LayoutAlpas, LayoutPowerGeez, LayoutTypewriter, LayoutPhonetic}) {
+  for (LayoutId layout : {LayoutAgafari, LayoutAlpas, LayoutPowerGeez, LayoutTypewriter, LayoutPhonetic}) {
     ExpectTyped(layout, {{u"séa😀", u"séa😀"}}, TypingLatin);
   }
 }
