@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -118,25 +119,42 @@ void Package::SetPart(const std::string& name, std::string bytes) {
   }
 }
 
+std::string Package::RelationshipsPart(const std::string& sourcePart) {
+  if (sourcePart.empty()) return "_rels/.rels";
+  const size_t slash = sourcePart.rfind('/');
+  const std::string dir = slash == std::string::npos ? "" : sourcePart.substr(0, slash + 1);
+  return dir + "_rels/" + sourcePart.substr(slash == std::string::npos ? 0 : slash + 1) + ".rels";
+}
+
+std::vector<Package::Relationship> Package::Relationships(const std::string& sourcePart) const {
+  std::vector<Relationship> out;
+  const std::string* rels = Part(RelationshipsPart(sourcePart));
+  if (!rels) return out;
+  pugi::xml_document doc;
+  if (!doc.load_buffer(rels->data(), rels->size())) return out;
+  for (pugi::xml_node r : doc.document_element().children()) {
+    if (r.type() != pugi::node_element) continue;
+    Relationship rel;
+    rel.id = r.attribute("Id").value();
+    rel.type = r.attribute("Type").value();
+    rel.external = std::string_view(r.attribute("TargetMode").value()) == "External";
+    rel.target = rel.external ? r.attribute("Target").value() : ResolvePartName(sourcePart, r.attribute("Target").value());
+    out.push_back(std::move(rel));
+  }
+  return out;
+}
+
+void Package::RemovePart(const std::string& name) {
+  if (!index_.erase(name)) return;
+  names_.erase(std::remove(names_.begin(), names_.end(), name), names_.end());
+}
+
 std::optional<std::string> Package::RelationshipTarget(const std::string& sourcePart,
                                                        std::string_view typeSuffix) const {
-  std::string relsName;
-  if (sourcePart.empty()) {
-    relsName = "_rels/.rels";
-  } else {
-    const size_t slash = sourcePart.rfind('/');
-    const std::string dir = slash == std::string::npos ? "" : sourcePart.substr(0, slash + 1);
-    relsName = dir + "_rels/" + sourcePart.substr(slash == std::string::npos ? 0 : slash + 1) + ".rels";
-  }
-  const std::string* rels = Part(relsName);
-  if (!rels) return std::nullopt;
-  pugi::xml_document doc;
-  if (!doc.load_buffer(rels->data(), rels->size())) return std::nullopt;
-  for (pugi::xml_node r : doc.document_element().children()) {
-    const std::string type = r.attribute("Type").value();
-    if (type.size() >= typeSuffix.size() && type.compare(type.size() - typeSuffix.size(), typeSuffix.size(), typeSuffix) == 0) {
-      if (std::string_view(r.attribute("TargetMode").value()) == "External") continue;
-      return ResolvePartName(sourcePart, r.attribute("Target").value());
+  for (const auto& r : Relationships(sourcePart)) {
+    if (!r.external && r.type.size() >= typeSuffix.size() &&
+        r.type.compare(r.type.size() - typeSuffix.size(), typeSuffix.size(), typeSuffix) == 0) {
+      return r.target;
     }
   }
   return std::nullopt;
@@ -206,7 +224,13 @@ void SaveFileBytes(const std::filesystem::path& file, std::string_view bytes) {
   std::string tmp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tmp = (dir / ("." + target.filename().string() + ".zk" + std::to_string(::getpid()) + "-" + std::to_string(attempt))).string();
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".zk";
+    name += std::to_string(::getpid());
+    name += '-';
+    name += std::to_string(attempt);
+    tmp = (dir / name).string();
     fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST) break;
   }

@@ -48,6 +48,15 @@ class Package {
   // The archive's bytes.
   std::string ToBytes() const;
 
+  struct Relationship {
+    std::string id, type, target;  // the target resolved to a part name
+    bool external = false;
+  };
+  // The relationships of a part ("" for the package's own).
+  std::vector<Relationship> Relationships(const std::string& sourcePart) const;
+  static std::string RelationshipsPart(const std::string& sourcePart);
+  void RemovePart(const std::string& name);
+
   // The target of the package relationship of this type ending (e.g. "/officeDocument"),
   // and of a part's relationship (resolved against the part's folder).
   std::optional<std::string> RelationshipTarget(const std::string& sourcePart, std::string_view typeSuffix) const;

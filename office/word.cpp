@@ -96,7 +96,7 @@ Document::Document() {
   mark.font.name = mark.base.name = u"Times New Roman";
   mark.font.size = mark.base.size = 12;
   mark.mark = Mark::BodyPara;
-  text_ = u"\r";
+  text_.assign(1, kParagraphMark);
   fmt_ = {Intern(mark)};
   selection_ = std::make_unique<word::Selection>(*this);
 }
