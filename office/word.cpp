@@ -185,6 +185,7 @@ void Document::Adjust(int32_t s, int32_t e, int32_t n) {
 void Document::ReplaceText(int32_t start, int32_t end, std::u16string_view text, std::optional<uint32_t> formatId) {
   start = std::clamp(start, 0, Length());
   end = std::clamp(end, start, Length());
+  if (end == Length() && end > start) --end;  // the story's last paragraph mark stays
   uint32_t f;
   if (formatId) {
     f = *formatId;
@@ -457,7 +458,7 @@ std::u16string Range::Text() const {
 
 void Range::Text(std::u16string_view text) {
   const int32_t a = Start(), b = End();
-  Doc().ReplaceText(a, b, text);
+  Doc().ReplaceText(a, b, text);  // keeps the story's last mark
   s_->start = a;
   s_->end = a + static_cast<int32_t>(text.size());
 }
@@ -554,7 +555,7 @@ bool Range::Information_WithInTable() const {
   return false;
 }
 
-void Range::Select() {
+void Range::Select() const {
   Document& d = Doc();
   d.Selection().SetRange(Start(), End());
 }

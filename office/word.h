@@ -12,7 +12,8 @@
 //   that is not in a table.  Positions count UTF-16 code units from 0.
 // Structure.  Edits never remove or add cell and row marks, nor the mark before them, nor the
 //   story's last paragraph mark: such an edit, or text holding U+0007, is refused with an
-//   error and changes nothing.
+//   error and changes nothing.  A text setter over a range that ends with the story's last
+//   mark replaces the text before it and keeps the mark (as Word does).
 // Live ranges.  Ranges (and the selection) follow edits made through any range: a position
 //   after the edited text moves by the change of length; one inside it moves to the edit's
 //   start (a range start) or to the end of the new text (a range end); text inserted at a
@@ -216,7 +217,7 @@ class Range {
   std::vector<Range> Paragraphs() const;
   std::vector<Table> Tables() const;
   bool Information_WithInTable() const;
-  void Select();
+  void Select() const;
   void Sort(const SortArgs& args);
   bool SpellingChecked() const;
   void SpellingChecked(bool on);

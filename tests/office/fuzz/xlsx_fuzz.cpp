@@ -1,0 +1,27 @@
+// libFuzzer target: the .xlsx reader (package, workbook, shared strings, styles, sheets), then a
+// sort and the writer on whatever it accepted.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "office/excel.h"
+#include "office/package.h"
+#include "platform/error.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace zk::office;
+  try {
+    auto b = excel::Workbook::FromBytes(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.xlsx");
+    excel::Worksheet& ws = b->Sheet(1);
+    zk::SkipOnError([&] {
+      excel::Range used = ws.UsedRange();
+      if (static_cast<int64_t>(used.RowsCount()) * used.ColumnsCount() < 100000) used.Sort(used, excel::xlDescending, excel::xlYes);
+    });
+    zk::SkipOnError([&] { ws.SetText(1, 1, u"1/2"); });
+    auto again = excel::Workbook::FromBytes(b->ToBytes(), "again.xlsx");
+    (void)again;
+  } catch (const FileFormatError&) {
+  } catch (const zk::ZkError&) {
+  }
+  return 0;
+}
