@@ -462,20 +462,19 @@ void Range::Sort(const Range& key1, int32_t order1, int32_t header, int32_t orie
     return desc ? c > 0 : c < 0;
   });
   // Take the rows' cells out, then put them back in the new order.
-  std::vector<std::vector<std::pair<int32_t, Cell>>> rows(n);
+  using Node = std::map<std::pair<int32_t, int32_t>, Cell>::node_type;
+  std::vector<std::vector<Node>> rows(n);
   for (auto it = s.cells_.lower_bound({first, 0}); it != s.cells_.end() && it->first.first <= last;) {
-    if (it->first.second >= c1_ && it->first.second <= c2_) {
-      rows[static_cast<size_t>(it->first.first - first)].emplace_back(it->first.second, std::move(it->second));
-      it = s.cells_.erase(it);
-    } else {
-      ++it;
-    }
+    auto next = std::next(it);
+    if (it->first.second >= c1_ && it->first.second <= c2_) rows[static_cast<size_t>(it->first.first - first)].push_back(s.cells_.extract(it));
+    it = next;
   }
   for (size_t i = 0; i < n; ++i) {
     const int32_t row = first + static_cast<int32_t>(i);
-    for (auto& [col, cell] : rows[order[i]]) {
-      if (order[i] != i) cell.dirty = true;
-      s.cells_.emplace(std::make_pair(row, col), std::move(cell));
+    for (Node& node : rows[order[i]]) {
+      if (order[i] != i) node.mapped().dirty = true;
+      node.key().first = row;
+      s.cells_.insert(std::move(node));
     }
   }
   s.dirty_ = true;
