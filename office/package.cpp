@@ -1,8 +1,5 @@
 #include "office/package.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -13,6 +10,9 @@
 #include <sstream>
 
 #include <pugixml.hpp>
+
+#include "platform/error.h"
+#include "platform/safe_file.h"
 
 namespace zk::office {
 
@@ -199,69 +199,13 @@ std::string Package::ToBytes() const {
   return bytes;
 }
 
-// Writes through a link to its target; a new temporary file beside the target, created
-// exclusively, flushed with its folder, renamed into place; the target's mode is kept (new
-// files are private).  A read-only target is refused.
+// The system's one safe writer: a new file beside the target, flushed, renamed into place,
+// through links, keeping the mode, refusing read-only files.
 void SaveFileBytes(const std::filesystem::path& file, std::string_view bytes) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path target = file;
-  if (fs::is_symlink(file, ec)) {
-    target = fs::weakly_canonical(file, ec);
-    if (ec) throw FileSaveError(file.string() + ": cannot follow the link");
-  }
-  mode_t mode = 0600;
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) throw FileSaveError(target.string() + ": is not a regular file");
-    // The mode decides, also for a user whom the system would let write anyway.
-    if ((st.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0) {
-      throw FileSaveError(target.string() + ": the file is read-only");
-    }
-    mode = st.st_mode & 07777;
-  }
-  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string tmp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    std::string name = ".";
-    name += target.filename().string();
-    name += ".zk";
-    name += std::to_string(::getpid());
-    name += '-';
-    name += std::to_string(attempt);
-    tmp = (dir / name).string();
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) throw FileSaveError(target.string() + ": cannot create a file beside it (" + std::strerror(errno) + ")");
-  auto fail = [&](const std::string& why) {
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    throw FileSaveError(target.string() + ": " + why);
-  };
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      fail(std::string("cannot be written (") + std::strerror(errno) + ")");
-    }
-    done += static_cast<size_t>(w);
-  }
-  if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) fail("cannot be written");
-  if (::close(fd) != 0) {
-    ::unlink(tmp.c_str());
-    throw FileSaveError(target.string() + ": cannot be written");
-  }
-  if (::rename(tmp.c_str(), target.c_str()) != 0) {
-    ::unlink(tmp.c_str());
-    throw FileSaveError(target.string() + ": cannot be replaced (" + std::strerror(errno) + ")");
-  }
-  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
+  try {
+    platform::ReplaceFile(file, bytes);
+  } catch (const ZkError& e) {
+    throw FileSaveError(e.Description());
   }
 }
 

@@ -70,7 +70,8 @@ class Package {
   std::map<std::string, std::string> index_;
 };
 
-// Writes a file safely: a new file beside the target, flushed, then renamed into place.
+// Writes a file safely (platform::ReplaceFile); FileSaveError names the file and the reason
+// when it is refused or fails, and the file is then as it was.
 void SaveFileBytes(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace zk::office
