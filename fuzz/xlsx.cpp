@@ -1,4 +1,4 @@
-// libFuzzer target: the .xlsx reader (package, workbook, shared strings, styles, sheets), then a
+// The .xlsx reader (package, workbook, shared strings, styles, sheets), then a
 // sort and the writer on whatever it accepted.
 #include <cstddef>
 #include <cstdint>

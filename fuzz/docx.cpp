@@ -1,4 +1,4 @@
-// libFuzzer target: the .docx reader (package, document XML, styles), then the edits and the
+// The .docx reader (package, document XML, styles), then the edits and the
 // writer on whatever it accepted.
 #include <cstddef>
 #include <cstdint>
