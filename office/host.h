@@ -1,0 +1,60 @@
+// What the Word and Excel stand-ins share: the application's name, status bar, screen
+// updating, command bars and message boxes, and the add-ins connected to it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "office/command_bars.h"
+#include "platform/forms.h"
+
+namespace zk::office {
+
+namespace word {
+class Application;
+}
+namespace excel {
+class Application;
+}
+
+class Host {
+ public:
+  // `forms` are the forms of the host's process: the add-ins' dialogs and message boxes.
+  Host(std::u16string name, std::vector<std::u16string> barNames, platform::Forms& forms);
+  virtual ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  const std::u16string& Name() const { return name_; }
+  // "Word" or "Excel": the host's key below Software\Microsoft\Office.
+  virtual std::u16string RegistryName() const = 0;
+  virtual word::Application* Word() { return nullptr; }
+  virtual excel::Application* Excel() { return nullptr; }
+
+  office::CommandBars& CommandBars() { return commandBars_; }
+
+  // The status bar: what it shows now, and every text it was given, in order.
+  const std::u16string& StatusBar() const { return statusBar_; }
+  void StatusBar(std::u16string_view text);
+  const std::vector<std::u16string>& StatusBarLog() const { return statusLog_; }
+
+  bool ScreenUpdating = true;
+  // The screen's mouse pointer (0 default, 11 hourglass).
+  int32_t MousePointer = 0;
+
+  // A message box titled with the application's name.
+  int32_t MsgBox(const std::u16string& prompt, int32_t buttons = platform::vbOKOnly);
+  platform::Forms& Forms() { return forms_; }
+
+ private:
+  std::u16string name_;
+  platform::Forms& forms_;
+  office::CommandBars commandBars_;
+  std::u16string statusBar_;
+  std::vector<std::u16string> statusLog_;
+};
+
+}  // namespace zk::office

@@ -1,0 +1,208 @@
+// The Word stand-in's behaviour that the add-ins rely on: live ranges, words, find and
+// replace, sort, and the table structure.
+#include <gtest/gtest.h>
+
+#include "office/word.h"
+#include "platform/error.h"
+#include "platform/text.h"
+
+namespace zk::office::word {
+namespace {
+
+// A new document holding the text before its last (empty) paragraph.
+std::unique_ptr<Document> Doc(std::u16string_view paragraphs) {
+  auto d = std::make_unique<Document>();
+  d->MakeRange(0, 0).Text(std::u16string(paragraphs));
+  return d;
+}
+
+TEST(WordRanges, FollowEditsMadeThroughOtherRanges) {
+  auto d = Doc(u"alpha beta gamma");
+  Range beta = d->MakeRange(6, 10);
+  Range gamma = d->MakeRange(11, 16);
+  Range point = d->MakeRange(11, 11);
+  Range cover = d->MakeRange(0, 16);
+  d->MakeRange(0, 5).Text(u"A");  // shorter text before
+  EXPECT_EQ(beta.Text(), u"beta");
+  EXPECT_EQ(gamma.Text(), u"gamma");
+  d->MakeRange(2, 6).Text(u"BETA!");  // the range's own text replaced
+  EXPECT_EQ(beta.Start(), 2);
+  EXPECT_EQ(beta.Text(), u"BETA!");
+  EXPECT_EQ(gamma.Text(), u"gamma");
+  EXPECT_EQ(cover.Text(), u"A BETA! gamma");
+  // Text inserted at a collapsed range goes before it; at a range's end, outside it.
+  d->MakeRange(point.Start(), point.Start()).Text(u"x");
+  EXPECT_EQ(point.Start(), 9);
+  EXPECT_EQ(beta.Text(), u"BETA!");
+  Range r = d->MakeRange(2, 7);
+  r.Text(u"b");
+  EXPECT_EQ(r.Text(), u"b");  // the edited range covers its new text
+  EXPECT_EQ(d->Text(), u"A b xgamma\r");
+}
+
+TEST(WordRanges, SelectionTextLeavesTheNewTextSelected) {
+  auto d = Doc(u"one two three");
+  auto& sel = d->Selection();
+  sel.SetRange(4, 7);
+  sel.Text(u"2222");
+  EXPECT_EQ(sel.Start(), 4);
+  EXPECT_EQ(sel.End(), 8);
+  EXPECT_EQ(sel.Text(), u"2222");
+  EXPECT_EQ(sel.Type(), wdSelectionNormal);
+  sel.SetRange(3, 3);
+  EXPECT_EQ(sel.Type(), wdSelectionIP);
+}
+
+TEST(WordRanges, WordsCarryTheirTrailingSpaces) {
+  struct Case {
+    std::u16string text;
+    std::vector<std::u16string> words;
+  } cases[] = {
+      {u"ሰላም  ዓለም. end", {u"ሰላም  ", u"ዓለም", u". ", u"end", u"\r"}},
+      {u"a,b", {u"a", u",", u"b", u"\r"}},
+      {u"  lead", {u"  ", u"lead", u"\r"}},
+      {u"tab\there", {u"tab", u"\t", u"here", u"\r"}},
+  };
+  for (const auto& c : cases) {
+    auto d = Doc(c.text);
+    std::vector<std::u16string> got;
+    for (const auto& w : d->Content().Words()) got.push_back(w.Text());
+    EXPECT_EQ(got, c.words) << ToUtf8(c.text);
+  }
+  auto d = Doc(u"first second third");
+  d->Selection().SetRange(8, 9);  // inside "second"
+  EXPECT_EQ(d->Selection().Word(1).Text(), u"second ");
+  EXPECT_THROW(d->Selection().Word(2), ZkError);
+}
+
+TEST(WordFind, WholeWordCaseAndFont) {
+  auto d = Doc(u"Cat cat category cat.");
+  d->MakeRange(4, 7).Font().Name(u"ZK2000 Main");
+  struct Case {
+    bool matchCase, wholeWord;
+    std::optional<std::u16string> font;
+    int32_t count;
+  } cases[] = {
+      {false, false, {}, 4}, {true, false, {}, 3}, {false, true, {}, 3},
+      {true, true, {}, 2},   {false, true, u"ZK2000 Main", 1}, {false, false, u"Arial", 0},
+  };
+  for (const auto& c : cases) {
+    int32_t count = 0;
+    Range r = d->MakeRange(0, 0);
+    auto& f = r.Find();
+    f.ClearFormatting();
+    if (c.font) f.FontName(*c.font);
+    while (f.Execute({.FindText = u"cat", .MatchCase = c.matchCase, .MatchWholeWord = c.wholeWord, .Forward = true,
+                      .Wrap = wdFindStop})) {
+      ++count;
+      EXPECT_EQ(FoldCase(r.Text()[0]), u'c');
+      ASSERT_LT(count, 10);
+    }
+    EXPECT_EQ(count, c.count) << c.matchCase << c.wholeWord;
+  }
+}
+
+TEST(WordFind, FoundTextIsSelectedAndTheNextSearchStartsBehindIt) {
+  auto d = Doc(u"x ab ab ab");
+  auto& sel = d->Selection();
+  sel.SetRange(0, 0);
+  auto& f = sel.Find();
+  f.Text = u"ab";
+  f.Wrap = wdFindStop;
+  std::vector<int32_t> starts;
+  while (f.Execute()) starts.push_back(sel.Start());
+  EXPECT_EQ(starts, (std::vector<int32_t>{2, 5, 8}));
+  EXPECT_EQ(sel.Start(), 8);  // a miss leaves the selection where it was
+  f.Forward = false;
+  ASSERT_TRUE(f.Execute());
+  EXPECT_EQ(sel.Start(), 5);
+  f.Forward = true;
+  f.Wrap = wdFindContinue;
+  sel.SetRange(8, 10);
+  ASSERT_TRUE(f.Execute());
+  EXPECT_EQ(sel.Start(), 2);
+}
+
+TEST(WordFind, EscapesAreLiteral) {
+  auto d = Doc(u"a^b a^b");
+  Range r = d->Content();
+  ASSERT_TRUE(r.Find().Execute({.FindText = u"a^^b", .ReplaceWith = u"x^^y", .Replace = wdReplaceAll}));
+  EXPECT_EQ(d->Text(), u"x^y x^y\r");
+  auto d2 = Doc(u"one\rtwo");
+  d2->Content().Find().Execute({.FindText = u"^p", .ReplaceWith = u" ", .Replace = wdReplaceAll});
+  EXPECT_EQ(d2->Text(), u"one two\r");  // the story's last mark stays
+}
+
+TEST(WordReplace, OneAndAll) {
+  auto d = Doc(u"ab ab ab");
+  auto& sel = d->Selection();
+  sel.SetRange(0, 0);
+  ASSERT_TRUE(sel.Find().Execute({.FindText = u"ab", .ReplaceWith = u"XYZ", .Replace = wdReplaceOne}));
+  EXPECT_EQ(d->Text(), u"XYZ ab ab\r");
+  EXPECT_EQ(sel.Text(), u"XYZ");  // the replacement is selected
+  // Replace all within a range, which keeps its place.
+  Range r = d->MakeRange(4, 9);
+  ASSERT_TRUE(r.Find().Execute({.FindText = u"ab", .ReplaceWith = u"c", .Replace = wdReplaceAll}));
+  EXPECT_EQ(d->Text(), u"XYZ c c\r");
+  EXPECT_EQ(r.Text(), u"c c");
+  EXPECT_FALSE(r.Find().Execute({.FindText = u"zz", .ReplaceWith = u"c", .Replace = wdReplaceAll}));
+  EXPECT_FALSE(r.Find().Found);
+}
+
+TEST(WordReplace, RestrictedToAFontAndRefonted) {
+  auto d = Doc(u"sel sel sel");
+  d->MakeRange(4, 8).Font().Name(u"ZK2000 Main");
+  Range all = d->Content();
+  auto& f = all.Find();
+  f.ClearFormatting();
+  f.FontName(u"ZK2000 Main");
+  f.Replacement.FontName(u"Zanvik Unicode");
+  ASSERT_TRUE(f.Execute({.FindText = u"sel", .MatchCase = true, .MatchWholeWord = true, .ReplaceWith = u"ሰል",
+                         .Replace = wdReplaceAll}));
+  EXPECT_EQ(d->Text(), u"sel ሰል sel\r");
+  EXPECT_EQ(d->MakeRange(4, 6).Font().Name(), u"Zanvik Unicode");
+  EXPECT_EQ(d->MakeRange(0, 3).Font().Name(), u"Times New Roman");
+}
+
+TEST(WordSort, ParagraphsStableAscendingAndDescending) {
+  struct Case {
+    int32_t order;
+    bool caseSensitive;
+    std::u16string expect;
+  } cases[] = {
+      {wdSortOrderAscending, false, u"a1\rA2\rb\rc\r"},
+      {wdSortOrderDescending, false, u"c\rb\rA2\ra1\r"},
+      {wdSortOrderAscending, true, u"A2\ra1\rb\rc\r"},
+  };
+  for (const auto& c : cases) {
+    auto d = Doc(u"c\ra1\rb\rA2\r");
+    Range r = d->MakeRange(0, d->Length() - 1);
+    SortArgs a;
+    a.SortOrder = c.order;
+    a.CaseSensitive = c.caseSensitive;
+    r.Sort(a);
+    std::u16string got = d->Text();
+    got.pop_back();  // the final empty paragraph
+    EXPECT_EQ(got, c.expect);
+  }
+  // Equal keys keep their order in both directions.
+  for (int32_t order : {wdSortOrderAscending, wdSortOrderDescending}) {
+    auto d = Doc(u"b\rA\ra\rB\r");
+    SortArgs a;
+    a.SortOrder = order;
+    d->MakeRange(0, d->Length() - 1).Sort(a);
+    EXPECT_EQ(d->Text(), order == wdSortOrderAscending ? u"A\ra\rb\rB\r\r" : u"b\rB\rA\ra\r\r");
+  }
+}
+
+TEST(WordSort, ParagraphsMoveWithTheirFormatting) {
+  auto d = Doc(u"b\ra\r");
+  d->MakeRange(0, 1).Font().Bold(true);
+  d->MakeRange(0, 4).Sort(SortArgs{});
+  EXPECT_EQ(d->Text(), u"a\rb\r\r");
+  EXPECT_EQ(d->MakeRange(2, 3).Font().Bold(), -1);
+  EXPECT_EQ(d->MakeRange(0, 1).Font().Bold(), 0);
+}
+
+}  // namespace
+}  // namespace zk::office::word
