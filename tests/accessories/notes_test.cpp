@@ -25,3 +25,24 @@ TEST(mNotes, TextStartsEndsAndHoldsItsPieces) {
 
 }  // namespace
 }  // namespace zk::accessories
+
+#include "accessories/calendar_labels.h"
+
+namespace zk::accessories {
+namespace {
+
+TEST(CalendarLabels, ReadAsUnicodeEthiopic) {
+  const CalendarLabels& l = TheCalendarLabels();
+  EXPECT_EQ(l.months[0], FromCp1252("\x6D\x53\x6B\x72\x4D"));
+  EXPECT_EQ(ToUtf8(LegacyToUnicode(l.months[0])), "መስከረም");
+  EXPECT_EQ(ToUtf8(LegacyToUnicode(l.months[3])), "ታሕሳስ");
+  EXPECT_EQ(ToUtf8(LegacyToUnicode(l.months[12])), "ጳጉሜን");
+  EXPECT_EQ(ToUtf8(LegacyToUnicode(l.weekdays[0].text)), "እሁድ");
+  EXPECT_EQ(ToUtf8(LegacyToUnicode(l.weekdays[6].text)), "ቅዳሜ");
+  EXPECT_EQ(l.weekdays[0].colour, 0x0000C0u);
+  EXPECT_EQ(l.weekdays[1].colour, 0xC00000u);
+  EXPECT_EQ(ToUtf8(LegacyToUnicode(l.lblYear)), "ዓ.ም.");
+}
+
+}  // namespace
+}  // namespace zk::accessories
