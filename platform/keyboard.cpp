@@ -200,7 +200,8 @@ bool KeyboardBus::OfferToHooks(const Event& e, Modifiers mods, const std::vector
       int32_t code = e.vk;
       bool d = false;
       h->KeyEvent(code, shift, d);
-      discard = discard || d;
+      // A handler that sets the key code to 0 discards the key as well.
+      discard = discard || d || code == 0;
     }
   }
   return discard;

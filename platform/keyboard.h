@@ -7,8 +7,9 @@
 //   Lock toggle on their key-downs.
 // - A key-down is offered to every hook control that is on (HookState 2) and traps its
 //   HookKey (virtual-key code plus the Shift/Ctrl/Alt flags of the logical state); it reaches
-//   the focused window unless one of them discarded it.  Modifier keys by themselves are
-//   never offered.
+//   the focused window unless one of them discarded it (or set the key code to 0).  Every
+//   control whose set holds the key is raised, even after another one discarded it; the key
+//   is down (IsDown) while they are.  Modifier keys by themselves are never offered.
 // - A character is one key press that carries it, offered to the hook controls and announced
 //   like any other key: a character that no key types (Unicode input, é or an Ethiopic
 //   letter typed by the user or sent as Unicode) travels as the packet key (231); a byte of

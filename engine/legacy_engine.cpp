@@ -1,0 +1,317 @@
+#include "engine/legacy_engine.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "engine/legacy_tables.h"
+#include "platform/key_script.h"
+#include "platform/keys.h"
+#include "platform/text.h"
+
+namespace zk::engine {
+
+using legacy::Memory;
+using legacy::Op;
+using legacy::Step;
+using legacy::Steps;
+using platform::HookAltFlag;
+using platform::HookCtrlFlag;
+using platform::HookShiftFlag;
+using platform::WinHook;
+
+namespace {
+constexpr std::u16string_view kKeySentinel = u"^({F9})";
+constexpr int32_t kKeySentinelHookKey = 120 + HookCtrlFlag;
+}  // namespace
+
+struct LegacyEngine::Impl {
+  Impl(EngineState& s, platform::Desktop& d, ILegacyToolbar& t)
+      : state(s),
+        keyboard(d.keyboard),
+        toolbar(t),
+        hookKbd1(d.keyboard, legacy::Tables().keysHookKbd1),
+        hookKbd2(d.keyboard, legacy::Tables().keysHookKbd2),
+        hookKbd5(d.keyboard, legacy::Tables().keysHookKbd5),
+        winHook1(d.keyboard, legacy::Tables().keysWinHook1) {}
+
+  EngineState& state;
+  platform::KeyboardBus& keyboard;
+  ILegacyToolbar& toolbar;
+  WinHook hookKbd1, hookKbd2, hookKbd5, winHook1;
+  int16_t prevkey = 0;
+  int16_t phoneticPrevkey = 0;
+  int16_t phoneticCurrentkey = 0;
+  bool shiftDown = false;
+  // Modifiers this event released (queued key-ups not yet delivered).
+  platform::Modifiers released;
+  // Keys an output took from a control, given back at the next event of any control.
+  std::vector<std::pair<WinHook*, int32_t>> withheld;
+
+  std::array<WinHook*, 4> Controls() { return {&hookKbd1, &hookKbd2, &hookKbd5, &winHook1}; }
+
+  // The first step of every event: the keys the last outputs withheld go back.
+  void GiveBack() {
+    released = {};
+    for (auto& [hook, key] : withheld) hook->TrapKey(key);
+    withheld.clear();
+  }
+
+  void Withhold(int32_t hookKey) {
+    for (WinHook* h : Controls()) {
+      if (!h->Traps(hookKey)) continue;
+      h->ReleaseKey(hookKey);
+      withheld.emplace_back(h, hookKey);
+    }
+  }
+
+  bool Traps(int32_t hookKey) {
+    for (WinHook* h : Controls()) {
+      if (h->Traps(hookKey)) return true;
+    }
+    return false;
+  }
+
+  // Withholds every key the output's own keystrokes would bring back to a control: the
+  // keys of its scripts and glyph bytes under the modifiers held while they pass.
+  void WithholdOwnKeys(const Steps& steps) {
+    platform::Modifiers mods = keyboard.CurrentModifiers();
+    mods.shift = mods.shift && !released.shift;
+    mods.ctrl = mods.ctrl && !released.ctrl;
+    mods.alt = mods.alt && !released.alt;
+    auto press = [&](uint16_t vk) {
+      if (platform::IsModifierKey(vk)) return;
+      const int32_t key = platform::MakeHookKey(vk, mods);
+      if (Traps(key)) Withhold(key);
+    };
+    for (const Step& s : steps) {
+      switch (s.op) {
+        case Op::Release:
+          if (s.value == 16) mods.shift = false;
+          if (s.value == 17) mods.ctrl = false;
+          if (s.value == 18) mods.alt = false;
+          break;
+        case Op::Tap: mods.ctrl = false; break;
+        case Op::Keypad: press(static_cast<uint16_t>(s.value)); break;
+        case Op::Script:
+          for (const auto& e : platform::ParseKeyScript(s.text)) {
+            const uint16_t g = platform::GenericKey(e.vk);
+            const bool down = e.kind == platform::ScriptEvent::Kind::KeyDown;
+            if (e.kind == platform::ScriptEvent::Kind::Char) {
+              const int byte = zk::UnicodeToCp1252(e.ch);
+              if (byte >= 0x80) press(static_cast<uint16_t>(byte));
+            } else if (g == platform::vk::Shift) {
+              mods.shift = down;
+            } else if (g == platform::vk::Control) {
+              mods.ctrl = down;
+            } else if (g == platform::vk::Menu) {
+              mods.alt = down;
+            } else if (down) {
+              press(e.vk);
+            }
+          }
+          break;
+        default: break;
+      }
+    }
+  }
+
+  // Types an output.  Whatever it withholds comes back with the KeySentinel that ends it.
+  void Run(const Steps& steps, int32_t& keyCode) {
+    const std::size_t before = withheld.size();
+    for (const Step& s : steps) {
+      if (s.op == Op::Withhold) Withhold(s.value);
+    }
+    WithholdOwnKeys(steps);
+    bool endsWithSentinel = false;
+    for (const Step& s : steps) {
+      endsWithSentinel = false;
+      switch (s.op) {
+        case Op::Tap: keyboard.SendKeys(u"^"); break;
+        case Op::Script: keyboard.SendKeys(s.text); break;
+        case Op::Release: ReleaseModifier(static_cast<uint16_t>(s.value)); break;
+        case Op::Keypad:
+          keyboard.KeybdEvent(static_cast<uint16_t>(s.value), 0, platform::KEYEVENTF_EXTENDEDKEY);
+          keyboard.KeybdEvent(static_cast<uint16_t>(s.value), 0,
+                              platform::KEYEVENTF_KEYUP | platform::KEYEVENTF_EXTENDEDKEY);
+          break;
+        case Op::Sentinel:
+          keyboard.SendKeys(kKeySentinel);
+          endsWithSentinel = true;
+          break;
+        case Op::DropKey: keyCode = 0; break;
+        case Op::Withhold: break;
+      }
+    }
+    if (withheld.size() > before && !endsWithSentinel) keyboard.SendKeys(kKeySentinel);
+  }
+
+  void ReleaseModifier(uint16_t vk) {
+    if (vk == platform::vk::Shift) released.shift = true;
+    if (vk == platform::vk::Control) released.ctrl = true;
+    if (vk == platform::vk::Menu) released.alt = true;
+    keyboard.KeybdEvent(vk, 0, platform::KEYEVENTF_KEYUP | platform::KEYEVENTF_EXTENDEDKEY);
+  }
+
+  // --- Typewriter
+
+  int16_t ReleaseIfDown(int16_t key) {
+    if (shiftDown || !keyboard.IsDown(static_cast<uint16_t>(key))) return 0;
+    ReleaseModifier(static_cast<uint16_t>(key));
+    return key;
+  }
+
+  void HookKbd5(int32_t& keyCode, int16_t shiftstate, bool& discard) {
+    const auto key = static_cast<int16_t>(keyCode & 0xFF);
+    discard = true;
+    GiveBack();
+    const auto& t = legacy::Tables();
+    if (shiftstate == 2 || shiftstate == 4) {
+      const int32_t combination = key + (shiftstate == 2 ? HookCtrlFlag : HookAltFlag);
+      for (const auto& [hookKey, steps] : t.typewriterEscapes) {
+        if (hookKey == combination) {
+          Run(steps, keyCode);
+          return;
+        }
+      }
+    }
+    const int16_t u = ReleaseIfDown(key);
+    int16_t code = u;
+    if (const auto it = t.plainCoding.find(u); it != t.plainCoding.end()) {
+      code = prevkey == -21 ? it->second.afterEquals : it->second.code;
+      if (it->second.releasesShift) ReleaseModifier(platform::vk::Shift);
+    }
+    if (shiftstate == 1) {
+      if (const auto it = t.shiftCoding.find(key); it != t.shiftCoding.end()) {
+        code = prevkey == -21 ? it->second.afterEquals : it->second.code;
+        ReleaseModifier(platform::vk::Shift);
+      }
+    }
+    ProcessKeys(code, keyCode);
+    prevkey = code;
+  }
+
+  void ProcessKeys(int16_t code, int32_t& keyCode) {
+    keyboard.SendKeys(u"^%");
+    const auto& t = legacy::Tables();
+    const auto rule = t.glyphDefaults.find(code);
+    if (rule == t.glyphDefaults.end()) return;
+    const auto cell = t.glyphs.find(legacy::CellKey(code, prevkey));
+    Steps steps = cell != t.glyphs.end() ? cell->second : rule->second;
+    steps.emplace_back(Op::Sentinel);
+    Run(steps, keyCode);
+  }
+
+  // --- Phonetic
+
+  static const legacy::KeyRow* Match(const std::vector<legacy::KeyRow>& rows, int32_t key, int16_t shiftstate) {
+    for (const auto& r : rows) {
+      if (key >= r.vkLo && key <= r.vkHi && r.shift.Matches(shiftstate)) return &r;
+    }
+    return nullptr;
+  }
+
+  void HookKbd1(int32_t& keyCode, int16_t shiftstate, bool& discard) {
+    discard = true;
+    shiftDown = shiftstate == 1;
+    GiveBack();
+    if (const auto* row = Match(legacy::Tables().first, keyCode, shiftstate)) {
+      Run(row->steps, keyCode);
+      keyboard.SendKeys(kKeySentinel);
+      keyboard.SendKeys(kKeySentinel);
+    }
+  }
+
+  void HookKbd2(int32_t& keyCode, int16_t shiftstate, bool& /*discard*/) {
+    hookKbd1.HookState(2);
+    GiveBack();
+    const int32_t key = keyCode;
+    if (const auto* row = Match(legacy::Tables().second, key, shiftstate)) {
+      Run(row->steps, keyCode);
+      switch (row->memory) {
+        case Memory::Key: phoneticCurrentkey = static_cast<int16_t>(key); break;
+        case Memory::Code: phoneticCurrentkey = row->code; break;
+        case Memory::Unchanged: break;
+        case Memory::Ends: return;
+        case Memory::Forget: phoneticPrevkey = phoneticCurrentkey = 0; return;
+      }
+    }
+    const auto& vowels = legacy::Tables().vowels;
+    if (const auto it = vowels.find(legacy::CellKey(phoneticPrevkey, phoneticCurrentkey)); it != vowels.end()) {
+      int32_t ignored = keyCode;
+      Run(it->second, ignored);
+    }
+    phoneticPrevkey = phoneticCurrentkey;
+  }
+
+  // --- Hotkeys
+
+  void WinHook1(int32_t& keyCode, int16_t /*shiftstate*/, bool& discard) {
+    discard = !(keyCode == 8 || keyCode == 13 || keyCode == 32 || (keyCode >= 48 && keyCode <= 57));
+    const bool alt = keyboard.IsDown(platform::vk::Menu);
+    shiftDown = keyboard.IsDown(platform::vk::Shift);
+    if (keyCode == 57 && alt) {
+      discard = true;
+      toolbar.ToggleTypingMode();
+    } else if (keyCode == 55 && alt) {
+      discard = true;
+      toolbar.ToggleLayout();
+    }
+  }
+};
+
+LegacyEngine::LegacyEngine(EngineState& state, platform::Desktop& desktop, ILegacyToolbar& toolbar)
+    : impl_(std::make_unique<Impl>(state, desktop, toolbar)) {
+  Impl& i = *impl_;
+  i.winHook1.HookState(2);
+  i.hookKbd1.KeyEvent = [this](int32_t& k, int16_t s, bool& d) { HookKbd1_KeyEvent(k, s, d); };
+  i.hookKbd2.KeyEvent = [this](int32_t& k, int16_t s, bool& d) { HookKbd2_KeyEvent(k, s, d); };
+  i.hookKbd5.KeyEvent = [this](int32_t& k, int16_t s, bool& d) { HookKbd5_KeyEvent(k, s, d); };
+  i.winHook1.KeyEvent = [this](int32_t& k, int16_t s, bool& d) { WinHook1_KeyEvent(k, s, d); };
+}
+
+LegacyEngine::~LegacyEngine() = default;
+
+WinHook& LegacyEngine::HookKbd1() { return impl_->hookKbd1; }
+WinHook& LegacyEngine::HookKbd2() { return impl_->hookKbd2; }
+WinHook& LegacyEngine::HookKbd5() { return impl_->hookKbd5; }
+WinHook& LegacyEngine::WinHook1() { return impl_->winHook1; }
+
+void LegacyEngine::ApplyModes(TypingModeId mode, bool typewriter) {
+  Impl& i = *impl_;
+  i.GiveBack();
+  i.shiftDown = false;
+  if (mode == TypingLatin) {
+    i.hookKbd1.HookState(0);
+    i.hookKbd2.HookState(0);
+    i.hookKbd5.HookState(0);
+  } else if (!typewriter) {
+    i.hookKbd1.HookState(2);
+    i.hookKbd2.HookState(2);
+    i.hookKbd5.HookState(0);
+  } else {
+    i.hookKbd5.HookState(2);
+    i.hookKbd1.HookState(0);
+    i.hookKbd2.HookState(0);
+  }
+}
+
+void LegacyEngine::ResetShiftDown() { impl_->shiftDown = false; }
+
+void LegacyEngine::HookKbd1_KeyEvent(int32_t& k, int16_t s, bool& d) { impl_->HookKbd1(k, s, d); }
+void LegacyEngine::HookKbd2_KeyEvent(int32_t& k, int16_t s, bool& d) { impl_->HookKbd2(k, s, d); }
+void LegacyEngine::HookKbd5_KeyEvent(int32_t& k, int16_t s, bool& d) { impl_->HookKbd5(k, s, d); }
+void LegacyEngine::WinHook1_KeyEvent(int32_t& k, int16_t s, bool& d) { impl_->WinHook1(k, s, d); }
+
+int16_t LegacyEngine::Prevkey() const { return impl_->prevkey; }
+int16_t LegacyEngine::PhoneticPrevkey() const { return impl_->phoneticPrevkey; }
+int16_t LegacyEngine::PhoneticCurrentkey() const { return impl_->phoneticCurrentkey; }
+bool LegacyEngine::bShiftDown() const { return impl_->shiftDown; }
+
+std::span<const int32_t> LegacyEngine::StartingKeysHookKbd1() { return legacy::Tables().keysHookKbd1; }
+std::span<const int32_t> LegacyEngine::StartingKeysHookKbd2() { return legacy::Tables().keysHookKbd2; }
+std::span<const int32_t> LegacyEngine::StartingKeysHookKbd5() { return legacy::Tables().keysHookKbd5; }
+std::span<const int32_t> LegacyEngine::StartingKeysWinHook1() { return legacy::Tables().keysWinHook1; }
+
+}  // namespace zk::engine

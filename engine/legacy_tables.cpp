@@ -1,0 +1,364 @@
+#include "engine/legacy_tables.h"
+
+#include <array>
+#include <charconv>
+#include <map>
+#include <stdexcept>
+
+#include "engine/engine_tables.h"
+#include "platform/data_file.h"
+#include "platform/keys.h"
+#include "platform/text.h"
+
+namespace zk::engine::legacy {
+
+namespace {
+
+using platform::HookAltFlag;
+using platform::HookCtrlFlag;
+using platform::HookShiftFlag;
+
+using Record = TsvRecord;
+
+std::vector<std::string_view> Split(std::string_view s, char sep) {
+  std::vector<std::string_view> out;
+  while (true) {
+    const std::size_t p = s.find(sep);
+    out.push_back(s.substr(0, p));
+    if (p == std::string_view::npos) return out;
+    s.remove_prefix(p + 1);
+  }
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// The records of a data file whose header must be `columns`.
+std::vector<Record> Read(std::string_view file, std::initializer_list<std::string_view> columns) {
+  return ReadTsv(FindDataFile(EmbeddedEngineFiles(), file), file, columns);
+}
+
+int32_t Number(const Record& r, std::string_view s, int base = 10) {
+  int32_t v = 0;
+  if (s.empty() || s.front() == '+') r.Fail("not a number: \"" + std::string(s) + "\"");
+  const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, base);
+  if (ec != std::errc() || p != s.data() + s.size()) r.Fail("not a number: \"" + std::string(s) + "\"");
+  return v;
+}
+
+unsigned char Byte(const Record& r, std::string_view s) {
+  if (s.size() != 2) r.Fail("not a byte in hex: \"" + std::string(s) + "\"");
+  return static_cast<unsigned char>(Number(r, s, 16));
+}
+
+struct NamedKey {
+  std::string_view name;
+  int32_t vk;
+};
+constexpr std::array<NamedKey, 8> kNamedKeys = {{{"Backspace", 8}, {"Enter", 13}, {"Ctrl", 17}, {"Alt", 18},
+                                                 {"Space", 32}, {"F9", 120}, {"LCtrl", 162}, {"OEM8", 223}}};
+
+// A key without modifiers; -1 when the name names none.
+int32_t VkByName(std::string_view name) {
+  if (name.size() > 2 && name.substr(0, 2) == "0x") {
+    int32_t v = 0;
+    const auto [p, ec] = std::from_chars(name.data() + 2, name.data() + name.size(), v, 16);
+    return ec == std::errc() && p == name.data() + name.size() && v > 0 && v <= 0xFFFF ? v : -1;
+  }
+  if (name.size() == 1) {
+    const char c = name[0];
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return c;
+    const auto chord = platform::KeyForChar(static_cast<char16_t>(c));
+    return chord && !chord->shift && c != ' ' ? chord->vk : -1;
+  }
+  for (const auto& k : kNamedKeys) {
+    if (k.name == name) return k.vk;
+  }
+  return -1;
+}
+
+int32_t HookKeyOf(const Record& r, std::string_view name) {
+  try {
+    return HookKeyByName(name);
+  } catch (const std::logic_error& e) {
+    r.Fail(e.what());
+  }
+}
+
+// Shift states by modifier names, as the hook reports them.
+int16_t ShiftStateOf(const Record& r, std::string_view mods) {
+  static const std::map<std::string_view, int16_t> kStates = {{"none", 0}, {"Shift", 1},     {"Ctrl", 2},
+                                                             {"Shift+Ctrl", 3}, {"Alt", 4}, {"Shift+Alt", 5},
+                                                             {"Ctrl+Alt", 6}};
+  const auto it = kStates.find(mods);
+  if (it == kStates.end()) r.Fail("unknown modifiers \"" + std::string(mods) + "\"");
+  return it->second;
+}
+
+int32_t FlagsOf(int16_t shiftState) {
+  return ((shiftState & 1) ? HookShiftFlag : 0) | ((shiftState & 2) ? HookCtrlFlag : 0) |
+         ((shiftState & 4) ? HookAltFlag : 0);
+}
+
+Steps ParseSteps(const Record& r, std::string_view text) {
+  Steps out;
+  if (text == "-") return out;
+  for (std::string_view s : Split(text, ';')) {
+    s = Trim(s);
+    const std::size_t sp = s.find(' ');
+    const std::string_view word = s.substr(0, sp);
+    const std::string_view arg = sp == std::string_view::npos ? std::string_view() : s.substr(sp + 1);
+    if (word == "tap" && arg.empty()) {
+      out.push_back({Op::Tap});
+    } else if (word == "sentinel" && arg.empty()) {
+      out.push_back({Op::Sentinel});
+    } else if (word == "script" && !arg.empty()) {
+      out.push_back({Op::Script, 0, zk::FromCp1252(std::string(arg))});
+    } else if (word == "byte") {
+      out.push_back({Op::Script, 0, GlyphScript(Byte(r, arg))});
+    } else if (word == "keypad") {
+      out.push_back({Op::Keypad, Byte(r, arg)});
+    } else if (word == "withhold") {
+      out.push_back({Op::Withhold, HookKeyOf(r, arg)});
+    } else if (word == "code" && arg == "0") {
+      out.push_back({Op::DropKey});
+    } else if (word == "release" && !arg.empty()) {
+      for (std::string_view m : Split(arg, ' ')) {
+        const int32_t vk = m == "Shift" ? 16 : m == "Ctrl" ? 17 : m == "Alt" ? 18 : -1;
+        if (vk < 0) r.Fail("cannot release \"" + std::string(m) + "\"");
+        out.push_back({Op::Release, vk});
+      }
+    } else {
+      r.Fail("unknown step \"" + std::string(s) + "\"");
+    }
+  }
+  return out;
+}
+
+void AppendScript(Steps& steps, std::u16string text) {
+  if (text.empty()) return;
+  steps.push_back({Op::Script, 0, std::move(text)});
+}
+
+class Loader {
+ public:
+  LegacyTables Load() {
+    HookKeys();
+    TypewriterCoding();
+    TypewriterEscapes();
+    TypewriterGlyphs();
+    t_.first = KeyRows("legacy-phonetic-first.tsv", false);
+    t_.second = KeyRows("legacy-phonetic-second.tsv", true);
+    Vowels();
+    return std::move(t_);
+  }
+
+ private:
+  void HookKeys() {
+    std::map<std::string_view, std::vector<int32_t>*> lists = {
+        {"HookKbd1", &t_.keysHookKbd1}, {"HookKbd1 added", &t_.keysHookKbd1}, {"HookKbd2", &t_.keysHookKbd2},
+        {"HookKbd2 added", &t_.keysHookKbd2}, {"HookKbd5", &t_.keysHookKbd5}, {"WinHook1", &t_.keysWinHook1}};
+    for (const Record& r : Read("legacy-hook-keys.tsv", {"control", "modifiers", "keys"})) {
+      const auto it = lists.find(r.Field(0));
+      if (it == lists.end()) r.Fail("unknown control \"" + std::string(r.Field(0)) + "\"");
+      const int32_t flags = FlagsOf(ShiftStateOf(r, r.Field(1)));
+      for (std::string_view k : Split(r.Field(2), ' ')) {
+        const int32_t vk = VkByName(k);
+        if (vk < 0) r.Fail("unknown key \"" + std::string(k) + "\"");
+        it->second->push_back(vk + flags);
+      }
+    }
+  }
+
+  void TypewriterCoding() {
+    for (const Record& r : Read("legacy-typewriter-coding.tsv", {"key", "code", "after =", "releases Shift"})) {
+      const int32_t key = HookKeyOf(r, r.Field(0));
+      const bool shift = (key & HookShiftFlag) != 0;
+      if ((key & ~HookShiftFlag) > 0xFF) r.Fail("only Shift may come with a key here");
+      auto& map = shift ? t_.shiftCoding : t_.plainCoding;
+      const legacy::TypewriterCoding c{static_cast<int16_t>(Number(r, r.Field(1))),
+                                       static_cast<int16_t>(Number(r, r.Field(2))), r.Field(3) == "yes"};
+      if (!map.emplace(key & 0xFF, c).second) r.Fail("the key is listed twice");
+      byName_[std::string(r.Field(0))] = c;
+    }
+  }
+
+  void TypewriterEscapes() {
+    for (const Record& r : Read("legacy-typewriter-escapes.tsv", {"key", "steps"})) {
+      t_.typewriterEscapes.emplace_back(HookKeyOf(r, r.Field(0)), ParseSteps(r, r.Field(1)));
+    }
+  }
+
+  // The LegacyKeyCode of a key name ("A", "Shift+A", ";").
+  int16_t CodeOf(const Record& r, std::string_view name) {
+    if (const auto it = byName_.find(std::string(name)); it != byName_.end()) return it->second.code;
+    const int32_t key = HookKeyOf(r, name);
+    if (key > 0xFF) r.Fail("no code for \"" + std::string(name) + "\"");
+    return static_cast<int16_t>(key);
+  }
+
+  // The previous code a dead key leaves ("/", "= Shift+/").
+  int16_t DeadCode(const Record& r, std::string_view name) {
+    const bool afterEquals = name.size() > 2 && name.substr(0, 2) == "= ";
+    const auto it = byName_.find(std::string(afterEquals ? name.substr(2) : name));
+    if (it == byName_.end()) r.Fail("not a dead key: \"" + std::string(name) + "\"");
+    return afterEquals ? it->second.afterEquals : it->second.code;
+  }
+
+  void TypewriterGlyphs() {
+    for (const Record& r : Read("legacy-typewriter-glyphs.tsv", {"key", "after", "glyphs", "withheld"})) {
+      const int16_t code = CodeOf(r, r.Field(0));
+      Steps steps;
+      if (r.Field(3) != "-") {
+        for (std::string_view k : Split(r.Field(3), ' ')) steps.push_back({Op::Withhold, HookKeyOf(r, k)});
+      }
+      if (r.Field(2) != "nothing") {
+        std::u16string script;
+        for (std::string_view g : Split(r.Field(2), ' ')) {
+          const bool hex = g.size() == 2 && std::isxdigit(static_cast<unsigned char>(g[0])) &&
+                           std::isxdigit(static_cast<unsigned char>(g[1]));
+          script += hex ? GlyphScript(Byte(r, g)) : zk::FromCp1252(std::string(g));
+        }
+        AppendScript(steps, std::move(script));
+      }
+      if (r.Field(1) == "default") {
+        if (!t_.glyphDefaults.emplace(code, std::move(steps)).second) r.Fail("two defaults for the key");
+      } else if (!t_.glyphs.emplace(CellKey(code, DeadCode(r, r.Field(1))), std::move(steps)).second) {
+        r.Fail("the cell is listed twice");
+      }
+    }
+    for (const auto& [cell, steps] : t_.glyphs) {
+      if (!t_.glyphDefaults.count(static_cast<int32_t>(cell >> 32))) {
+        throw std::logic_error("legacy-typewriter-glyphs.tsv: a key without its default row");
+      }
+    }
+  }
+
+  std::vector<KeyRow> KeyRows(std::string_view file, bool withMemory) {
+    std::vector<KeyRow> rows;
+    const auto records = withMemory ? Read(file, {"key", "modifiers", "steps", "memory"})
+                                    : Read(file, {"key", "modifiers", "steps"});
+    for (const Record& r : records) {
+      KeyRow row;
+      const std::string_view key = r.Field(0);
+      if (key.size() == 4 && key.substr(1, 2) == "..") {
+        row.vkLo = VkByName(key.substr(0, 1));
+        row.vkHi = VkByName(key.substr(3, 1));
+      } else {
+        row.vkLo = row.vkHi = VkByName(key);
+      }
+      if (row.vkLo < 0 || row.vkHi < row.vkLo) r.Fail("unknown key \"" + std::string(key) + "\"");
+      const std::string_view mods = r.Field(1);
+      if (mods == "any") {
+        row.shift.kind = ShiftMatch::Kind::Any;
+      } else if (mods == "not Shift") {
+        row.shift.kind = ShiftMatch::Kind::NotShift;
+      } else {
+        row.shift.state = ShiftStateOf(r, mods);
+      }
+      row.steps = ParseSteps(r, r.Field(2));
+      if (withMemory) {
+        const std::string_view m = r.Field(3);
+        if (m == "key") row.memory = Memory::Key;
+        else if (m == "unchanged") row.memory = Memory::Unchanged;
+        else if (m == "ends") row.memory = Memory::Ends;
+        else if (m == "forget") row.memory = Memory::Forget;
+        else {
+          row.memory = Memory::Code;
+          row.code = static_cast<int16_t>(Number(r, m));
+        }
+      }
+      rows.push_back(std::move(row));
+    }
+    return rows;
+  }
+
+  // An emitter call as steps: "^" a Ctrl tap first; bytes; r replace, c Ctrl tap before,
+  // s KeySentinel after, n no Ctrl taps, S KeySentinel before; w:KEY withhold.
+  Steps VowelCell(const Record& r, std::string_view cell) {
+    Steps steps;
+    std::u16string bytes;
+    bool tapFirst = false, replace = false, ctrlBefore = false, sentinel = false, noTaps = false, sentinelFirst = false;
+    bool withholds = false;
+    for (std::string_view t : Split(cell, ' ')) {
+      if (t == "^") tapFirst = true;
+      else if (t == "r") replace = true;
+      else if (t == "c") ctrlBefore = true;
+      else if (t == "s") sentinel = true;
+      else if (t == "n") noTaps = true;
+      else if (t == "S") sentinelFirst = true;
+      else if (t.size() > 2 && t.substr(0, 2) == "w:") {
+        steps.push_back({Op::Withhold, HookKeyOf(r, t.substr(2))});
+        withholds = true;
+      } else {
+        bytes += GlyphScript(Byte(r, t));
+      }
+    }
+    if (bytes.empty()) r.Fail("a cell without glyphs");
+    if (tapFirst) steps.push_back({Op::Tap});
+    if (sentinelFirst) steps.push_back({Op::Sentinel});
+    if (ctrlBefore && !noTaps) steps.push_back({Op::Tap});
+    if (replace) {
+      if (!withholds && !sentinel && !noTaps) steps.push_back({Op::Tap});
+      bytes.insert(0, u"{BS}");
+    }
+    AppendScript(steps, std::move(bytes));
+    if (!noTaps) steps.push_back({Op::Tap});
+    if (sentinel) steps.push_back({Op::Sentinel});
+    return steps;
+  }
+
+  void Vowels() {
+    static constexpr std::array<int32_t, 9> kVowelCodes = {85, 73, 65, 69, 79, 12, 2, 3, 4};
+    for (const Record& r : Read("legacy-phonetic-vowels.tsv", {"key", "code", "U", "I", "A", "E", "O", "Shift+A",
+                                                               "Shift+I", "Shift+O", "Shift+U"})) {
+      const int32_t prev = Number(r, r.Field(1));
+      for (std::size_t v = 0; v < kVowelCodes.size(); ++v) {
+        if (r.Field(v + 2).empty()) continue;
+        if (!t_.vowels.emplace(CellKey(prev, kVowelCodes[v]), VowelCell(r, r.Field(v + 2))).second) {
+          r.Fail("the consonant is listed twice");
+        }
+      }
+    }
+  }
+
+  LegacyTables t_;
+  std::map<std::string, legacy::TypewriterCoding> byName_;
+};
+
+}  // namespace
+
+int32_t HookKeyByName(std::string_view name) {
+  int32_t flags = 0;
+  const std::string whole(name);
+  while (name.size() > 1) {
+    const std::size_t plus = name.find('+');
+    if (plus == std::string_view::npos || plus == 0) break;
+    const std::string_view mod = name.substr(0, plus);
+    const int32_t flag = mod == "Shift" ? HookShiftFlag : mod == "Ctrl" ? HookCtrlFlag : mod == "Alt" ? HookAltFlag : 0;
+    if (flag == 0 || (flags & flag)) throw std::logic_error("unknown key \"" + whole + "\"");
+    flags |= flag;
+    name.remove_prefix(plus + 1);
+  }
+  const int32_t vk = VkByName(name);
+  if (vk < 0) throw std::logic_error("unknown key \"" + whole + "\"");
+  return vk + flags;
+}
+
+std::u16string GlyphScript(unsigned char byte) {
+  const char16_t ch = zk::Cp1252ToUnicode(byte);
+  // The characters the key-script notation reserves go in braces.
+  static constexpr std::u16string_view kReserved = u"+^%~(){}[]";
+  if (kReserved.find(ch) != std::u16string_view::npos) return std::u16string(u"{") + ch + u"}";
+  return std::u16string(1, ch);
+}
+
+const LegacyTables& Tables() {
+  static const LegacyTables loaded = Loader().Load();
+  return loaded;
+}
+
+}  // namespace zk::engine::legacy

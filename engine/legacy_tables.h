@@ -1,0 +1,88 @@
+// The legacy-font engine's tables (data/engine/legacy-*.tsv, embedded with the engine's other
+// tables), parsed and checked once on first use.  A slip in a file throws a zk::DataFileError
+// naming the file and the line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace zk::engine {
+
+
+namespace legacy {
+
+// One step of an output.
+enum class Op {
+  Tap,       // a bare Ctrl tap ("^")
+  Script,    // a key script
+  Release,   // a synthesised key-up of a modifier held by the user (value: 16, 17 or 18)
+  Withhold,  // take a key from the controls that trap it until the next event (value: HookKey)
+  Keypad,    // a keypad key down and up (value: virtual-key code)
+  Sentinel,  // the KeySentinel stroke Ctrl+F9
+  DropKey,   // set the reported key code to 0: the key is discarded
+};
+struct Step {
+  Step(Op o, int32_t v = 0, std::u16string t = {}) : op(o), value(v), text(std::move(t)) {}
+  Op op;
+  int32_t value = 0;
+  std::u16string text;  // Script: the key script (glyph bytes already written as characters)
+};
+using Steps = std::vector<Step>;
+
+// How the phonetic second control keeps the key for the next vowel.
+enum class Memory { Key, Code, Unchanged, Ends, Forget };
+
+// Which shift states a row matches: one exactly, any, or any but Shift alone.
+struct ShiftMatch {
+  enum class Kind { Exact, Any, NotShift } kind = Kind::Exact;
+  int16_t state = 0;
+  bool Matches(int16_t s) const {
+    return kind == Kind::Any || (kind == Kind::NotShift ? s != 1 : s == state);
+  }
+};
+
+struct KeyRow {
+  int32_t vkLo = 0, vkHi = 0;  // a key, or a range of keys (A..Z)
+  ShiftMatch shift;
+  Steps steps;
+  Memory memory = Memory::Unchanged;
+  int16_t code = 0;  // Memory::Code
+};
+
+struct TypewriterCoding {
+  int16_t code = 0;
+  int16_t afterEquals = 0;
+  bool releasesShift = false;
+};
+
+struct LegacyTables {
+  std::vector<int32_t> keysHookKbd1, keysHookKbd2, keysHookKbd5, keysWinHook1;
+  // Typewriter.
+  std::unordered_map<int32_t, TypewriterCoding> plainCoding;  // by virtual-key code
+  std::unordered_map<int32_t, TypewriterCoding> shiftCoding;  // by virtual-key code
+  std::vector<std::pair<int32_t, Steps>> typewriterEscapes;   // HookKey of the combination
+  // Glyph cells by (code, previous code); `defaults` by code (the keys with a glyph rule).
+  std::unordered_map<int64_t, Steps> glyphs;
+  std::unordered_map<int32_t, Steps> glyphDefaults;
+  // Phonetic.
+  std::vector<KeyRow> first, second;
+  // Vowel cells by (previous code, current code).
+  std::unordered_map<int64_t, Steps> vowels;
+};
+
+inline int64_t CellKey(int32_t a, int32_t b) { return (static_cast<int64_t>(a) << 32) ^ static_cast<uint32_t>(b); }
+
+const LegacyTables& Tables();
+
+// A HookKey by its readable name ("Shift+'", "Ctrl+F9", "0xB4"); throws std::logic_error.
+int32_t HookKeyByName(std::string_view name);
+// The key script that types one glyph byte (a character of its Windows-1252 reading).
+std::u16string GlyphScript(unsigned char byte);
+
+}  // namespace legacy
+}  // namespace zk::engine
