@@ -46,12 +46,20 @@ struct LegacyEngine::Impl {
   bool shiftDown = false;
   // Modifiers this event released (queued key-ups not yet delivered).
   platform::Modifiers released;
+  uint64_t serial = 0;
   // Keys an output took from a control, given back at the next event of any control.
   std::vector<std::pair<WinHook*, int32_t>> withheld;
 
   std::array<WinHook*, 4> Controls() { return {&hookKbd1, &hookKbd2, &hookKbd5, &winHook1}; }
 
-  // The first step of every event: the keys the last outputs withheld go back.
+  // The first step of every event: the keys the last outputs withheld go back.  The
+  // controls that report the same key share its event: what one of them withheld stays
+  // withheld from the others while they handle that key.
+  void StartEvent() {
+    if (keyboard.KeyDownSerial() == serial) return;
+    serial = keyboard.KeyDownSerial();
+    GiveBack();
+  }
   void GiveBack() {
     released = {};
     for (auto& [hook, key] : withheld) hook->TrapKey(key);
@@ -165,7 +173,7 @@ struct LegacyEngine::Impl {
   void HookKbd5(int32_t& keyCode, int16_t shiftstate, bool& discard) {
     const auto key = static_cast<int16_t>(keyCode & 0xFF);
     discard = true;
-    GiveBack();
+    StartEvent();
     const auto& t = legacy::Tables();
     if (shiftstate == 2 || shiftstate == 4) {
       const int32_t combination = key + (shiftstate == 2 ? HookCtrlFlag : HookAltFlag);
@@ -215,8 +223,9 @@ struct LegacyEngine::Impl {
   void HookKbd1(int32_t& keyCode, int16_t shiftstate, bool& discard) {
     discard = true;
     shiftDown = shiftstate == 1;
-    GiveBack();
-    if (const auto* row = Match(legacy::Tables().first, keyCode, shiftstate)) {
+    StartEvent();
+    const auto* row = Match(legacy::Tables().first, keyCode, shiftstate);
+    if (row && !row->steps.empty()) {
       Run(row->steps, keyCode);
       keyboard.SendKeys(kKeySentinel);
       keyboard.SendKeys(kKeySentinel);
@@ -225,7 +234,7 @@ struct LegacyEngine::Impl {
 
   void HookKbd2(int32_t& keyCode, int16_t shiftstate, bool& /*discard*/) {
     hookKbd1.HookState(2);
-    GiveBack();
+    StartEvent();
     const int32_t key = keyCode;
     if (const auto* row = Match(legacy::Tables().second, key, shiftstate)) {
       Run(row->steps, keyCode);

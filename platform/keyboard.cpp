@@ -181,6 +181,7 @@ bool KeyboardBus::OfferToHooks(const Event& e, Modifiers mods, const std::vector
   if (IsModifierKey(e.vk)) return false;  // modifier keys are never offered
   const int32_t hookKey = MakeHookKey(e.vk, mods);
   const auto shift = static_cast<int16_t>((mods.shift ? 1 : 0) | (mods.ctrl ? 2 : 0) | (mods.alt ? 4 : 0));
+  ++keyDownSerial_;
   bool discard = false;
   for (WinHook* h : hooks) {
     if (std::find(hooks_.begin(), hooks_.end(), h) == hooks_.end()) continue;

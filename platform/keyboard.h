@@ -155,6 +155,9 @@ class KeyboardBus : public IKeyboard {
   bool SetRepeatDelay(int32_t delay) override;
 
   bool IsDown(uint16_t vk) const;
+  // Counts the key-downs offered to the hook controls: the controls that report one key see
+  // the same number.
+  uint64_t KeyDownSerial() const { return keyDownSerial_; }
   bool IsToggled(uint16_t vk) const;
   // Sets a lock key's toggle state directly (the state the session starts with).
   void SetToggled(uint16_t vk, bool on);
@@ -196,6 +199,7 @@ class KeyboardBus : public IKeyboard {
   bool toggled_[256] = {};
   int32_t repeatSpeed_ = kMaxRepeatSpeed;
   int32_t repeatDelay_ = 1;
+  uint64_t keyDownSerial_ = 0;
 };
 
 // The HookKey of a key with the given modifiers.
