@@ -47,6 +47,7 @@ struct LegacyEngine::Impl {
   // Modifiers this event released (queued key-ups not yet delivered).
   platform::Modifiers released;
   uint64_t serial = 0;
+  bool endedWithSentinel = false;  // the last output ended with the KeySentinel
   // Keys an output took from a control, given back at the next event of any control.
   std::vector<std::pair<WinHook*, int32_t>> withheld;
 
@@ -152,7 +153,11 @@ struct LegacyEngine::Impl {
         case Op::Withhold: break;
       }
     }
-    if (withheld.size() > before && !endsWithSentinel) keyboard.SendKeys(kKeySentinel);
+    if (withheld.size() > before && !endsWithSentinel) {
+      keyboard.SendKeys(kKeySentinel);
+      endsWithSentinel = true;
+    }
+    endedWithSentinel = endsWithSentinel;
   }
 
   void ReleaseModifier(uint16_t vk) {
@@ -206,9 +211,9 @@ struct LegacyEngine::Impl {
     const auto rule = t.glyphDefaults.find(code);
     if (rule == t.glyphDefaults.end()) return;
     const auto cell = t.glyphs.find(legacy::CellKey(code, prevkey));
-    Steps steps = cell != t.glyphs.end() ? cell->second : rule->second;
-    steps.emplace_back(Op::Sentinel);
-    Run(steps, keyCode);
+    Run(cell != t.glyphs.end() ? cell->second : rule->second, keyCode);
+    // Every glyph output ends with the KeySentinel (Run adds none after one that withheld).
+    if (!endedWithSentinel) keyboard.SendKeys(kKeySentinel);
   }
 
   // --- Phonetic
