@@ -26,7 +26,7 @@ class ReflectingToolbar : public ILegacyToolbar {
     Apply();
   }
   void ToggleLayout() override {
-    state_.KBLayout = state_.KBLayout == 1 ? 0 : 1;
+    state_.KBLayout = state_.KBLayout == LegacyTypewriter ? LegacyPhonetic : LegacyTypewriter;
     state_.CurrentTypingMode = TypingGeez;
     Apply();
   }
@@ -44,7 +44,7 @@ class LegacyTypist {
  public:
   explicit LegacyTypist(bool typewriter, TypingModeId mode = TypingGeez) : toolbar(state) {
     state.EncodingMode = EncodingNonUnicode;
-    state.KBLayout = typewriter ? 1 : 0;
+    state.KBLayout = typewriter ? LegacyTypewriter : LegacyPhonetic;
     state.CurrentTypingMode = mode;
     engine = std::make_unique<LegacyEngine>(state, desktop, toolbar);
     toolbar.engine = engine.get();
