@@ -37,6 +37,15 @@ class IToolbarSwitch {
   virtual void ShowLegacyToolbar() = 0;
 };
 
+// The accessories a toolbar opens: the calendar, the notes window and the notepad.
+class IAccessories {
+ public:
+  virtual ~IAccessories() = default;
+  virtual void ShowCalendar(bool modal) = 0;
+  virtual void ShowNotes() = 0;
+  virtual void ToggleEditor() = 0;
+};
+
 // What a toolbar form reaches: the forms (with the application object), the desktop its
 // engine types on, the OS version, the tray and the launcher, the settings, the choice of
 // toolbar and the engine state.
@@ -49,6 +58,7 @@ struct ToolbarServices {
   platform::IShell& shell;
   ISettingsStore& settings;
   IToolbarSwitch& toolbars;
+  IAccessories& accessories;
   engine::EngineState& state;
 };
 

@@ -111,9 +111,9 @@ frmZKU::frmZKU(const ToolbarServices& services)
     SkipOnError([&] { services_.toolbars.ShowLegacyToolbar(); });
   };
   mnuHide.Click = [this] { cbMin.Click(); };
-  mnuNotes.Click = [] { SayNotBuilt(NotBuilt::NotesWindow); };
+  mnuNotes.Click = [this] { services_.accessories.ShowNotes(); };
+  mnuCalan.Click = [this] { services_.accessories.ShowCalendar(true); };
   mnuOptions.Click = [this] { ShowOptions(); };
-  mnuCalan.Click = [] { SayNotBuilt(NotBuilt::Calendar); };
 }
 
 frmZKU::~frmZKU() = default;

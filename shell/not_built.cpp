@@ -13,12 +13,6 @@ void SayNotBuilt(NotBuilt part) {
     case NotBuilt::OptionsDialog:
       name = "the options dialog";
       break;
-    case NotBuilt::Calendar:
-      name = "the calendar";
-      break;
-    case NotBuilt::NotesWindow:
-      name = "the notes window";
-      break;
   }
   std::cerr << "zk2009: " << name << " is not built yet\n";
 }

@@ -5,7 +5,7 @@
 
 namespace zk::shell {
 
-enum class NotBuilt { LegacyEngine, OptionsDialog, Calendar, NotesWindow };
+enum class NotBuilt { LegacyEngine, OptionsDialog };
 
 // Prints "zk2009: <the part> is not built yet" on standard error.
 void SayNotBuilt(NotBuilt part);

@@ -1,6 +1,10 @@
 #include "shell/zk2009.h"
 
+#include "accessories/f_notes.h"
+#include "accessories/frm_calan.h"
+#include "accessories/frm_zk_editor.h"
 #include "platform/error.h"
+#include "shell/editor_settings.h"
 #include "shell/frm_splash.h"
 #include "shell/frm_zku.h"
 #include "shell/not_built.h"
@@ -35,7 +39,7 @@ SplashServices ZK2009::ForSplash() {
 
 ToolbarServices ZK2009::ForToolbar() {
   return {forms, services.desktop, services.os, services.notifyArea, services.popupMenus, services.shell,
-          *this, *this, state};
+          *this, *this, *this, state};
 }
 
 void ZK2009::Main() {
@@ -58,7 +62,33 @@ void ZK2009::ShowLegacyToolbar() {
   zk_->Show();
 }
 
+void ZK2009::ShowCalendar(bool modal) {
+  if (!calan_) calan_ = std::make_unique<accessories::frmCalan>(forms, services.clock);
+  calan_->Show(modal);
+}
+
+void ZK2009::ShowNotes() {
+  if (!notes_) notes_ = std::make_unique<accessories::fNotes>(forms, services.desktop.focus);
+  notes_->Show(true);
+}
+
+void ZK2009::ToggleEditor() {
+  if (!editor_) {
+    editorSettings_ = std::make_unique<EditorSettings>(services.registry, services.environment, app.EXEName);
+    editor_ = std::make_unique<accessories::frmZKEditor>(forms, services.desktop.focus, services.desktop.clipboard,
+                                                         *editorSettings_);
+  }
+  if (editor_->Loaded() && editor_->Visible()) {
+    editor_->HideNotepad();
+  } else {
+    editor_->Show();
+  }
+}
+
 void ZK2009::Close() {
+  // The notepad's placement is saved however the program closes.
+  if (editor_ && editor_->Loaded()) editor_->Unload(0);
+  if (calan_ && calan_->Loaded()) calan_->Unload(0);
   if (zku_ && zku_->Loaded()) zku_->Unload(0);
   if (zk_ && zk_->Loaded()) zk_->Unload(0);
 }

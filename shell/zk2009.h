@@ -10,13 +10,20 @@
 #include "platform/machine.h"
 #include "shell/form_services.h"
 
+namespace zk::accessories {
+class frmCalan;
+class fNotes;
+class frmZKEditor;
+class IEditorSettings;
+}  // namespace zk::accessories
+
 namespace zk::shell {
 
 class FRMsPLASH;
 class frmZKU;
 
 
-class ZK2009 final : private ISettingsStore, private IToolbarSwitch {
+class ZK2009 final : private ISettingsStore, private IToolbarSwitch, private IAccessories {
  public:
   ZK2009(platform::Services services, platform::App& app);
   ~ZK2009() override;
@@ -38,6 +45,13 @@ class ZK2009 final : private ISettingsStore, private IToolbarSwitch {
   SplashServices ForSplash();
   ToolbarServices ForToolbar();
 
+  // The accessories the toolbars open: the calendar (modal or not), the notes window (modal)
+  // and the notepad, shown when hidden and hidden when shown.
+  void ShowCalendar(bool modal) override;
+  void ShowNotes() override;
+  void ToggleEditor() override;
+  accessories::frmZKEditor* Editor() { return editor_.get(); }
+
   // Closes the program as the session does: the loaded toolbar unloads (its settings saved).
   void Close();
 
@@ -52,6 +66,10 @@ class ZK2009 final : private ISettingsStore, private IToolbarSwitch {
   std::unique_ptr<FRMsPLASH> splash_;
   std::unique_ptr<frmZKU> zku_;
   std::unique_ptr<platform::Form> zk_;
+  std::unique_ptr<accessories::frmCalan> calan_;
+  std::unique_ptr<accessories::fNotes> notes_;
+  std::unique_ptr<accessories::IEditorSettings> editorSettings_;
+  std::unique_ptr<accessories::frmZKEditor> editor_;
 };
 
 }  // namespace zk::shell

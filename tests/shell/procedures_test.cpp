@@ -97,8 +97,6 @@ TEST_F(ToolbarProcedures, PartsNotBuiltYetSaySoWhereTheyAreReached) {
     std::string said;
   };
   const Case cases[] = {
-      {"mnuCalan", [&] { f.FindMenuItem(u"mnuCalan")->Click(); }, "zk2009: the calendar is not built yet\n"},
-      {"mnuNotes", [&] { f.FindMenuItem(u"mnuNotes")->Click(); }, "zk2009: the notes window is not built yet\n"},
       {"mnuOptions", [&] { f.FindMenuItem(u"mnuOptions")->Click(); }, "zk2009: the options dialog is not built yet\n"},
       {"keyOptions",
        [&] {

@@ -1,0 +1,329 @@
+#include "accessories/frm_calan.h"
+
+#include <algorithm>
+
+#include "accessories/c_date_class.h"
+#include "accessories/calendar_labels.h"
+#include "platform/error.h"
+#include "platform/text.h"
+
+namespace zk::accessories {
+
+using namespace zk::platform;
+
+namespace {
+
+constexpr int32_t kWidth = 4665, kHeight = 5340;
+constexpr int32_t kRowTops[6] = {460, 860, 1340, 1800, 2200, 2590};
+constexpr int32_t kColumnLefts[7] = {240, 840, 1320, 1800, 2280, 2760, 3240};
+constexpr int32_t kHeaderLefts[7] = {240, 720, 1200, 1680, 2160, 2640, 3120};
+
+std::u16string Number(int64_t v) { return FromUtf8(std::to_string(v)); }
+
+// A column of the text rendering: the text centred in `width` characters.
+std::string Centred(const std::u16string& text, size_t width) {
+  const size_t len = text.size();
+  if (len >= width) return ToUtf8(text);
+  const size_t left = (width - len) / 2;
+  return std::string(left, ' ') + ToUtf8(text) + std::string(width - len - left, ' ');
+}
+
+}  // namespace
+
+frmCalan::frmCalan(Forms& forms, const IClock& clock) : Form(forms, u"frmCalan", kWidth, kHeight), clock_(clock) {
+  Caption = u"Ethiopian Calendar ";
+  Left((forms.ScreenWidth() - kWidth) / 2);
+  Top((forms.ScreenHeight() - kHeight) / 2);
+  const CalendarLabels& labels = TheCalendarLabels();
+  const Font legacy{u"ZK2000 Main", 9.75, false};
+  lblMonth.Caption = labels.lblMonth;
+  lblMonth.font = legacy;
+  lblYear.Caption = labels.lblYear;
+  lblYear.font = legacy;
+  cboMonth.style = ComboBox::Style::DropdownList;
+  cboMonth.font = legacy;
+  cboYear.style = ComboBox::Style::DropdownList;
+  cboYear.font = {u"Verdana", 9.75, true};
+  AddControl(lblMonth);
+  AddControl(cboMonth);
+  AddControl(MonthDn);
+  AddControl(Monthup);
+  AddControl(lblYear);
+  AddControl(cboYear);
+  AddControl(YearDown);
+  AddControl(YearUp);
+  AddControl(picCal);
+  for (size_t i = 0; i < 7; ++i) {
+    const WeekdayHeader& w = labels.weekdays[i];
+    weekdayLabels[i] = std::make_unique<DayLabel>(w.control, kHeaderLefts[i], 90, 480, 250);
+    weekdayLabels[i]->Caption = w.text;
+    weekdayLabels[i]->ForeColor = w.colour;
+    weekdayLabels[i]->font = legacy;
+    AddControl(*weekdayLabels[i], &picCal);
+  }
+  for (size_t i = 0; i < dateLabel.size(); ++i) {
+    auto& d = dateLabel[i];
+    d = std::make_unique<DayLabel>(u"dateLabel", kColumnLefts[i % 7], kRowTops[i / 7], 330, 250);
+    d->Index = static_cast<int32_t>(i);
+    d->font = {u"MS Sans Serif", 8.25, true};
+    d->ForeColor = i % 7 == 0 ? kSundayRed : kBlack;
+    d->Click = [this, i] { DayClick(static_cast<int32_t>(i)); };
+    AddControl(*d, &picCal);
+  }
+  Label10.Caption = u"Date Converter";
+  Label10.font = {u"Verdana", 12, true};
+  AddControl(Label10);
+  Frame1.Caption = u"Ethiopian";
+  Frame2.Caption = u"Gregorian";
+  lblDay.Caption = labels.lblDay;
+  Label9.Caption = labels.Label9;
+  Label8.Caption = labels.Label8;
+  for (Label* l : {&lblDay, &Label9, &Label8}) l->font = legacy;
+  lblDay1.Caption = u"Day";
+  lblMonth1.Caption = u"Month ";
+  lblYear1.Caption = u"Year";
+  AddControl(Frame1);
+  for (Control* c : std::initializer_list<Control*>{&lblDay, &Label9, &Label8, &txtDay, &txtMonth, &txtYear}) {
+    AddControl(*c, &Frame1);
+  }
+  AddControl(Frame2);
+  for (Control* c :
+       std::initializer_list<Control*>{&lblDay1, &lblMonth1, &lblYear1, &txtDay1, &txtMonth1, &txtYear1}) {
+    AddControl(*c, &Frame2);
+  }
+  cmdToEC.Caption = u"To EC";
+  cmdToGC.Caption = u"To GC";
+  AddControl(cmdToEC);
+  AddControl(cmdToGC);
+
+  DateBox(txtDay, 2, [this] { txtMonth.SetFocus(); });
+  DateBox(txtMonth, 2, [this] { txtYear.SetFocus(); });
+  DateBox(txtYear, 4, [this] { ToGC(); });
+  DateBox(txtDay1, 2, [this] { txtMonth1.SetFocus(); });
+  DateBox(txtMonth1, 2, [this] { txtYear1.SetFocus(); });
+  DateBox(txtYear1, 4, [this] { ToEC(); });
+
+  cboMonth.Click = [this] {
+    if (bLoading) return;
+    FillCalendar();
+    ClearSelection();
+  };
+  cboYear.Click = [this] {
+    SkipOnError([&] { FillCalendar(); });
+    SkipOnError([&] { ClearSelection(); });
+  };
+  MonthDn.Click = [this] {
+    if (ShownMonth() == 1) {
+      cboMonth.ListIndex(12);
+      SetYear(std::max(kFirstYear, ShownYear() - 1));
+    } else {
+      cboMonth.ListIndex(cboMonth.ListIndex() - 1);
+    }
+    cboMonth.SetFocus();
+  };
+  Monthup.Click = [this] {
+    if (ShownMonth() == 13) {
+      cboMonth.ListIndex(0);
+      SetYear(std::min(kLastYear, ShownYear() + 1));
+    } else {
+      cboMonth.ListIndex(cboMonth.ListIndex() + 1);
+    }
+    cboMonth.SetFocus();
+  };
+  YearDown.Click = [this] {
+    SetYear(std::max(kFirstYear, ShownYear() - 1));
+    cboYear.SetFocus();
+  };
+  YearUp.Click = [this] {
+    SetYear(std::min(kLastYear, ShownYear() + 1));
+    cboYear.SetFocus();
+  };
+  cmdToGC.Click = [this] { ToGC(); };
+  cmdToEC.Click = [this] { ToEC(); };
+}
+
+void frmCalan::DateBox(TextBox& box, int32_t maxLength, std::function<void()> onEnter) {
+  box.MaxLength = maxLength;
+  box.font = {u"Verdana", 8.25, true};
+  // Digits only, typed or pasted.
+  box.Change = [&box, maxLength] {
+    const std::u16string kept = DateBoxText(box.Text(), static_cast<size_t>(maxLength));
+    if (kept != box.Text()) box.Text(kept);
+  };
+  box.KeyDown = [onEnter = std::move(onEnter)](int32_t& keyCode, int32_t) {
+    if (keyCode == 13) onEnter();
+  };
+}
+
+int32_t frmCalan::ShownYear() const {
+  const int32_t i = cboYear.ListIndex();
+  return i < 0 ? kFirstYear : cboYear.ItemData(i);
+}
+
+void frmCalan::SetYear(int32_t year) {
+  const int32_t index = std::clamp(year, kFirstYear, kLastYear) - kFirstYear;
+  if (index != cboYear.ListIndex()) cboYear.ListIndex(index);
+}
+
+void frmCalan::Form_Load() {
+  bLoading = true;
+  cboYear.Clear();
+  for (int32_t y = kFirstYear; y <= kLastYear; ++y) cboYear.AddItem(Number(y), y);
+  cboMonth.Clear();
+  for (const auto& name : TheCalendarLabels().months) cboMonth.AddItem(name);
+  SetCurrentMonth();
+  ShowToday();
+  bLoading = false;
+  FillCalendar();
+  forms_.windows.SetWindowPos(hWnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void frmCalan::SetCurrentMonth() {
+  const CivilDate today = clock_.Today();
+  CDateClass dates;
+  int32_t d, m, y;
+  dates.ConvToEthDate(today.day, today.month, today.year, d, m, y);
+  cboMonth.ListIndex(m - 1);
+  // A year the box does not hold (a clock far off) shows the nearest one it holds.
+  SetYear(y);
+}
+
+void frmCalan::ShowToday() {
+  const CivilDate today = clock_.Today();
+  CDateClass dates;
+  int32_t d, m, y;
+  dates.ConvToEthDate(today.day, today.month, today.year, d, m, y);
+  txtDay.Text(Number(d));
+  txtMonth.Text(Number(m));
+  txtYear.Text(Number(y));
+  txtDay1.Text(Number(today.day));
+  txtMonth1.Text(Number(today.month));
+  txtYear1.Text(Number(today.year));
+}
+
+void frmCalan::FillCalendar() {
+  if (cboMonth.ListIndex() < 0 || cboYear.ListIndex() < 0) return;
+  const MonthGrid grid = FillMonthGrid(ShownMonth(), ShownYear());
+  iFirstColumn = grid.firstColumn;
+  for (size_t i = 0; i < dateLabel.size(); ++i) {
+    DayLabel& l = *dateLabel[i];
+    const int32_t d = grid.cells[i];
+    l.Visible = d != 0;
+    if (d == 0) continue;
+    l.BackColor = kWhite;
+    l.Caption = u" " + Number(d) + (d < 10 ? u" " : u"");
+  }
+  MarkToday();
+}
+
+void frmCalan::MarkToday() {
+  const CivilDate today = clock_.Today();
+  CDateClass dates;
+  int32_t d, m, y;
+  dates.ConvToEthDate(today.day, today.month, today.year, d, m, y);
+  if (m != ShownMonth() || y != ShownYear()) return;
+  const int32_t element = d + iFirstColumn - 2;
+  if (element >= 0 && element < 42) dateLabel[static_cast<size_t>(element)]->BackColor = kTodayColour;
+}
+
+void frmCalan::ClearSelection() {
+  for (auto& l : dateLabel) {
+    if (!l->Visible || l->BorderStyle != 1) continue;
+    l->BorderStyle = 0;
+    l->BackColor = kWhite;
+    l->ForeColor = kBlack;
+  }
+}
+
+void frmCalan::SelectDay(const std::u16string& caption) {
+  for (auto& l : dateLabel) {
+    if (!l->Visible) continue;
+    const bool chosen = l->Caption == caption;
+    l->BorderStyle = chosen ? 1 : 0;
+    l->BackColor = chosen ? kSelectedColour : kWhite;
+    l->ForeColor = chosen ? kWhite : kBlack;
+  }
+}
+
+void frmCalan::DayClick(int32_t index) {
+  if (index < 0 || index >= 42) return;
+  sClickedDay = dateLabel[static_cast<size_t>(index)]->Caption;
+  if (!sClickedDay.empty()) {
+    std::u16string day;
+    for (char16_t c : sClickedDay) {
+      if (c != u' ') day.push_back(c);
+    }
+    txtDay.Text(day);
+    txtMonth.Text(Number(ShownMonth()));
+    txtYear.Text(cboYear.Text());
+    ToGC();
+  }
+  SelectDay(sClickedDay);
+}
+
+void frmCalan::Report(const DateFieldProblem& p, TextBox& day, TextBox& month, TextBox& year) {
+  forms_.MsgBox(p.message, p.icon | vbOKOnly);
+  (p.focus == DateBox::Day ? day : p.focus == DateBox::Month ? month : year).SetFocus();
+}
+
+void frmCalan::ToGC() {
+  const DateCheck check = CheckEthiopianFields(txtDay.Text(), txtMonth.Text(), txtYear.Text());
+  if (const auto* p = std::get_if<DateFieldProblem>(&check)) return Report(*p, txtDay, txtMonth, txtYear);
+  const DateFields& e = std::get<DateFields>(check);
+  CDateClass dates;
+  const DateValue g = dates.GetGrgDate(e.day, e.month, e.year);
+  txtDay1.Text(Number(g.date.day));
+  txtMonth1.Text(Number(g.date.month));
+  txtYear1.Text(Number(g.date.year));
+}
+
+void frmCalan::ToEC() {
+  const DateCheck check = CheckGregorianFields(txtDay1.Text(), txtMonth1.Text(), txtYear1.Text());
+  if (const auto* p = std::get_if<DateFieldProblem>(&check)) return Report(*p, txtDay1, txtMonth1, txtYear1);
+  const DateFields& g = std::get<DateFields>(check);
+  CDateClass dates;
+  int32_t d, m, y;
+  dates.ConvToEthDate(g.day, g.month, g.year, d, m, y);
+  txtDay.Text(Number(d));
+  txtMonth.Text(Number(m));
+  txtYear.Text(Number(y));
+}
+
+std::string frmCalan::Render() const {
+  const CalendarLabels& labels = TheCalendarLabels();
+  constexpr size_t kColumn = 6;
+  std::string out = "frmCalan \"" + ToUtf8(Caption) + "\"" + (Visible() ? "" : " (hidden)") + "\n";
+  if (cboMonth.ListIndex() >= 0 && cboYear.ListIndex() >= 0) {
+    const int32_t m = ShownMonth();
+    out += "  " + ToUtf8(LegacyToUnicode(labels.months[static_cast<size_t>(m - 1)])) + " (month " +
+           std::to_string(m) + ") " + std::to_string(ShownYear()) + "\n  ";
+    for (const auto& w : weekdayLabels) out += Centred(LegacyToUnicode(w->Caption), kColumn);
+    out += "\n";
+    for (size_t row = 0; row < 6; ++row) {
+      std::string line;
+      for (size_t col = 0; col < 7; ++col) {
+        const DayLabel& l = *dateLabel[row * 7 + col];
+        std::u16string cell;
+        if (l.Visible) {
+          std::u16string day;
+          for (char16_t c : l.Caption) {
+            if (c != u' ') day.push_back(c);
+          }
+          cell = l.BorderStyle == 1 ? u"<" + day + u">" : l.BackColor == kTodayColour ? u"[" + day + u"]" : day;
+        }
+        line += Centred(cell, kColumn);
+      }
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      if (!line.empty()) out += "  " + line + "\n";
+    }
+    out += "  [d] today, <d> the day clicked\n";
+  }
+  out += "Date Converter\n";
+  out += "  Ethiopian: day " + ToUtf8(txtDay.Text()) + ", month " + ToUtf8(txtMonth.Text()) + ", year " +
+         ToUtf8(txtYear.Text()) + "   [To GC]\n";
+  out += "  Gregorian: day " + ToUtf8(txtDay1.Text()) + ", month " + ToUtf8(txtMonth1.Text()) + ", year " +
+         ToUtf8(txtYear1.Text()) + "   [To EC]\n";
+  return out;
+}
+
+}  // namespace zk::accessories

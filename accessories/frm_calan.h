@@ -1,0 +1,100 @@
+// frmCalan: the Ethiopian calendar window.  Its upper half shows one Ethiopian month as a
+// grid of days under the Ethiopic weekday names, chosen with a month box, a year box and four
+// arrow buttons, today marked; its lower half converts a date either way ("To GC", "To EC").
+// A click on a day converts that day.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "accessories/date_fields.h"
+#include "platform/canvas.h"
+#include "platform/clock.h"
+#include "platform/forms.h"
+
+namespace zk::accessories {
+
+inline constexpr platform::COLORREF kCalendarBackColour = 0xFBDBC4;
+inline constexpr platform::COLORREF kTodayColour = 0x80C0FF;
+inline constexpr platform::COLORREF kSelectedColour = 0xFF0000;
+inline constexpr platform::COLORREF kWhite = 0xFFFFFF, kBlack = 0x000000, kSundayRed = 0x0000C0;
+inline constexpr int32_t kFirstYear = 1900, kLastYear = 2100;
+
+// A day of the grid: a label with its colours and border.
+class DayLabel : public platform::Label {
+ public:
+  using platform::Label::Label;
+  platform::COLORREF BackColor = kWhite;
+  platform::COLORREF ForeColor = kBlack;
+  int32_t BorderStyle = 0;  // 1: a single border
+};
+
+class frmCalan : public platform::Form {
+ public:
+  frmCalan(platform::Forms& forms, const platform::IClock& clock);
+
+  platform::Label lblMonth{u"lblMonth", 240, 120, 1000, 240};
+  platform::ComboBox cboMonth{u"cboMonth", 240, 360, 1605, 360};
+  platform::Button MonthDn{u"MonthDn", 1920, 555, 195, 195};
+  platform::Button Monthup{u"Monthup", 1920, 360, 195, 195};
+  platform::Label lblYear{u"lblYear", 2520, 120, 1000, 240};
+  platform::ComboBox cboYear{u"cboYear", 2520, 360, 1455, 360};
+  platform::Button YearDown{u"YearDown", 4080, 555, 195, 195};
+  platform::Button YearUp{u"YearUp", 4080, 360, 195, 195};
+  platform::PictureBox picCal{u"picCal", 240, 840, 4095, 2940};
+  std::array<std::unique_ptr<DayLabel>, 7> weekdayLabels;  // Label1 (Sunday) to Label7
+  std::array<std::unique_ptr<DayLabel>, 42> dateLabel;
+  platform::Label Label10{u"Label10", 1320, 3840, 2000, 300};
+  platform::Frame Frame1{u"Frame1", 0, 4080, 1815, 975};
+  platform::Label lblDay{u"lblDay", 120, 240, 400, 240};
+  platform::Label Label9{u"Label9", 600, 240, 400, 240};
+  platform::Label Label8{u"Label8", 1080, 240, 600, 240};
+  platform::TextBox txtDay{u"txtDay", 120, 480, 400, 300};
+  platform::TextBox txtMonth{u"txtMonth", 600, 480, 400, 300};
+  platform::TextBox txtYear{u"txtYear", 1080, 480, 600, 300};
+  platform::Frame Frame2{u"Frame2", 2760, 4080, 1815, 975};
+  platform::Label lblDay1{u"lblDay1", 120, 240, 400, 240};
+  platform::Label lblMonth1{u"lblMonth1", 600, 240, 400, 240};
+  platform::Label lblYear1{u"lblYear1", 1080, 240, 600, 240};
+  platform::TextBox txtDay1{u"txtDay1", 120, 480, 400, 300};
+  platform::TextBox txtMonth1{u"txtMonth1", 600, 480, 400, 300};
+  platform::TextBox txtYear1{u"txtYear1", 1080, 480, 600, 300};
+  platform::Button cmdToEC{u"cmdToEC", 1920, 4320, 795, 300};
+  platform::Button cmdToGC{u"cmdToGC", 1920, 4680, 795, 300};
+
+  bool bLoading = false;
+  int32_t iFirstColumn = 1;
+  std::u16string sClickedDay;
+
+  // The month and year on show.
+  int32_t ShownMonth() const { return cboMonth.ListIndex() + 1; }
+  int32_t ShownYear() const;
+  // The month grid under its weekday names, today and the selected day marked, and the
+  // converter's fields.
+  std::string Render() const override;
+
+  void FillCalendar();
+  void MarkToday();
+  void ClearSelection();
+  void SelectDay(const std::u16string& caption);
+  void DayClick(int32_t index);
+  void ToGC();
+  void ToEC();
+
+ protected:
+  void Form_Load() override;
+
+ private:
+  void SetCurrentMonth();
+  void ShowToday();
+  // Shows a message of the checks and puts the focus into its box.
+  void Report(const DateFieldProblem& p, platform::TextBox& day, platform::TextBox& month, platform::TextBox& year);
+  void SetYear(int32_t year);
+  void DateBox(platform::TextBox& box, int32_t maxLength, std::function<void()> onEnter);
+
+  const platform::IClock& clock_;
+};
+
+}  // namespace zk::accessories
