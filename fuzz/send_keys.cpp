@@ -32,6 +32,8 @@ class Recorder : public zk::platform::IKeyboard {
   std::u16string LayoutName() const override { return u"00000409"; }
   int32_t RepeatSpeed() const override { return 31; }
   int32_t RepeatDelay() const override { return 1; }
+  bool SetRepeatSpeed(int32_t) override { return true; }
+  bool SetRepeatDelay(int32_t) override { return true; }
   std::map<uint16_t, int> down;
 };
 
