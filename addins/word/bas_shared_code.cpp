@@ -1,0 +1,62 @@
+#include "addins/word/bas_shared_code.h"
+
+#include "platform/text.h"
+
+namespace zk {
+
+void basSharedCode::SetHost(office::Host& application, const office::AddInInstance& addInInst) {
+  oHost = &application;
+  oApp = &application;
+  oAddInInst = addInInst;
+}
+
+std::optional<std::u16string> basSharedCode::ButtonAction() const {
+  if (!oAddInInst) return std::nullopt;
+  return u"!<" + oAddInInst->ProgId + u">";
+}
+
+office::ControlPtr basSharedCode::AddBarButton(std::u16string_view barName, std::u16string_view tag,
+                                               std::u16string_view caption, int16_t before) {
+  if (!oApp) return nullptr;
+  office::CommandBar* bar = nullptr;
+  if (!SkipOnError([&] { bar = &oApp->CommandBars().Item(barName); })) return nullptr;
+  office::ControlPtr button;
+  SkipOnError([&] { button = bar->FindControl(tag); });
+  if (button) return button;
+  SkipOnError([&] { button = bar->Add(office::msoControlButton, before); });
+  if (!button) return nullptr;
+  button->Caption = std::u16string(caption);
+  button->Tag = std::u16string(tag);
+  if (auto action = ButtonAction()) button->OnAction = *action;
+  return button;
+}
+
+office::ControlPtr basSharedCode::AddConvertButton(std::u16string_view barName) {
+  if (!oApp) return nullptr;
+  office::CommandBar* bar = nullptr;
+  if (!SkipOnError([&] { bar = &oApp->CommandBars().Item(barName); })) return nullptr;
+  office::ControlPtr button;
+  SkipOnError([&] { button = bar->FindControl(kConvertTextTag); });
+  if (!button) {
+    SkipOnError([&] { button = bar->Add(office::msoControlButton); });
+    if (!button) return nullptr;
+    button->Caption = std::u16string(kConvertTextCaption);
+  }
+  button->Tag = std::u16string(kConvertTextTag);
+  if (auto action = ButtonAction()) button->OnAction = *action;
+  return button;
+}
+
+void basSharedCode::RemoveConvertButton() {
+  if (!oApp) return;
+  SkipOnError([&] { oApp->CommandBars().Item(u"Tools").Item(kConvertTextCaption)->Delete(); });
+}
+
+void basSharedCode::ShowErrorMessage(const ZkError& error) {
+  if (!oApp) return;
+  const std::u16string prompt = u"Error :" + FromUtf8(error.Description()) + u" (" +
+                                FromUtf8(std::to_string(error.Number())) + u")";
+  oApp->Forms().messageBoxes.MsgBox(prompt, platform::vbOKOnly, u"Error in " + oApp->Name());
+}
+
+}  // namespace zk

@@ -1,0 +1,7 @@
+#include "addins/word/convert_text.h"
+
+namespace zk {
+
+void ConvertTextCommand(office::Host& /*host*/) {}
+
+}  // namespace zk

@@ -1,0 +1,41 @@
+#include "addins/word/word_addin.h"
+
+#include "addins/word/convert_text.h"
+#include "addins/word/sort_command.h"
+
+namespace zk {
+
+void WordAddIn::OnConnection(office::Host& application, int32_t /*connectMode*/,
+                             office::AddInInstance& addInInst) {
+  shared_.SetHost(application, addInInst);
+  office::CommandBars& bars = application.CommandBars();
+  offCBarB = std::make_unique<office::ButtonEvents>(bars);
+  offCBarB1 = std::make_unique<office::ButtonEvents>(bars);
+  ZKButton = std::make_unique<office::ButtonEvents>(bars);
+  offCBarB->Click = [this](office::CommandBarControl&, bool&) { ConvertSelection(); };
+  offCBarB1->Click = [this](office::CommandBarControl&, bool&) { SortSelection(); };
+  ZKButton->Click = [](office::CommandBarControl&, bool&) {};
+
+  *offCBarB1 = shared_.AddBarButton(u"Table", kSortTag, kSortCaption, 0);
+  *offCBarB = shared_.AddBarButton(u"Tools", kConvertTextTag, kConvertTextCaption, 0);
+  for (std::u16string_view bar : kConvertContextBars) *offCBarB = shared_.AddConvertButton(bar);
+}
+
+void WordAddIn::OnDisconnection(int32_t removeMode) {
+  if (removeMode == office::ext_dm_UserClosed) shared_.RemoveConvertButton();
+}
+
+void WordAddIn::ConvertSelection() {
+  if (!shared_.oHost) return;
+  wdApp = shared_.oHost->Word();
+  ConvertTextCommand(*shared_.oHost);
+}
+
+void WordAddIn::SortSelection() {
+  if (!shared_.oHost) return;
+  wdApp = shared_.oHost->Word();
+  if (!wdApp) return;
+  SortCommand(*wdApp);
+}
+
+}  // namespace zk
