@@ -411,6 +411,38 @@ std::u16string Range::ValueText() const {
   return u"";
 }
 
+bool Range::HasFormula() const {
+  const Cell* c = Sheet().Get(r1_, c1_);
+  return c && (!c->formula.empty() || c->sharedFormula);
+}
+
+std::u16string Range::Formula() const {
+  const Cell* c = Sheet().Get(r1_, c1_);
+  if (!c || (c->formula.empty() && !c->sharedFormula)) {
+    if (c && c->value.type == CellType::Error) return c->value.text;
+    return ValueText();
+  }
+  if (c->sharedFormula) Fail(kErrBadArgument, "The formula is shared with other cells.");
+  return u"=" + c->formula;
+}
+
+void Range::Formula(const std::u16string& formula) {
+  if (formula.size() < 2 || formula[0] != u'=') {
+    Value(formula);
+    return;
+  }
+  if (static_cast<int64_t>(RowsCount()) * ColumnsCount() > 1'000'000) Fail(kErrBadArgument, "Too many cells.");
+  for (int32_t r = r1_; r <= r2_; ++r) {
+    for (int32_t c = c1_; c <= c2_; ++c) {
+      Cell& cell = Sheet().At(r, c);
+      cell.formula = formula.substr(1);
+      cell.sharedFormula = false;
+      cell.dirty = true;
+    }
+  }
+  Sheet().dirty_ = true;
+}
+
 std::u16string Range::FontName() const {
   const Cell* c = Sheet().Get(r1_, c1_);
   return Sheet().Book().FontName(c ? c->style : 0);

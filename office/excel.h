@@ -91,6 +91,17 @@ class Range {
   void Value(const excel::Value& v);
   // The first cell's value as text (as VB's CStr reads it).
   std::u16string ValueText() const;
+  // Whether the first cell holds a formula.
+  bool HasFormula() const;
+  // The first cell's formula with its "=" ("=A1&B1"); a cell without one gives its value as
+  // text (as Excel does).  A formula shared with other cells in the file cannot be read on its
+  // own here: error 1004.
+  std::u16string Formula() const;
+  // Gives every cell of the range the formula ("=" and the formula; other text is written as
+  // Value).  The host does not calculate: each cell keeps the value it holds as the formula's
+  // last calculated value, so writing a cell's former value and then its former formula gives
+  // it back as it was.
+  void Formula(const std::u16string& formula);
   std::u16string FontName() const;
   double ColumnWidth() const;
   void ColumnWidth(double width);

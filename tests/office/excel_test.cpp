@@ -108,6 +108,32 @@ TEST(ExcelSort, HeaderRowStaysAndEqualKeysKeepTheirOrder) {
             (std::vector<std::u16string>{u"Name@1", u"b@2", u"B@4", u"a@3", u"A@5"}));
 }
 
+TEST(ExcelRanges, FormulasAreReadAndWrittenWithTheirLastValue) {
+  Workbook book;
+  Worksheet& ws = book.Sheet(1);
+  Range a1 = ws.Cells(1, 1);
+  ws.SetText(1, 1, u"'007");
+  EXPECT_FALSE(a1.HasFormula());
+  EXPECT_EQ(a1.Formula(), u"007");
+  ws.SetText(2, 1, u"#N/A");
+  EXPECT_EQ(ws.Cells(2, 1).Formula(), u"#N/A");
+  // A cell's former value, then its former formula: the cell as it was (the host does not
+  // calculate, so the value stays the formula's last calculated one).
+  a1.Value(Value{CellType::Text, 0, u"ሰላም"});
+  a1.Formula(u"=\"ሰላ\"&\"ም\"");
+  EXPECT_TRUE(a1.HasFormula());
+  EXPECT_EQ(a1.Formula(), u"=\"ሰላ\"&\"ም\"");
+  EXPECT_EQ(a1.Value(), (Value{CellType::Text, 0, u"ሰላም"}));
+  // Text that is no formula is typed input.
+  a1.Formula(u"12");
+  EXPECT_FALSE(a1.HasFormula());
+  EXPECT_EQ(a1.Value(), (Value{CellType::Number, 12, u""}));
+  // A formula shared with other cells in the file cannot be read on its own.
+  ws.At(3, 1).sharedFormula = true;
+  EXPECT_TRUE(ws.Cells(3, 1).HasFormula());
+  EXPECT_THROW(ws.Cells(3, 1).Formula(), ZkError);
+}
+
 TEST(ExcelRanges, AddressesColumnsAndCells) {
   Workbook book;
   Worksheet& ws = book.Sheet(1);

@@ -1,0 +1,39 @@
+// The sort of a range's rows by one of its columns in Ethiopic order, through Excel's object
+// model.  Excel's own sort does the work: each text of the column is replaced for the time of
+// the sort by a text that stands for its place in Ethiopic order, Excel sorts the rows, and
+// each cell gets back exactly what it held (value, type, formula; the number format is never
+// touched).  Cells that hold no text (numbers, dates, booleans, errors, blanks) stay as they
+// are during the sort, so Excel puts them where it puts them in its own sort: numbers before
+// texts, then booleans, then errors, blanks last.
+//
+// The order of the texts: those with Ethiopic letters by their sort keys (CZanvikSort), then
+// those without (Latin text, digits only, a legacy font read as Unicode) in Excel's own text
+// order.  Texts with the same key but different spelling (homophones) follow one another by
+// their characters; equal texts stay together in the order they had.  A descending sort is
+// the exact reverse, equal texts again in the order they had.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "addins/excel/frm_sort.h"
+#include "office/excel.h"
+
+namespace zk::excel_addin {
+
+// The place of each text in Ethiopic order (0 first); equal texts get the same place.
+// `unicode` reads the texts as Unicode, else as ZK2000 legacy-font text; `tigrigna` chooses
+// the Tigrigna keys, else the Amharic ones.
+std::vector<uint32_t> EthiopicPlaces(const std::vector<std::u16string>& texts, bool unicode, bool tigrigna);
+
+// Whether a sort key has an Ethiopic letter (a letter's key starts with a lower-case letter).
+bool HasEthiopicLetter(std::u16string_view key);
+
+// Sorts the rows of `range` by its column `choice.column` (Order1 `choice.order`, Header
+// `choice.header`).  Only the used part of the sheet is read: rows below the last used one
+// hold nothing to sort.  When Excel refuses the sort, or a cell cannot be read, a ZkError
+// tells why and the sheet is as it was.
+void SortRangeByColumn(office::excel::Range range, const SortChoice& choice);
+
+}  // namespace zk::excel_addin

@@ -1,0 +1,59 @@
+// The Excel add-in's sort through the host: 100,000 rows sorted by a column of Ethiopic words
+// (with a number column moving along), from the command's dialog to the restored texts.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+#include "addins/excel/sort_command.h"
+#include "office/excel.h"
+#include "platform/forms.h"
+#include "platform/windows.h"
+
+namespace {
+
+using namespace zk;
+namespace xl = zk::office::excel;
+
+// A word of two to six syllables from the Ethiopic block, the same for the same seed.
+std::u16string Word(uint32_t& seed) {
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7FFF;
+  };
+  std::u16string w;
+  const uint32_t letters = 2 + next() % 5;
+  for (uint32_t i = 0; i < letters; ++i) w.push_back(static_cast<char16_t>(0x1200 + next() % 0x158));
+  return w;
+}
+
+void BM_SortHundredThousandRowsByEthiopicText(benchmark::State& state) {
+  const int32_t rows = static_cast<int32_t>(state.range(0));
+  platform::WindowManager windows;
+  platform::MessageBoxes boxes;
+  platform::App app;
+  platform::Forms forms(windows, boxes, app);
+  forms.modalUser = [](platform::Form& f) {
+    if (auto* ok = f.FindControl(u"cmdOK")) ok->UserClick();
+  };
+  for (auto _ : state) {
+    state.PauseTiming();
+    xl::Application excel(forms);
+    xl::Worksheet& ws = excel.Add().Sheet(1);
+    uint32_t seed = 7;
+    for (int32_t r = 1; r <= rows; ++r) {
+      xl::Value text{xl::CellType::Text, 0, Word(seed)};
+      ws.Set(r, 1, text);
+      ws.Set(r, 2, xl::Value{xl::CellType::Number, static_cast<double>(r), {}});
+    }
+    const xl::Range all = ws.ParseRange(u"A:B");
+    state.ResumeTiming();
+    excel_addin::SortSelectedRange(excel, all, nullptr);
+  }
+  state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_SortHundredThousandRowsByEthiopicText)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
