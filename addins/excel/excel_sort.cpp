@@ -1,9 +1,8 @@
 #include "addins/excel/excel_sort.h"
 
 #include <algorithm>
-#include <deque>
 #include <numeric>
-#include <unordered_map>
+#include <optional>
 
 #include "convsort/convsort.h"
 #include "platform/error.h"
@@ -26,19 +25,18 @@ std::vector<uint32_t> EthiopicPlaces(const std::vector<std::u16string>& texts, b
     keys[i] = sorter.GetSortValue(texts[i], source, tigrigna);
     ethiopic[i] = HasEthiopicLetter(keys[i]);
   }
-  auto textValue = [](const std::u16string& t) {
-    xl::Value v;
-    v.type = xl::CellType::Text;
-    v.text = t;
-    return v;
-  };
+  // The texts without Ethiopic letters as Excel compares them.
+  std::vector<xl::Value> asExcel(texts.size());
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (!ethiopic[i]) asExcel[i] = xl::Value{xl::CellType::Text, 0, texts[i]};
+  }
   // Before: the texts with Ethiopic letters by key, then the others as Excel orders texts;
   // different spellings by their characters, so that equal texts come out side by side.
   auto before = [&](size_t a, size_t b) {
     if (ethiopic[a] != ethiopic[b]) return static_cast<bool>(ethiopic[a]);
     if (ethiopic[a]) {
       if (keys[a] != keys[b]) return keys[a] < keys[b];
-    } else if (const int c = xl::CompareForSort(textValue(texts[a]), textValue(texts[b])); c != 0) {
+    } else if (const int c = xl::CompareForSort(asExcel[a], asExcel[b]); c != 0) {
       return c < 0;
     }
     return texts[a] < texts[b];
@@ -72,6 +70,18 @@ std::u16string PlaceText(uint32_t place, size_t width) {
   return digits;
 }
 
+// The place a text written by PlaceText stands for, or nothing.
+std::optional<uint32_t> PlaceOf(std::u16string_view text, size_t width, uint32_t most) {
+  if (text.size() != width) return std::nullopt;
+  uint64_t place = 0;
+  for (char16_t c : text) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    place = place * 10 + static_cast<uint64_t>(c - u'0');
+  }
+  if (place > most) return std::nullopt;
+  return static_cast<uint32_t>(place);
+}
+
 void PutBack(xl::Range cell, const Saved& s) {
   cell.Value(s.value);
   if (!s.formula.empty()) cell.Formula(s.formula);
@@ -100,21 +110,23 @@ void SortRangeByColumn(xl::Range range, const SortChoice& choice) {
     texts.push_back(v.text);
     saved.push_back(std::move(s));
   }
-  if (saved.empty() && last - first < 1) return;
+  if (last - first < 1) return;
   const std::vector<uint32_t> places = EthiopicPlaces(texts, choice.unicode, choice.tigrigna);
   const uint32_t most = places.empty() ? 0 : *std::max_element(places.begin(), places.end());
   const size_t width = std::to_string(most).size();
 
-  // Each text cell holds its place for the sort; the cells of one place in their order.
-  std::unordered_map<std::u16string, std::deque<size_t>> byPlace;
+  // The cells of each place, in their order: those of place p at grouped[start[p]...].
+  std::vector<size_t> start(static_cast<size_t>(most) + 2, 0);
+  for (uint32_t p : places) ++start[p + 1];
+  for (size_t p = 1; p < start.size(); ++p) start[p] += start[p - 1];
+  std::vector<size_t> grouped(saved.size()), next(start.begin(), start.end() - 1);
+  for (size_t i = 0; i < saved.size(); ++i) grouped[next[places[i]]++] = i;
+
+  // Each text cell holds its place for the sort.
   size_t written = 0;
   try {
     for (; written < saved.size(); ++written) {
-      xl::Value v;
-      v.type = xl::CellType::Text;
-      v.text = PlaceText(places[written], width);
-      ws.Cells(saved[written].row, col).Value(v);
-      byPlace[v.text].push_back(written);
+      ws.Cells(saved[written].row, col).Value(xl::Value{xl::CellType::Text, 0, PlaceText(places[written], width)});
     }
     range.Select();
     range.Sort(ws.Columns(col), choice.order, choice.header, xl::xlTopToBottom);
@@ -125,14 +137,13 @@ void SortRangeByColumn(xl::Range range, const SortChoice& choice) {
   }
   // Excel's sort keeps cells of equal value in their order: the n-th cell holding a place
   // now is the n-th one that held it before.
+  std::copy(start.begin(), start.end() - 1, next.begin());
   for (int32_t r = first; r <= last; ++r) {
     xl::Range cell = ws.Cells(r, col);
     const xl::Value v = cell.Value();
-    if (v.type != xl::CellType::Text) continue;
-    auto it = byPlace.find(v.text);
-    if (it == byPlace.end() || it->second.empty()) continue;
-    PutBack(cell, saved[it->second.front()]);
-    it->second.pop_front();
+    const std::optional<uint32_t> place = v.type == xl::CellType::Text ? PlaceOf(v.text, width, most) : std::nullopt;
+    if (!place || next[*place] >= start[*place + 1]) continue;
+    PutBack(cell, saved[grouped[next[*place]++]]);
   }
 }
 
