@@ -2,6 +2,7 @@
 // .xlsx file (or a new one), connects the registered add-ins as their LoadBehavior asks,
 // carries out the actions given on the command line in order, and closes as the host closes
 // (the add-ins get their shutdown event, the command bars are saved).
+#include <deque>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "office/package.h"
 #include "office/word.h"
 #include "platform/error.h"
+#include "platform/form_commands.h"
 #include "platform/forms.h"
 #include "platform/registry.h"
 #include "platform/text.h"
@@ -42,7 +44,13 @@ constexpr const char* kUsage =
     "  --type TEXT       the selection's text (word) or the selected cells' value (excel) becomes TEXT\n"
     "  --print           print the document (paragraphs with their runs' fonts) or the cells with types\n"
     "  --status          print the status bar's messages so far\n"
-    "  --save OUT        save the document or workbook as OUT (it may be FILE itself)\n";
+    "  --save OUT        save the document or workbook as OUT (it may be FILE itself)\n"
+    "  --click FORM.CONTROL        click a control of a form (FORM.CONTROL(INDEX) in an array)\n"
+    "  --set FORM.CONTROL=VALUE    a text box's text, a combo box's item (its text or position),\n"
+    "                    a check box's 0 or 1, an option button's 1, a tab (its caption or position)\n"
+    "  --show FORM       print a form: its controls, captions, values, which are hidden or disabled\n"
+    "                    (a dialog shown modally, by a button say, takes the actions aimed at it that\n"
+    "                    follow; a modeless one stays shown between actions)\n";
 
 constexpr int kExitUsage = 2, kExitError = 1;
 
@@ -51,10 +59,6 @@ int Usage(const std::string& why) {
   std::cerr << kUsage;
   return kExitUsage;
 }
-
-struct Action {
-  std::string kind, value;
-};
 
 std::string ButtonsText(int32_t buttons) {
   std::string out;
@@ -229,7 +233,7 @@ int main(int argc, char** argv) {
   if (hostName != "word" && hostName != "excel") return Usage("the first argument is word or excel");
   std::optional<std::string> file, registryFile;
   int32_t answer = 0;
-  std::vector<Action> actions;
+  std::deque<CommandAction> actions;
   int i = 2;
   if (i < argc && argv[i][0] != '-') file = argv[i++];
   for (; i < argc; ++i) {
@@ -250,6 +254,13 @@ int main(int argc, char** argv) {
       const auto v = value();
       if (!v || (v->empty() && a != "--type")) return Usage(a + " needs a value");
       actions.push_back({a, *v});
+    } else if (a == "--click" || a == "--set" || a == "--show") {
+      const auto v = value();
+      if (!v) return Usage(a + " needs a value");
+      const CommandAction act{a, *v};
+      if (!FormCommands::IsFormAction(act)) return Usage(a + " " + *v + ": expected FORM.CONTROL");
+      if (const auto why = FormCommands::CheckSyntax(act)) return Usage(*why);
+      actions.push_back(act);
     } else if (a == "--addins" || a == "--buttons" || a == "--print" || a == "--status") {
       actions.push_back({a, ""});
     } else if (a == "--help" || a == "-h") {
@@ -306,51 +317,52 @@ int main(int argc, char** argv) {
     addins.report = [](const std::u16string& t) { std::cerr << "zkoffice: " << ToUtf8(t) << "\n"; };
     try {
       addins.StartUp();
-      for (const auto& act : actions) {
+      FormCommands formCommands(forms, std::cout);
+      formCommands.Run(std::move(actions), [&](const CommandAction& act) {
         const std::u16string v = FromUtf8(act.value);
-        if (act.kind == "--install" || act.kind == "--uninstall") {
-          if (act.kind == "--install") {
+        if (act.option == "--install" || act.option == "--uninstall") {
+          if (act.option == "--install") {
             AddIns::RegisterLibrary(registry, act.value);
           } else {
             AddIns::UnregisterLibrary(registry, act.value);
           }
-          if (act.kind == "--install") addins.ConnectByLoadBehavior(ext_cm_AfterStartup);
-        } else if (act.kind == "--connect") {
+          if (act.option == "--install") addins.ConnectByLoadBehavior(ext_cm_AfterStartup);
+        } else if (act.option == "--connect") {
           if (!addins.Connect(v, ext_cm_AfterStartup)) status = kExitError;
-        } else if (act.kind == "--remove") {
+        } else if (act.option == "--remove") {
           addins.Remove(v);
-        } else if (act.kind == "--addins") {
+        } else if (act.option == "--addins") {
           for (const auto& e : addins.List()) {
             std::cout << ToUtf8(e.progId) << ": " << ToUtf8(e.friendlyName) << ", LoadBehavior " << e.loadBehavior
                       << (e.connected ? ", connected" : "") << "\n";
           }
-        } else if (act.kind == "--buttons") {
+        } else if (act.option == "--buttons") {
           for (const auto& bar : host->CommandBars().Bars()) {
             for (const auto& c : bar->Controls()) {
               std::cout << ToUtf8(bar->Name()) << ": \"" << ToUtf8(c->Caption) << "\" tag " << ToUtf8(c->Tag) << " action "
                         << ToUtf8(c->OnAction) << "\n";
             }
           }
-        } else if (act.kind == "--button") {
+        } else if (act.option == "--button") {
           const ControlPtr c = host->CommandBars().FindByCaptionOrTag(v);
           if (!c) throw std::runtime_error("no command-bar button " + act.value);
           host->CommandBars().Click(c);
-        } else if (act.kind == "--select") {
+        } else if (act.option == "--select") {
           if (w) SelectWord(*w, act.value);
           else SelectExcel(*x, act.value);
-        } else if (act.kind == "--type") {
+        } else if (act.option == "--type") {
           if (w) w->Selection().Text(v);
           else x->Selection().Value(v);
-        } else if (act.kind == "--print") {
+        } else if (act.option == "--print") {
           if (w) PrintDocument(w->ActiveDocument());
           else PrintSheet(x->ActiveSheet());
-        } else if (act.kind == "--status") {
+        } else if (act.option == "--status") {
           for (const auto& s : host->StatusBarLog()) std::cout << "status: " << ToUtf8(s) << "\n";
-        } else if (act.kind == "--save") {
+        } else if (act.option == "--save") {
           if (w) w->ActiveDocument().SaveAs(act.value);
           else x->ActiveWorkbook().SaveAs(act.value);
         }
-      }
+      });
       addins.ShutDown();
     } catch (const ProgramEnd&) {
     } catch (const std::exception& e) {

@@ -49,10 +49,61 @@ rows = [[c.value for c in r] for r in load_workbook('out.xlsx').active.iter_rows
 assert rows == [['Name', 'N', None, 7], ['a', 1, None, None], ['b', 2, None, None], ['c', 3, None, None]], rows
 PY
 
+# An add-in's modal dialog, shown by its button, takes the actions aimed at it: its text box,
+# its check box and OK; the actions after it reach the host again.
+"$Z" word out.docx --registry reg.reg --select text:second --button "Dialog (Zanvik)" --show frmZkTest \
+  --set frmZkTest.txtText="next line" --click frmZkTest.chkUpper --click frmZkTest.cmdOK --status --print \
+  --save dlg.docx >out5.txt 2>err5.txt || fail "modal dialog: $(cat err5.txt)"
+grep -q '^form frmZkTest "Zanvik test" (shown modal)$' out5.txt || fail "dialog rendering: $(cat out5.txt)"
+grep -q '^  text box txtText: "second"$' out5.txt || fail "dialog's text: $(cat out5.txt)"
+grep -q "status: ZkTest dialog applied NEXT LINE" out5.txt || fail "dialog not applied: $(cat out5.txt)"
+grep -q "status: ZkTest dialog closed 2" out5.txt || fail "dialog did not unload itself: $(cat out5.txt)"
+grep -q '^P2: "NEXT LINE line" ' out5.txt || fail "dialog's text not in the document: $(cat out5.txt)"
+/usr/bin/python3 -c "
+from docx import Document
+assert [p.text for p in Document('dlg.docx').paragraphs] == ['hello WORLD', 'NEXT LINE line']" || fail "dlg.docx"
+# An action aimed elsewhere closes it as its close button would: nothing is applied.
+"$Z" word out.docx --registry reg.reg --button "Dialog (Zanvik)" --set frmZkTest.txtText=gone --print --status \
+  >out6.txt 2>err6.txt || fail "dialog closed: $(cat err6.txt)"
+grep -q "status: ZkTest dialog closed 3" out6.txt || fail "not closed: $(cat out6.txt)"
+grep -q "gone" out6.txt && fail "a closed dialog applied its text"
+# Once closed it can no longer be reached (exit 1); nor a control it does not have.
+"$Z" word out.docx --registry reg.reg --button "Dialog (Zanvik)" --print --click frmZkTest.cmdOK >/dev/null 2>err7.txt \
+  && fail "a closed dialog was clicked"
+grep -q "frmZkTest is not shown" err7.txt || fail "closed dialog: $(cat err7.txt)"
+"$Z" word out.docx --registry reg.reg --button "Dialog (Zanvik)" --click frmZkTest.cmdNone >/dev/null 2>err7.txt \
+  && fail "an unknown control was clicked"
+grep -q "frmZkTest has no control cmdNone" err7.txt || fail "unknown control: $(cat err7.txt)"
+# Excel: the same dialog puts its text in the selected cell; Cancel leaves it.
+"$Z" excel out.xlsx --registry reg.reg --select C1 --button "Dialog (Zanvik)" --set frmZkTest.txtText=12 \
+  --click frmZkTest.cmdOK --select C2 --button "Dialog (Zanvik)" --set frmZkTest.txtText=no \
+  --click frmZkTest.cmdCancel --print >out8.txt 2>err8.txt || fail "excel dialog: $(cat err8.txt)"
+grep -q '^C1 number 12 ' out8.txt || fail "excel dialog: $(cat out8.txt)"
+grep -q '^C2 ' out8.txt && fail "cancel applied: $(cat out8.txt)"
+
+# A modeless dialog stays shown between the host's actions; each Find Next selects the next
+# match; at the end a message box is answered; Close unloads it.
+"$Z" word out.docx --registry reg.reg --button "Find (Zanvik)" --set frmZkFind.txtFind=line --click frmZkFind.cmdNext \
+  --status --show frmZkFind --click frmZkFind.cmdNext --click frmZkFind.cmdNext --click frmZkFind.cmdClose \
+  --show frmZkFind >out9.txt 2>err9.txt || fail "modeless dialog: $(cat err9.txt)"
+grep -q "status: ZkTest found at 19" out9.txt || fail "first match: $(cat out9.txt)"
+grep -q '^form frmZkFind "Find (test)" (shown)$' out9.txt || fail "modeless not shown: $(cat out9.txt)"
+grep -q "message box: Test find: no more matches. \[OK\] -> OK" err9.txt || fail "no end message: $(cat err9.txt)"
+grep -q '^form frmZkFind "Find (test)" (not loaded)$' out9.txt || fail "not closed: $(cat out9.txt)"
+# Forms actions are written FORM.CONTROL: anything else is a usage error.
+for args in "--click cmdOK" "--set frmZkTest.txtText" "--show frm.x" "--click frm.c(x)"; do
+  set +e
+  # shellcheck disable=SC2086
+  "$Z" word --registry reg.reg $args >/dev/null 2>&1
+  rc=$?
+  set -e
+  [ $rc -eq 2 ] || fail "'$args' exited $rc"
+done
+
 # Removing the add-in disconnects it with RemoveMode 1; it deletes its button.
 "$Z" word --registry reg.reg --remove ZkTest.WordAddIn --status --buttons >out4.txt 2>&1 || fail "remove"
 grep -q "status: ZkTest disconnected 1 ZkTest.WordAddIn" out4.txt || fail "remove mode: $(cat out4.txt)"
-grep -q '^Tools:' out4.txt && fail "the Tools button stayed"
+grep -q '^Tools:' out4.txt && fail "the Tools buttons stayed"
 
 # A damaged file is refused (exit 1) and left as it is; so is a missing button.
 printf 'PK\003\004 not really' >bad.docx
