@@ -103,7 +103,8 @@ done
 # Removing the add-in disconnects it with RemoveMode 1; it deletes its button.
 "$Z" word --registry reg.reg --remove ZkTest.WordAddIn --status --buttons >out4.txt 2>&1 || fail "remove"
 grep -q "status: ZkTest disconnected 1 ZkTest.WordAddIn" out4.txt || fail "remove mode: $(cat out4.txt)"
-grep -q '^Tools:' out4.txt && fail "the Tools buttons stayed"
+grep -q '^Tools:' out4.txt && fail "the Tools button stayed"
+grep -q '^Formatting:' out4.txt && fail "the dialog buttons stayed"
 
 # A damaged file is refused (exit 1) and left as it is; so is a missing button.
 printf 'PK\003\004 not really' >bad.docx

@@ -3,7 +3,7 @@
 // the status bar, and on a click work on the document or sheet: in Word the selected text
 // becomes upper case in the font "Zanvik Unicode"; in Excel the selection is sorted by its first
 // column.  A fourth class fails while connecting.  The Word and Excel classes also put two
-// dialog buttons on their bar: "Dialog (Zanvik)" shows the modal dialog frmZkTest (its text
+// dialog buttons on the bar "Formatting": "Dialog (Zanvik)" shows the modal dialog frmZkTest (its text
 // replaces the selection, in upper case when asked), and in Word "Find (Zanvik)" shows the
 // modeless dialog frmZkFind, which selects the next match each time Find Next is clicked and
 // stays up until closed.
@@ -45,6 +45,7 @@ constexpr const char16_t* kDialogCaption = u"Dialog (Zanvik)";
 constexpr const char16_t* kDialogTag = u"ZkTestDialog";
 constexpr const char16_t* kFindCaption = u"Find (Zanvik)";
 constexpr const char16_t* kFindTag = u"ZkTestFind";
+constexpr const char16_t* kDialogBar = u"Formatting";
 
 std::u16string Num(int32_t n) { return zk::FromUtf8(std::to_string(n)); }
 
@@ -144,9 +145,9 @@ class TestAddIn : public IAddIn {
     if (!app_) return;
     app_->StatusBar(u"ZkTest disconnected " + Num(removeMode) + u" " + progId_);
     if (removeMode == ext_dm_UserClosed) {
-      for (const char16_t* caption : {kCaption, kDialogCaption, kFindCaption}) {
-        if (caption != kCaption && !class_.dialogs) continue;
-        zk::SkipOnError([&] { app_->CommandBars().Item(class_.bar).Item(caption)->Delete(); });
+      zk::SkipOnError([&] { app_->CommandBars().Item(class_.bar).Item(kCaption)->Delete(); });
+      for (const char16_t* caption : {kDialogCaption, kFindCaption}) {
+        if (class_.dialogs) zk::SkipOnError([&] { app_->CommandBars().Item(kDialogBar).Item(caption)->Delete(); });
       }
     }
     button_.reset();
@@ -160,7 +161,7 @@ class TestAddIn : public IAddIn {
   ControlPtr AddButton(const char16_t* caption, const char16_t* tag) {
     ControlPtr b;
     zk::SkipOnError([&] {
-      CommandBar& bar = app_->CommandBars().Item(class_.bar);
+      CommandBar& bar = app_->CommandBars().Item(kDialogBar);
       b = bar.FindControl(tag);
       if (!b) {
         b = bar.Add(msoControlButton);
