@@ -1,5 +1,6 @@
 #include "engine/mode_commands.h"
 
+#include "engine/legacy_engine.h"
 #include "engine/unicode_engine.h"
 
 namespace zk::engine {
@@ -46,5 +47,20 @@ void UnicodeModes::SelectLayout(LayoutId layoutId) {
 }
 
 void UnicodeModes::TypingModeChanging() { engine_.ForgetPreviousKey(); }
+
+void LegacyModes::SelectLayout(LegacyLayoutId layout) {
+  state_.KBLayout = layout;
+  state_.CurrentKBType = LayoutOfLegacy(layout);
+  state_.CurrentTypingMode = TypingGeez;
+  Apply();
+}
+
+void LegacyModes::Apply() {
+  state_.CurrentKBType = LayoutOfLegacy(state_.KBLayout);
+  engine_.ApplyModes(TypingMode(), OnTypewriter());
+  Reflect();
+}
+
+void LegacyModes::TypingModeChanged() { engine_.ApplyModes(TypingMode(), OnTypewriter()); }
 
 }  // namespace zk::engine

@@ -13,6 +13,7 @@
 namespace zk::engine {
 
 class UnicodeEngine;
+class LegacyEngine;
 
 // What a toolbar shows of the modes.
 class IModeView {
@@ -76,6 +77,27 @@ class UnicodeModes final : public ModeCommands {
   void TypingModeChanging() override;
 
   UnicodeEngine& engine_;
+};
+
+// The legacy engine's modes: the phonetic layout and the typewriter (`KBLayout`, mirrored in
+// `CurrentKBType` as LayoutPhonetic or LayoutTypewriter).  Choosing a layout always switches
+// to Geez typing; after every change the hooks' states follow (and a held Shift is forgotten).
+class LegacyModes final : public ModeCommands {
+ public:
+  LegacyModes(EngineState& state, LegacyEngine& engine) : ModeCommands(state), engine_(engine) {}
+
+  bool OnTypewriter() const override { return state_.KBLayout == LegacyTypewriter; }
+  void ToTypewriter() override { SelectLayout(LegacyTypewriter); }
+  void FromTypewriter() override { SelectLayout(LegacyPhonetic); }
+  // Makes a layout current, in Geez typing (the buttons, the tray, Alt+7, the options dialog).
+  void SelectLayout(LegacyLayoutId layout);
+  // Puts the hooks, buttons and tray in line with the modes as they are (the first activation).
+  void Apply();
+
+ private:
+  void TypingModeChanged() override;
+
+  LegacyEngine& engine_;
 };
 
 }  // namespace zk::engine

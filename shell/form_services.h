@@ -29,12 +29,40 @@ class ISettingsStore {
   virtual std::unique_ptr<cRegistry> OpenSettings(uint32_t root, const std::u16string& section) = 0;
 };
 
-// The toolbar forms: showing one loads it (and so its engine).
+// The toolbar that opened the options dialog: whether it shows at the next start.
+class IOptionsOwner {
+ public:
+  virtual ~IOptionsOwner() = default;
+  virtual void ShowToolbar(bool bState) = 0;
+};
+
+// The toolbar forms: showing one loads it (and so its engine); a toolbar unloaded by an
+// engine switch is replaced by a fresh one when it is shown again.
 class IToolbarSwitch {
  public:
   virtual ~IToolbarSwitch() = default;
   virtual void ShowUnicodeToolbar() = 0;
   virtual void ShowLegacyToolbar() = 0;
+  // The legacy toolbar's menu hands over to the Unicode engine (the legacy toolbar has
+  // unloaded): the notepad closes, frmZKU loads, starts in Latin typing and shows.
+  virtual void HandOverToUnicode() = 0;
+  // The options dialog, modal; `owner` (none for the legacy toolbar) is told the choice of
+  // showing the toolbar at start.
+  virtual void ShowOptions(IOptionsOwner* owner) = 0;
+};
+
+// What the options dialog changes in the running program.
+class IRunningEngine {
+ public:
+  virtual ~IRunningEngine() = default;
+  // Switches to the other engine: the running toolbar unloads (the notepad with the legacy
+  // one), the other loads from the stored settings and shows.
+  virtual void SwitchEngine(engine::EncodingModeId to) = 0;
+  // The running toolbar's mode commands: Geez or Latin typing, and the one layout-selection
+  // routine of its engine (the legacy engine: the typewriter for LayoutTypewriter, else its
+  // phonetic layout, both in Geez typing).
+  virtual void SelectTypingMode(engine::TypingModeId mode) = 0;
+  virtual void SelectLayout(engine::LayoutId layout) = 0;
 };
 
 // The accessories a toolbar opens: the calendar, the notes window and the notepad.
@@ -44,6 +72,10 @@ class IAccessories {
   virtual void ShowCalendar(bool modal) = 0;
   virtual void ShowNotes() = 0;
   virtual void ToggleEditor() = 0;
+  // Shows the notepad (modeless).
+  virtual void ShowEditor() = 0;
+  // Unloads the notepad when it is shown (its placement saved).
+  virtual void CloseEditor() = 0;
 };
 
 // What a toolbar form reaches: the forms (with the application object), the desktop its
@@ -71,6 +103,15 @@ struct SplashServices {
   ISettingsStore& settings;
   IToolbarSwitch& toolbars;
   engine::EncodingModeId& encodingMode;
+};
+
+// What the options dialog reaches.
+struct OptionsServices {
+  platform::Forms& forms;
+  const platform::IOsVersion& osVersion;
+  ISettingsStore& settings;
+  IRunningEngine& running;
+  const engine::EngineState& state;
 };
 
 }  // namespace zk::shell

@@ -7,7 +7,7 @@
 #include "engine/keyboard_classes.h"
 #include "platform/error.h"
 #include "platform/text.h"
-#include "shell/not_built.h"
+#include "shell/toolbar_settings.h"
 
 namespace zk::shell {
 
@@ -18,13 +18,8 @@ namespace {
 constexpr int32_t kWidth = 1635, kHeight = 285;
 constexpr int32_t kShowHideItem = 6;
 
-// The tray menu: captions (the first four in the legacy font, as its bytes), keys, default marks.
-struct TrayItem {
-  std::string_view caption;
-  std::u16string_view key;
-  bool isDefault;
-};
-constexpr TrayItem kTrayItems[] = {
+// The tray menu.
+constexpr toolbar::TrayItem kTrayItems[] = {
     {"\x47\x58\x5A\x20", u"keyGeez", true},  // 1
     {"\xA7\x74\x45\x4E", u"keyLatin", true},  // 2
     {"\xE6\x6E\x74\x45\x4B\x20", u"keyPhonetic", true},  // 3
@@ -36,25 +31,6 @@ constexpr TrayItem kTrayItems[] = {
     {"Keyboard Layout", u"keyLayout", false},  // 9
     {"E&xit", u"keyExit", false},  // 10
 };
-
-// The stored number as a Long, when it reads as one.
-std::optional<int32_t> AsLong(const Variant& v) {
-  const auto n = AsNumber(v);
-  if (!n || *n < -2147483648.0 || *n > 2147483647.0) return std::nullopt;
-  return static_cast<int32_t>(std::nearbyint(*n));
-}
-
-// Whether the value equals 1; nothing when it cannot be compared with a number.
-std::optional<bool> IsOne(const Variant& v) {
-  const auto n = AsNumber(v);
-  if (!n) return std::nullopt;
-  return *n == 1;
-}
-
-const Variant& EmptyText() {
-  static const Variant empty{std::u16string()};
-  return empty;
-}
 
 }  // namespace
 
@@ -155,6 +131,7 @@ void frmZKU::Form_Load() {
     SkipOnError([&] { services_.forms.MsgBox(u"Sorry! this program runs on Windows 2000 and latter only", vbCritical); });
     return;
   }
+  engine_->HookKbd5().Enabled(true);  // the hook control comes with the form
   SkipOnError([&] { settings_ = services_.settings.OpenSettings(HKEY_CURRENT_USER, kSettingsKey); });
   SkipOnError([&] { LoadSettings(); });
   SkipOnError([&] { ReadAutoStart(); });
@@ -171,83 +148,36 @@ bool frmZKU::LoadSettings() {
   });
   SkipOnError([&] { haveKey = s.KeyExists(); });
   // Without the key every value below reads as its default.
-  auto read = [&](const char16_t* name, const Variant& def) {
-    Variant v = def;
-    SkipOnError([&] {
-      s.ValueKey(name);
-      s.Default(def);
-      v = s.Value();
-    });
-    return v;
-  };
-  // The stored position, kept wholly on the screen.
-  auto place = [](const Variant& v, int32_t screen, int32_t size) {
-    const auto n = AsLong(v);
-    const int32_t pos = !n || *n > screen ? screen : *n;
-    return std::clamp(pos, 0, std::max(screen - size, 0));
-  };
-  const Variant top = read(u"Top", int32_t{0});
-  SkipOnError([&] { Top(place(top, services_.forms.ScreenHeight(), Height())); });
-  const Variant left = read(u"Left", int32_t{0});
-  SkipOnError([&] { Left(place(left, services_.forms.ScreenWidth(), Width())); });
-  if (const auto mode = AsLong(read(u"TypingMode", int32_t{engine::TypingLatin}))) {
+  using toolbar::AsLong;
+  using toolbar::Read;
+  const Variant top = Read(s, u"Top", int32_t{0});
+  SkipOnError([&] { Top(toolbar::PlaceOnScreen(top, services_.forms.ScreenHeight(), Height())); });
+  const Variant left = Read(s, u"Left", int32_t{0});
+  SkipOnError([&] { Left(toolbar::PlaceOnScreen(left, services_.forms.ScreenWidth(), Width())); });
+  if (const auto mode = AsLong(Read(s, u"TypingMode", int32_t{engine::TypingLatin}))) {
     zkTypingMode(engine::TypingModeFromNumber(*mode));
   }
-  if (const auto layout = AsLong(read(u"KBType", int32_t{engine::LayoutPhonetic}))) {
+  if (toolbar::StoredEncodingIsLegacy(s, false)) {
+    // The stored layout is the legacy engine's (this toolbar took over from it by its menu):
+    // its typewriter stays the Typewriter, its phonetic layout becomes Zanvik phonetic.
+    SkipOnError([&] { engine_->Modes().SelectLayout(engine::LayoutOfLegacy(state_.KBLayout)); });
+  } else if (const auto layout = AsLong(Read(s, u"KBType", int32_t{engine::LayoutPhonetic}))) {
     SkipOnError([&] { engine_->Modes().SelectLayout(static_cast<engine::LayoutId>(*layout)); });
   }
-  ShowToolbar(IsOne(read(u"Toolbar", int32_t{1})).value_or(true));
-  if (IsOne(read(u"FTime", int32_t{1})).value_or(true)) {
+  ShowToolbar(toolbar::IsOne(Read(s, u"Toolbar", int32_t{1})).value_or(true));
+  if (toolbar::IsOne(Read(s, u"FTime", int32_t{1})).value_or(true)) {
     // The first start is over only once auto-start is registered.
-    if (RegisterAutoStart()) {
-      SkipOnError([&] {
-        s.ValueKey(u"FTime");
-        s.ValueType(REG_SZ);
-        s.Value(std::u16string(u"0"));
-      });
-    }
+    if (RegisterAutoStart()) toolbar::WriteText(s, u"FTime", std::u16string(u"0"));
   }
   return haveKey;
 }
 
-void frmZKU::SaveSettings() {
-  auto s = services_.settings.OpenSettings(HKEY_CURRENT_USER, kSettingsKey);
-  auto write = [&](const char16_t* name, const Variant& v) {
-    SkipOnError([&] {
-      s->ValueKey(name);
-      s->ValueType(REG_SZ);
-      s->Value(v);
-    });
-  };
-  write(u"Top", Top());
-  write(u"Left", Left());
-  write(u"Path", services_.forms.app.Path);
-}
+void frmZKU::SaveSettings() { toolbar::SavePlacement(services_.settings, *this, services_.forms.app.Path); }
 
-void frmZKU::ReadAutoStart() {
-  auto s = services_.settings.OpenSettings(HKEY_LOCAL_MACHINE, kRunKey);
-  SkipOnError([&] {
-    s->ValueKey(u"ZK2009");
-    s->Default(EmptyText());
-    inSysTray_ = TrimSpaces(CStr(s->Value())).size() > 2;
-  });
-}
+void frmZKU::ReadAutoStart() { inSysTray_ = toolbar::AutoStartRegistered(services_.settings, u"ZK2009"); }
 
 bool frmZKU::RegisterAutoStart() {
-  auto s = services_.settings.OpenSettings(HKEY_LOCAL_MACHINE, kRunKey);
-  for (const char16_t* old : {u"ZKUnicode", u"ZK2002", u"ZK2000"}) {
-    SkipOnError([&] {
-      s->ValueKey(old);
-      s->Default(EmptyText());
-      if (TrimSpaces(CStr(s->Value())).size() > 2) s->DeleteValue();
-    });
-  }
-  // The program's path quoted, so that a folder with blanks is never split.
-  return SkipOnError([&] {
-    s->ValueKey(u"ZK2009");
-    s->ValueType(REG_SZ);
-    s->Value(mKeysU::QuotedProgramFile(services_.forms.app.Path, u"ZK2009.EXE"));
-  });
+  return toolbar::RegisterAutoStart(services_.settings, services_.forms.app.Path, u"ZK2009", u"ZK2009.EXE");
 }
 
 void frmZKU::CreateTrayIcon() {
@@ -256,12 +186,7 @@ void frmZKU::CreateTrayIcon() {
   tray_->MenuClick = [this](int32_t i, const std::u16string& k) { mfrmTray_MenuClick(i, k); };
   tray_->SysTrayMouseDown = [this](int32_t b) { mfrmTray_SysTrayMouseDown(b); };
   SkipOnError([&] { tray_->Initialise(hWnd()); });
-  for (const auto& item : kTrayItems) {
-    SkipOnError([&] {
-      tray_->AddMenuItem(FromCp1252(item.caption), std::u16string(item.key), item.isDefault, 0, 0, -1, false, true);
-    });
-  }
-  SkipOnError([&] { tray_->ToolTip(u"Zanvik 2009"); });
+  toolbar::FillTrayMenu(*tray_, kTrayItems, u"Zanvik 2009");
   SkipOnError([&] { UpdateTrayIcon(); });
 }
 
@@ -302,7 +227,7 @@ void frmZKU::ShowKeyboardLayout() {
   SkipOnError([&] { mKeysU::RunProgramFile(services_.shell, services_.forms.app.Path, u"zkview.exe"); });
 }
 
-void frmZKU::ShowOptions() { SayNotBuilt(NotBuilt::OptionsDialog); }
+void frmZKU::ShowOptions() { services_.toolbars.ShowOptions(this); }
 
 void frmZKU::ShowAbout() { mKeysU::RunProgramFile(services_.shell, services_.forms.app.Path, u"zkAbout.exe"); }
 
@@ -383,6 +308,9 @@ void frmZKU::ConfirmExit() {
 void frmZKU::Form_QueryUnload(int32_t& /*cancel*/, int32_t /*unloadMode*/) { SkipOnError([&] { SaveSettings(); }); }
 
 void frmZKU::Form_Unload(int32_t& /*cancel*/) {
+  // The hook control and the re-arm timer go with the form: no key reaches this engine any more.
+  engine_->HookKbd5().Enabled(false);
+  engine_->Timer2().Enabled(false);
   DestroyTrayIcon();
   SaveSettings();
 }

@@ -18,7 +18,7 @@
 
 namespace zk::shell {
 
-class frmZKU : public platform::Form, public ToolbarSurface, private engine::IModeView {
+class frmZKU : public platform::Form, public ToolbarSurface, public IOptionsOwner, private engine::IModeView {
  public:
   explicit frmZKU(const ToolbarServices& services);
   ~frmZKU() override;
@@ -30,7 +30,7 @@ class frmZKU : public platform::Form, public ToolbarSurface, private engine::IMo
   engine::LegacyLayoutId zkKBLayoutNT() const;
   void zkKBLayoutNT(engine::LegacyLayoutId eKBVal);
   bool ShowToolbar() const { return showToolbar_; }
-  void ShowToolbar(bool bState) { showToolbar_ = bState; }
+  void ShowToolbar(bool bState) override { showToolbar_ = bState; }
   bool InSysTray() const { return inSysTray_; }
   void InSysTray(bool bState) { inSysTray_ = bState; }
 

@@ -6,21 +6,14 @@
 #include "platform/error.h"
 #include "shell/editor_settings.h"
 #include "shell/frm_splash.h"
+#include "shell/frm_options.h"
+#include "shell/frm_zk.h"
 #include "shell/frm_zku.h"
-#include "shell/not_built.h"
+#include "shell/toolbar_settings.h"
 
 namespace zk::shell {
 
 using namespace zk::platform;
-
-namespace {
-// The legacy-font toolbar's window until that engine is built: the choice of engine shows,
-// no key is handled.
-class LegacyToolbarWindow : public Form {
- public:
-  explicit LegacyToolbarWindow(Forms& forms) : Form(forms, u"frmZK", 1680, 300) {}
-};
-}  // namespace
 
 ZK2009::ZK2009(Services s, App& a) : services(s), app(a), forms(s.windows, s.messageBoxes, a) {}
 
@@ -50,16 +43,82 @@ void ZK2009::Main() {
   SkipOnError([&] { splash_->Refresh(); });
 }
 
+OptionsServices ZK2009::ForOptions() { return {forms, services.os, *this, *this, state}; }
+
+namespace {
+// The form to show: a fresh one when there is none or the last one was unloaded.
+template <typename F>
+F& Fresh(std::unique_ptr<F>& form, std::vector<std::unique_ptr<Form>>& retired, const ToolbarServices& s) {
+  if (form && !form->Loaded()) retired.push_back(std::move(form));
+  if (!form) form = std::make_unique<F>(s);
+  return *form;
+}
+}  // namespace
+
 void ZK2009::ShowUnicodeToolbar() {
-  if (!zku_) zku_ = std::make_unique<frmZKU>(ForToolbar());
-  zku_->Show();
-  zku_->Refresh();
+  frmZKU& f = Fresh(zku_, retired_, ForToolbar());
+  f.Show();
+  f.Refresh();
 }
 
-void ZK2009::ShowLegacyToolbar() {
-  SayNotBuilt(NotBuilt::LegacyEngine);
-  if (!zk_) zk_ = std::make_unique<LegacyToolbarWindow>(forms);
-  zk_->Show();
+void ZK2009::ShowLegacyToolbar() { Fresh(zk_, retired_, ForToolbar()).Show(); }
+
+void ZK2009::HandOverToUnicode() {
+  SkipOnError([&] { CloseEditor(); });
+  frmZKU& f = Fresh(zku_, retired_, ForToolbar());
+  f.Load();
+  f.zkTypingMode(engine::TypingLatin);
+  f.Show();
+  // Alt+9 twice through the new toolbar's hook: Geez, then Latin, every part of the toolbar
+  // in line.
+  SkipOnError([&] {
+    services.desktop.keyboard.SendKeys(u"%(9)");
+    services.desktop.keyboard.SendKeys(u"%(9)");
+  });
+}
+
+void ZK2009::ShowOptions(IOptionsOwner* owner) {
+  if (options_ && options_->Loaded()) return;  // one dialog at a time
+  if (options_) retired_.push_back(std::move(options_));
+  options_ = std::make_unique<frmOptions>(ForOptions());
+  options_->OwnerForm(owner);
+  options_->Show(true);
+}
+
+void ZK2009::SwitchEngine(engine::EncodingModeId to) {
+  if (to == state.EncodingMode) return;
+  state.EncodingMode = to;
+  if (to == engine::EncodingUnicode) {
+    if (zk_ && zk_->Loaded()) zk_->Unload();
+    CloseEditor();
+    ShowUnicodeToolbar();
+  } else {
+    if (zku_ && zku_->Loaded()) zku_->Unload();
+    ShowLegacyToolbar();
+  }
+}
+
+void ZK2009::SelectTypingMode(engine::TypingModeId mode) {
+  engine::ModeCommands* modes = nullptr;
+  if (state.EncodingMode == engine::EncodingUnicode) {
+    if (zku_ && zku_->Loaded()) modes = &zku_->Engine().Modes();
+  } else if (zk_ && zk_->Loaded()) {
+    modes = &zk_->Modes();
+  }
+  if (!modes) return;
+  if (mode == engine::TypingLatin) {
+    modes->ToLatin();
+  } else {
+    modes->ToGeez();
+  }
+}
+
+void ZK2009::SelectLayout(engine::LayoutId layout) {
+  if (state.EncodingMode == engine::EncodingUnicode) {
+    if (zku_ && zku_->Loaded()) zku_->Engine().Modes().SelectLayout(layout);
+  } else if (zk_ && zk_->Loaded()) {
+    zk_->Modes().SelectLayout(toolbar::LegacyLayoutOf(layout));
+  }
 }
 
 void ZK2009::ShowCalendar(bool modal) {
@@ -83,6 +142,14 @@ void ZK2009::ToggleEditor() {
   } else {
     editor_->Show();
   }
+}
+
+void ZK2009::ShowEditor() {
+  if (!editor_ || !editor_->Loaded() || !editor_->Visible()) ToggleEditor();
+}
+
+void ZK2009::CloseEditor() {
+  if (editor_ && editor_->Loaded() && editor_->Visible()) editor_->Unload(0);
 }
 
 void ZK2009::Close() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/state.h"
 #include "platform/forms.h"
@@ -21,9 +22,14 @@ namespace zk::shell {
 
 class FRMsPLASH;
 class frmZKU;
+class frmZK;
+class frmOptions;
 
 
-class ZK2009 final : private ISettingsStore, private IToolbarSwitch, private IAccessories {
+class ZK2009 final : private ISettingsStore,
+                     private IToolbarSwitch,
+                     private IAccessories,
+                     private IRunningEngine {
  public:
   ZK2009(platform::Services services, platform::App& app);
   ~ZK2009() override;
@@ -34,22 +40,35 @@ class ZK2009 final : private ISettingsStore, private IToolbarSwitch, private IAc
   // throws platform::ProgramEnd out of here or out of whatever event ended it.
   void Main();
 
-  // The toolbar forms.  Only one is loaded at a time.
+  // The toolbar forms.  Only one is loaded at a time; one that an engine switch unloaded is
+  // kept until the program ends (its event may still be running) and a fresh one loads.
   void ShowUnicodeToolbar() override;
   void ShowLegacyToolbar() override;
+  void HandOverToUnicode() override;
   frmZKU* UnicodeToolbar() { return zku_.get(); }
-  platform::Form* LegacyToolbar() { return zk_.get(); }
+  frmZK* LegacyToolbar() { return zk_.get(); }
   FRMsPLASH* Splash() { return splash_.get(); }
+  // The options dialog, modal, created afresh each time.
+  void ShowOptions(IOptionsOwner* owner) override;
+  frmOptions* Options() { return options_.get(); }
 
-  // What the program lends its splash and its toolbar forms.
+  // IRunningEngine: what the options dialog changes.
+  void SwitchEngine(engine::EncodingModeId to) override;
+  void SelectTypingMode(engine::TypingModeId mode) override;
+  void SelectLayout(engine::LayoutId layout) override;
+
+  // What the program lends its splash, its toolbar forms and the options dialog.
   SplashServices ForSplash();
   ToolbarServices ForToolbar();
+  OptionsServices ForOptions();
 
   // The accessories the toolbars open: the calendar (modal or not), the notes window (modal)
   // and the notepad, shown when hidden and hidden when shown.
   void ShowCalendar(bool modal) override;
   void ShowNotes() override;
   void ToggleEditor() override;
+  void ShowEditor() override;
+  void CloseEditor() override;
   accessories::frmZKEditor* Editor() { return editor_.get(); }
 
   // Closes the program as the session does: the loaded toolbar unloads (its settings saved).
@@ -65,7 +84,9 @@ class ZK2009 final : private ISettingsStore, private IToolbarSwitch, private IAc
 
   std::unique_ptr<FRMsPLASH> splash_;
   std::unique_ptr<frmZKU> zku_;
-  std::unique_ptr<platform::Form> zk_;
+  std::unique_ptr<frmZK> zk_;
+  std::unique_ptr<frmOptions> options_;
+  std::vector<std::unique_ptr<platform::Form>> retired_;
   std::unique_ptr<accessories::frmCalan> calan_;
   std::unique_ptr<accessories::fNotes> notes_;
   std::unique_ptr<accessories::IEditorSettings> editorSettings_;

@@ -16,7 +16,9 @@
 #include "platform/key_script.h"
 #include "platform/machine.h"
 #include "platform/text.h"
+#include "shell/frm_zk.h"
 #include "shell/frm_zku.h"
+#include "shell/toolbar_settings.h"
 #include "shell/zk2009.h"
 
 namespace {
@@ -29,7 +31,9 @@ constexpr const char* kUsage =
     "settings written before the start (else the stored ones apply):\n"
     "  --layout N     keyboard layout: 0 Agafari, 1 Alpas, 2 Power Geez, 3 Typewriter,\n"
     "                 4 Zanvik phonetic, 5 Zanvik Unicode phonetic\n"
+    "                 (the legacy engine: 3 typewriter or 4 phonetic)\n"
     "  --geez         start in Geez typing; --latin: start in Latin typing\n"
+    "  --engine E     the engine to start: unicode (frmZKU) or legacy (frmZK, the font ZK2000 Main)\n"
     "options:\n"
     "  --registry FILE  the settings file (default $XDG_CONFIG_HOME/zanvik/registry.reg)\n"
     "  --caps         Caps Lock on\n"
@@ -42,15 +46,16 @@ constexpr const char* kUsage =
     "actions, carried out in order:\n"
     "  --keys SCRIPT  press keys, in key-script notation: ^ Ctrl, % Alt, + Shift,\n"
     "                 (...) groups, {BS} {ENTER} {LEFT} {F9} ... named keys, {{} a brace\n"
-    "  --click NAME   click a toolbar button (cbGeez cbLatin cbPhonetic cbType cbKeyView cbMin\n"
-    "                 cbExit), a popup-menu item (mnuHide ...) or drag the handle (cbResize)\n"
+    "  --click NAME   click a button of the toolbar running (cbGeez cbLatin cbPhonetic cbType\n"
+    "                 cbKeyView cbMin cbExit; frmZK also cbEditor), a popup-menu item (mnuHide\n"
+    "                 mnuOptions mnuUnicode mnuNonUnicode ...) or drag the handle (cbResize)\n"
     "  --click FORM.CONTROL        click a control of a form (FORM.CONTROL(INDEX) in an array)\n"
     "  --set FORM.CONTROL=VALUE    a text box's text, a combo box's item (its text or position),\n"
     "                 a check box's 0 or 1, an option button's 1, a tab (its caption or position)\n"
     "  --show FORM    print a form: its controls, captions, values, which are hidden or disabled\n"
     "                 (a form shown modally takes the actions aimed at it that follow)\n"
     "  --tray KEY     choose a tray menu item by its key (keyGeez keyLatin keyPhonetic keyType\n"
-    "                 keyToolbar keyOptions keyHelp keyLayout keyExit)\n"
+    "                 keyToolbar keyOptions keyHelp keyLayout keyExit; frmZK also keyEditor)\n"
     "  --tray-click   left click on the tray icon (toggles Geez/Latin)\n"
     "  --state        print the program's state\n"
     "  --hold SECONDS stay running after the actions\n";
@@ -70,29 +75,66 @@ const char* LayoutName(int32_t id) {
   return id >= 0 && id < 6 ? names[id] : "none";
 }
 
+void PrintTray(NotificationArea& tray, shell::frmTray* t, int32_t items) {
+  std::cout << "tray tip: " << (tray.Icons().empty() ? "(no icon)" : ToUtf8(FromCp1252(tray.Icons()[0].tip)))
+            << "\ntray checks:";
+  if (t) {
+    for (int32_t i = 1; i <= items; ++i) SkipOnError([&] { if (t->Checked(i)) std::cout << " " << i; });
+  }
+  std::cout << "\n";
+}
+
+void PrintToolbar(const Form& f) {
+  std::cout << "toolbar: " << (f.Visible() ? "visible" : "hidden") << " at left " << f.Left() << ", top " << f.Top()
+            << " twips\n";
+}
+
 void PrintState(shell::ZK2009& p, NotificationArea& tray) {
   const auto& s = p.state;
   // The mode in effect: the engine types Latin for the Latin mode only, Geez for any other
   // value a settings file may have left.
   const bool latin = s.CurrentTypingMode == engine::TypingLatin;
-  std::cout << "engine: " << (s.EncodingMode == engine::EncodingUnicode ? "Unicode (frmZKU)" : "legacy font (frmZK)")
-            << "\ntyping mode: " << (latin ? "1 Latin" : "0 Geez")
-            << "\nlayout: " << s.CurrentKBType << " " << LayoutName(s.CurrentKBType)
-            << " (saved " << s.SavedKBType << ")\n";
-  if (shell::frmZKU* f = p.UnicodeToolbar(); f && f->Loaded()) {
-    std::cout << "toolbar: " << (f->Visible() ? "visible" : "hidden") << " at left " << f->Left() << ", top "
-              << f->Top() << " twips\n";
-    std::cout << "tray tip: " << (tray.Icons().empty() ? "(no icon)" : ToUtf8(FromCp1252(tray.Icons()[0].tip)))
-              << "\ntray checks:";
-    if (shell::frmTray* t = f->Tray()) {
-      for (int32_t i = 1; i <= 10; ++i) SkipOnError([&] { if (t->Checked(i)) std::cout << " " << i; });
-    }
-    const auto& hook = f->Engine().HookKbd5();
-    std::cout << "\nhook: " << (hook.HookState() == 2 ? "on" : "off") << ", " << hook.Trapped().size()
-              << " keys trapped\n";
+  const bool unicode = s.EncodingMode == engine::EncodingUnicode;
+  std::cout << "engine: " << (unicode ? "Unicode (frmZKU)" : "legacy font (frmZK)")
+            << "\ntyping mode: " << (latin ? "1 Latin" : "0 Geez") << "\n";
+  if (unicode) {
+    std::cout << "layout: " << s.CurrentKBType << " " << LayoutName(s.CurrentKBType) << " (saved " << s.SavedKBType
+              << ")\n";
   } else {
-    std::cout << "toolbar: " << (p.LegacyToolbar() && p.LegacyToolbar()->Visible() ? "legacy toolbar shown" : "none")
+    std::cout << "legacy layout: " << s.KBLayout << (s.KBLayout == engine::LegacyTypewriter ? " typewriter" : " phonetic")
               << "\n";
+  }
+  if (shell::frmZKU* f = p.UnicodeToolbar(); unicode && f && f->Loaded()) {
+    PrintToolbar(*f);
+    PrintTray(tray, f->Tray(), 10);
+    const auto& hook = f->Engine().HookKbd5();
+    std::cout << "hook: " << (hook.HookState() == 2 ? "on" : "off") << ", " << hook.Trapped().size()
+              << " keys trapped\n";
+  } else if (shell::frmZK* z = p.LegacyToolbar(); !unicode && z && z->Loaded()) {
+    PrintToolbar(*z);
+    PrintTray(tray, z->Tray(), 11);
+    auto& e = z->Engine();
+    auto on = [](const WinHook& h) { return h.Enabled() && h.HookState() == 2 ? "on" : "off"; };
+    std::cout << "hooks: HookKbd1 " << on(e.HookKbd1()) << ", HookKbd2 " << on(e.HookKbd2()) << ", HookKbd5 "
+              << on(e.HookKbd5()) << ", WinHook1 " << on(e.WinHook1()) << "\n";
+  } else {
+    std::cout << "toolbar: none\n";
+  }
+}
+
+// A click on a control of the toolbar running, by its name.
+template <typename Toolbar>
+void ClickToolbar(Toolbar& f, const std::string& name8) {
+  const std::u16string name = FromUtf8(name8);
+  if (Button* b = f.FindButton(name)) {
+    if (!b->UserClick()) throw std::runtime_error(name8 + " is hidden: a user cannot click it");
+  } else if (MenuItem* item = f.FindMenuItem(name)) {
+    if (!item->Enabled) throw std::runtime_error(name8 + " is disabled: a user cannot click it");
+    if (item->Click) item->Click();
+  } else if (name == u"cbResize") {
+    f.cbResize.MouseDown(1);
+  } else {
+    throw std::runtime_error("the toolbar has no control named " + name8);
   }
 }
 
@@ -108,7 +150,7 @@ std::string ButtonsText(int32_t buttons) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::optional<int> layout, mode;
+  std::optional<int> layout, mode, encoding;
   bool caps = false, hex = false, noAdmin = false;
   std::optional<std::string> registryFile, windowsVersion;
   std::optional<CivilDate> today;
@@ -129,6 +171,10 @@ int main(int argc, char** argv) {
       const int m = a == "--geez" ? engine::TypingGeez : engine::TypingLatin;
       if (mode && *mode != m) return Usage("--geez and --latin exclude each other");
       mode = m;
+    } else if (a == "--engine") {
+      const auto v = value();
+      if (!v || (*v != "legacy" && *v != "unicode")) return Usage("--engine takes legacy or unicode");
+      encoding = *v == "legacy" ? engine::EncodingNonUnicode : engine::EncodingUnicode;
     } else if (a == "--caps") {
       caps = true;
     } else if (a == "--hex") {
@@ -215,7 +261,19 @@ int main(int argc, char** argv) {
         m.registry.Put(HKEY_CURRENT_USER, shell::kSettingsKey, name,
                        {REG_SZ, std::to_string(v) + std::string(1, '\0')});
       };
-      if (layout) put(u"KBType", *layout);
+      if (encoding) put(u"Encoding", *encoding);
+      if (layout) {
+        // "KBType" in the meaning of the engine that starts (the one the stored "Encoding"
+        // chooses; the Windows 9x family has only the legacy engine).
+        const auto stored = m.registry.Peek(HKEY_CURRENT_USER, shell::kSettingsKey, u"Encoding");
+        const std::string text = stored ? stored->data.substr(0, stored->data.find('\0')) : "";
+        const auto number = shell::AsNumber(shell::Variant(FromUtf8(text)));
+        const bool legacy = m.os.Simulated().platformId == 1 || (number && *number != 0);
+        if (legacy && *layout != engine::LayoutTypewriter && *layout != engine::LayoutPhonetic) {
+          return Usage("the legacy engine has the layouts 3 (typewriter) and 4 (phonetic) only");
+        }
+        put(u"KBType", legacy ? shell::toolbar::LegacyLayoutOf(static_cast<engine::LayoutId>(*layout)) : *layout);
+      }
       if (mode) put(u"TypingMode", *mode);
     } catch (const std::exception& e) {
       std::cerr << "zk2009: " << e.what() << "\n";
@@ -245,17 +303,14 @@ int main(int argc, char** argv) {
           throw std::runtime_error("the tray menu has no item " + act.value + " that can be chosen");
         }
       } else if (act.option == "--click") {
-        shell::frmZKU* f = program.UnicodeToolbar();
-        if (!f || !f->Loaded()) throw std::runtime_error("the Unicode toolbar is not loaded");
-        const std::u16string name = FromUtf8(act.value);
-        if (Button* b = f->FindButton(name)) {
-          if (!b->UserClick()) throw std::runtime_error(act.value + " is hidden: a user cannot click it");
-        } else if (MenuItem* item = f->FindMenuItem(name)) {
-          if (item->Click) item->Click();
-        } else if (name == u"cbResize") {
-          f->cbResize.MouseDown(1);
+        shell::frmZKU* u = program.UnicodeToolbar();
+        shell::frmZK* z = program.LegacyToolbar();
+        if (u && u->Loaded()) {
+          ClickToolbar(*u, act.value);
+        } else if (z && z->Loaded()) {
+          ClickToolbar(*z, act.value);
         } else {
-          throw std::runtime_error("the toolbar has no control named " + act.value);
+          throw std::runtime_error("no toolbar is loaded");
         }
       }
     });

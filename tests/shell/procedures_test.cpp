@@ -1,10 +1,12 @@
-// The toolbar's procedures that nothing in the program calls yet, and the notices of the
-// parts that are not built yet.
+// The toolbar's procedures that nothing in the program calls yet, and the menu items that
+// open the options dialog and the legacy toolbar.
 #include <gtest/gtest.h>
 
 #include "platform/machine.h"
 #include "platform/text.h"
 #include "shell/frm_zku.h"
+#include "shell/frm_options.h"
+#include "shell/frm_zk.h"
 #include "shell/zk2009.h"
 
 namespace zk::shell {
@@ -89,33 +91,29 @@ TEST_F(ToolbarProcedures, TheSecondTrayRemoverIsSafeWithoutATray) {
   EXPECT_TRUE(m.notifyArea.Icons().empty());
 }
 
-TEST_F(ToolbarProcedures, PartsNotBuiltYetSaySoWhereTheyAreReached) {
+// The menu items and tray items that once led to parts not built yet now open them, and say
+// nothing on standard error.
+TEST_F(ToolbarProcedures, TheOptionsDialogAndTheLegacyToolbarOpenFromTheMenus) {
   frmZKU& f = *Start();
-  struct Case {
-    const char* what;
-    std::function<void()> reach;
-    std::string said;
-  };
-  const Case cases[] = {
-      {"mnuOptions", [&] { f.FindMenuItem(u"mnuOptions")->Click(); }, "zk2009: the options dialog is not built yet\n"},
-      {"keyOptions",
-       [&] {
-         m.popupMenus.choices = {u"keyOptions"};
-         m.notifyArea.UserClick(0, 2);
-       },
-       "zk2009: the options dialog is not built yet\n"},
-      {"mnuHide", [&] { f.FindMenuItem(u"mnuHide")->Click(); }, ""},
-      {"mnuNonUnicode", [&] { f.FindMenuItem(u"mnuNonUnicode")->Click(); },
-       "zk2009: the legacy-font engine (frmZK, an empty window for now) is not built yet\n"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(Said(c.reach), c.said) << c.what;
+  EXPECT_EQ(Said([&] {
+              f.FindMenuItem(u"mnuOptions")->Click();  // the dialog closes as no user acts on it
+            }),
+            "");
+  ASSERT_NE(program->Options(), nullptr);
+  EXPECT_FALSE(program->Options()->Loaded());
+  m.popupMenus.choices = {u"keyOptions"};
+  EXPECT_EQ(Said([&] { m.notifyArea.UserClick(0, 2); }), "");
+  EXPECT_EQ(Said([&] { f.FindMenuItem(u"mnuNonUnicode")->Click(); }), "");
+  ASSERT_NE(program->LegacyToolbar(), nullptr);
   EXPECT_TRUE(program->LegacyToolbar()->Visible());
+  EXPECT_FALSE(f.Loaded());
 }
 
-TEST_F(ToolbarProcedures, TheStoredEncodingThatChoosesTheLegacyEngineSaysSo) {
+TEST_F(ToolbarProcedures, TheStoredEncodingChoosesTheLegacyEngine) {
   m.registry.Put(HKEY_CURRENT_USER, u"Software\\VELKOR\\zk2009", u"Encoding", {REG_SZ, std::string("1\0", 2)});
-  EXPECT_EQ(Said([&] { EXPECT_EQ(Start(), nullptr); }),
-            "zk2009: the legacy-font engine (frmZK, an empty window for now) is not built yet\n");
+  EXPECT_EQ(Said([&] { EXPECT_EQ(Start(), nullptr); }), "");
+  ASSERT_NE(program->LegacyToolbar(), nullptr);
+  EXPECT_TRUE(program->LegacyToolbar()->Visible());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/text.h"
 #include "shell/frm_splash.h"
+#include "shell/frm_zk.h"
 #include "shell/frm_zku.h"
 
 namespace zk::shell {

@@ -1,0 +1,326 @@
+#include "shell/frm_zk.h"
+
+#include "platform/error.h"
+#include "platform/text.h"
+#include "shell/toolbar_settings.h"
+
+namespace zk::shell {
+
+using namespace zk::platform;
+
+namespace {
+
+constexpr int32_t kWidth = 1740, kHeight = 315;
+constexpr int32_t kShowHideItem = 6;
+// The legacy toolbar reads its settings under the key's name in lower case (names ignore case).
+constexpr char16_t kLegacySettingsKey[] = u"Software\\VELKOR\\zk2009";
+
+// The tray menu.
+constexpr toolbar::TrayItem kTrayItems[] = {
+    {"\x47\x58\x5A\x20", u"keyGeez", true},  // 1
+    {"\xA7\x74\x45\x4E", u"keyLatin", true},  // 2
+    {"\xE6\x6E\x74\x45\x4B\x20", u"keyPhonetic", true},  // 3
+    {"\xAC\x59\x50\x89\x59\x74\x52", u"keyType", true},  // 4
+    {"-", u"", false},  // 5
+    {"S&how/Hide Toolbar", u"keyToolbar", false},  // 6
+    {"&Floating Editor ", u"keyEditor", false},  // 7
+    {"Options", u"keyOptions", false},  // 8
+    {"&Help ", u"keyHelp", false},  // 9
+    {"Keyboard Layout", u"keyLayout", false},  // 10
+    {"E&xit", u"keyExit", false},  // 11
+};
+
+std::string OnOff(const WinHook& h) { return h.Enabled() && h.HookState() == 2 ? "on" : "off"; }
+
+}  // namespace
+
+frmZK::frmZK(const ToolbarServices& services)
+    : Form(services.forms, u"frmZK", kWidth, kHeight),
+      services_(services),
+      state_(services.state),
+      os_(services.osVersion) {
+  engine_ = std::make_unique<engine::LegacyEngine>(state_, services.desktop, static_cast<engine::ILegacyToolbar&>(*this));
+  modes_ = std::make_unique<engine::LegacyModes>(state_, *engine_);
+  modes_->View(this);
+  Forms& forms = services.forms;
+
+  cbResize.ToolTipText = u"Move Zanvik Toolbar";
+  cbResize.Picture = forms.windows.CreateIcon();
+  cbResize.MousePointer = 15;  // size all
+  cbResize.MouseDown = [this](int32_t) { SkipOnError([&] { mGeneral::DragForm(services_.forms.windows, hWnd()); }); };
+  const Font legacy{u"ZK2000 Main", 9.75, false};
+  const std::pair<Button*, const char16_t*> tips[] = {
+      {&cbLatin_, u"Latin"},          {&cbGeez_, u"Geez"},         {&cbType_, u"Typewriter"},
+      {&cbPhonetic_, u"Phonetic"},    {&cbKeyView, u"Keyboard Layout"}, {&cbMin, u"Hide Toolbar"},
+      {&cbExit, u"Settings"},         {&cbEditor, u"Show Geez Notepad"}};
+  for (const auto& [button, tip] : tips) button->ToolTipText = tip;
+  for (Button* b : {&cbLatin_, &cbGeez_, &cbType_, &cbPhonetic_}) b->font = legacy;
+  cbLatin_.Caption = u" ";
+  cbMin.Caption = u"-";
+  cbMin.font = Font{u"Arial", 12.75, true};
+  cbLatin_.Visible = false;
+  cbType_.Visible = false;
+  imgLatin_.Visible = false;
+  imgGeez_.Visible = false;
+  imgGeez_.Picture = forms.windows.CreateIcon();
+  imgLatin_.Picture = forms.windows.CreateIcon();
+  for (Control* c : std::initializer_list<Control*>{&cbResize, &cbLatin_, &cbGeez_, &cbType_, &cbPhonetic_, &cbKeyView,
+                                                    &cbMin, &cbExit, &cbEditor, &imgLatin_, &imgGeez_}) {
+    AddControl(*c);
+  }
+
+  cbGeez_.Click = [this] { cbGeez_Click(); };
+  cbLatin_.Click = [this] { cbLatin_Click(); };
+  cbPhonetic_.Click = [this] { cbPhonetic_Click(); };
+  cbType_.Click = [this] { cbType_Click(); };
+  cbKeyView.Click = [this] { ShowKeyboardLayout(); };
+  cbEditor.Click = [this] { services_.accessories.ShowEditor(); };
+  cbExit.Click = [this] {
+    SkipOnError([&] { PopupMenu(mnuPop, cbResize.Left - 30, cbResize.Top + cbResize.Height + 50); });
+  };
+  cbMin.Click = [this] {
+    SkipOnError([&] { mfrmTray().Checked(kShowHideItem, false); });
+    SkipOnError([&] { Hide(); });
+  };
+
+  mnuPop.Visible = false;
+  mnuPop.items = {&mnuUnicode, &mnuNonUnicode, &mnuDummy, &mnuNotes, &mnuOptions, &mnuCalan, &mnuDummy2, &mnuHide};
+  mnuNonUnicode.Checked = true;
+  // The Windows 9x family runs only this engine: its toolbar stays.
+  mnuUnicode.Enabled = !os_.IsWin9x();
+  mnuUnicode.Click = [this] { SwitchToUnicode(); };
+  mnuHide.Click = [this] { cbMin.Click(); };
+  mnuNotes.Click = [this] { services_.accessories.ShowNotes(); };
+  mnuCalan.Click = [this] { services_.accessories.ShowCalendar(false); };
+  mnuOptions.Click = [this] { ShowOptions(); };
+}
+
+frmZK::~frmZK() = default;
+
+engine::TypingModeId frmZK::zkTypingMode() const { return state_.CurrentTypingMode; }
+void frmZK::zkTypingMode(engine::TypingModeId eModeVal) { state_.CurrentTypingMode = eModeVal; }
+engine::LegacyLayoutId frmZK::zkKBLayout() const { return state_.KBLayout; }
+void frmZK::zkKBLayout(engine::LegacyLayoutId eKBVal) { state_.KBLayout = eKBVal; }
+
+frmTray& frmZK::mfrmTray() {
+  if (!tray_) throw ZkError(91, ToUtf8(services_.forms.app.EXEName), "Object variable or With block variable not set");
+  return *tray_;
+}
+
+Button* frmZK::FindButton(const std::u16string& name) {
+  for (Button* b : {&cbGeez_, &cbLatin_, &cbPhonetic_, &cbType_, &cbKeyView, &cbMin, &cbExit, &cbEditor}) {
+    if (b->Name == name) return b;
+  }
+  return nullptr;
+}
+
+MenuItem* frmZK::FindMenuItem(const std::u16string& name) {
+  for (MenuItem* m : mnuPop.items) {
+    if (m->Name == name) return m;
+  }
+  return nullptr;
+}
+
+// --- loading, settings and the tray icon ---------------------------------------------------
+
+void frmZK::Form_Load() {
+  SkipOnError([&] { settings_ = services_.settings.OpenSettings(HKEY_CURRENT_USER, kLegacySettingsKey); });
+  if (services_.forms.app.PrevInstance) {
+    SkipOnError([&] { services_.forms.MsgBox(u"Zanvik for windows is already running.", vbOKOnly); });
+    services_.forms.app.End();
+  }
+  // The hook controls come with the form.
+  for (WinHook* h : {&engine_->HookKbd1(), &engine_->HookKbd2(), &engine_->HookKbd5(), &engine_->WinHook1()}) {
+    h->Enabled(true);
+  }
+  SkipOnError([&] { services_.forms.windows.SetWindowPos(hWnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); });
+  SkipOnError([&] { LoadSettings(); });
+  SkipOnError([&] { inSysTray_ = toolbar::AutoStartRegistered(services_.settings, u"zk2009"); });
+  SkipOnError([&] { CreateTrayIcon(); });
+}
+
+bool frmZK::LoadSettings() {
+  if (!settings_) return false;
+  cRegistry& s = *settings_;
+  bool haveKey = false;
+  SkipOnError([&] {
+    if (!s.KeyExists()) s.CreateKey();
+  });
+  SkipOnError([&] { haveKey = s.KeyExists(); });
+  // Without the key every value below reads as its default, so the toolbar still shows.
+  using toolbar::AsLong;
+  using toolbar::Read;
+  const Variant top = Read(s, u"Top", int32_t{0});
+  SkipOnError([&] { Top(toolbar::PlaceOnScreen(top, services_.forms.ScreenHeight(), Height())); });
+  const Variant left = Read(s, u"Left", int32_t{0});
+  SkipOnError([&] { Left(toolbar::PlaceOnScreen(left, services_.forms.ScreenWidth(), Width())); });
+  if (const auto mode = AsLong(Read(s, u"TypingMode", int32_t{engine::TypingLatin}))) {
+    zkTypingMode(engine::TypingModeFromNumber(*mode));
+  }
+  if (toolbar::StoredEncodingIsLegacy(s, os_.IsWin9x())) {
+    zkKBLayout(engine::LegacyLayoutFromNumber(AsLong(Read(s, u"KBType", int32_t{0})).value_or(0)));
+  } else {
+    // The stored layout is the Unicode engine's (this toolbar took over from it by its menu):
+    // its Typewriter stays the typewriter, every other layout becomes the phonetic one.
+    zkKBLayout(toolbar::LegacyLayoutOf(state_.CurrentKBType));
+  }
+  showToolbar9X_ = toolbar::IsOne(Read(s, u"Toolbar", int32_t{1})).value_or(true);
+  if (toolbar::IsOne(Read(s, u"FTime", int32_t{1})).value_or(true)) {
+    // The first start is over only once auto-start is registered.
+    if (toolbar::RegisterAutoStart(services_.settings, services_.forms.app.Path, u"zk2009", u"zk2009.EXE")) {
+      toolbar::WriteText(s, u"FTime", std::u16string(u"0"));
+    }
+  }
+  return haveKey;
+}
+
+void frmZK::SaveSettings() { toolbar::SavePlacement(services_.settings, *this, services_.forms.app.Path); }
+
+void frmZK::CreateTrayIcon() {
+  if (tray_) return;
+  tray_ = std::make_unique<frmTray>(services_.forms, services_.notifyArea, services_.popupMenus);
+  tray_->MenuClick = [this](int32_t i, const std::u16string& k) { mfrmTray_MenuClick(i, k); };
+  tray_->SysTrayMouseDown = [this](int32_t b) { mfrmTray_SysTrayMouseDown(b); };
+  SkipOnError([&] { tray_->Initialise(hWnd()); });
+  toolbar::FillTrayMenu(*tray_, kTrayItems, u"Zanvik 2009 (Non-Unicode)");
+  SkipOnError([&] { UpdateTrayIcon(); });
+}
+
+void frmZK::UpdateTrayIcon() {
+  mfrmTray().IconHandle(zkTypingMode() == engine::TypingLatin ? imgLatin_.Picture : imgGeez_.Picture);
+}
+
+void frmZK::DestroyTrayIcon() {
+  if (!tray_) return;
+  SkipOnError([&] { tray_->Unload(); });
+  // The tray form may be the one whose event is running: it goes when the form does.
+  retired_.push_back(std::move(tray_));
+}
+
+// --- activation, modes, buttons, tray ---------------------------------------------------------
+
+void frmZK::Form_Activate() {
+  if (activatedOnce_) return;
+  activatedOnce_ = true;
+  if (!showToolbar9X_) SkipOnError([&] { Hide(); });
+  // The hooks, buttons, tray checks and icon of the stored layout and typing mode.
+  SkipOnError([&] { modes_->Apply(); });
+}
+
+void frmZK::cbLatin_Click() { modes_->ToGeez(); }
+void frmZK::cbGeez_Click() { modes_->ToLatin(); }
+void frmZK::cbPhonetic_Click() { modes_->ToTypewriter(); }
+void frmZK::cbType_Click() { modes_->FromTypewriter(); }
+
+void frmZK::ToggleTypingMode() { modes_->ToggleTypingMode(); }
+void frmZK::ToggleLayout() { modes_->ToggleLayout(); }
+
+void frmZK::ShowModes(engine::TypingModeId mode, bool typewriter) { mGeneral::DoStartup(*this, mode, typewriter); }
+
+void frmZK::FlipTypingMode() {
+  SkipOnError([&] { zkTypingMode(zkTypingMode() == engine::TypingLatin ? engine::TypingGeez : engine::TypingLatin); });
+}
+
+void frmZK::ShowKeyboardLayout() {
+  SkipOnError([&] { mKeysU::RunProgramFile(services_.shell, services_.forms.app.Path, u"zkviewn.exe"); });
+}
+
+void frmZK::ShowConverter() { mKeysU::RunProgramFile(services_.shell, services_.forms.app.Path, u"zkConv.exe"); }
+
+void frmZK::ShowAbout() { mKeysU::RunProgramFile(services_.shell, services_.forms.app.Path, u"zkAbout2.exe"); }
+
+void frmZK::ShowOptions() { services_.toolbars.ShowOptions(nullptr); }
+
+void frmZK::SwitchToUnicode() {
+  // Only from the legacy engine, and never on the Windows 9x family, where the Unicode
+  // toolbar refuses to load and the program would be left without a toolbar.
+  if (state_.EncodingMode != engine::EncodingNonUnicode || os_.IsWin9x()) return;
+  SkipOnError([&] { state_.EncodingMode = engine::EncodingUnicode; });
+  SkipOnError([&] { Unload(); });
+  SkipOnError([&] { services_.toolbars.HandOverToUnicode(); });
+}
+
+void frmZK::mfrmTray_MenuClick(int32_t /*lIndex*/, const std::u16string& sKey) {
+  auto& loop = services_.desktop.loop;
+  SkipOnError([&] {
+    if (Visible()) ZOrder();
+  });
+  SkipOnError([&] { loop.DoEvents(); });
+  if (sKey == u"keyGeez") {
+    SkipOnError([&] { cbLatin_Click(); });
+  } else if (sKey == u"keyLatin") {
+    SkipOnError([&] { cbGeez_Click(); });
+  } else if (sKey == u"keyPhonetic") {
+    SkipOnError([&] { cbType_Click(); });
+  } else if (sKey == u"keyType") {
+    SkipOnError([&] { cbPhonetic_Click(); });
+  } else if (sKey == u"keyLayout") {
+    ShowKeyboardLayout();
+  } else if (sKey == u"keyEditor") {
+    SkipOnError([&] { services_.accessories.ToggleEditor(); });
+  } else if (sKey == u"keyToolbar") {
+    if (Visible()) {
+      SkipOnError([&] { Hide(); });
+    } else {
+      SkipOnError([&] { Show(); });
+      const bool latin = zkTypingMode() == engine::TypingLatin;
+      if (cbGeez_.Visible == latin) cbGeez_.Visible = !latin;
+      if (cbLatin_.Visible != latin) cbLatin_.Visible = latin;
+    }
+  } else if (sKey == u"keyOptions") {
+    SkipOnError([&] { ShowOptions(); });
+  } else if (sKey == u"keyHelp") {
+    SkipOnError([&] {
+      const std::u16string folder = services_.forms.app.Path;
+      mKeysU::ShellRun(services_.shell, u"\"" + folder + u"\\ZK2009Help.chm\"", 1, folder);
+    });
+  } else if (sKey == u"keyExit") {
+    SkipOnError([&] { ConfirmExit(); });
+  }
+}
+
+void frmZK::mfrmTray_SysTrayMouseDown(int32_t eButton) {
+  if (eButton == 2) {
+    SkipOnError([&] { mfrmTray().ShowMenu(); });
+  } else if (eButton == 1) {
+    SkipOnError([&] { zkTypingMode() == engine::TypingLatin ? cbLatin_Click() : cbGeez_Click(); });
+  }
+}
+
+void frmZK::ConfirmExit() {
+  if (services_.forms.MsgBox(u"Are you sure to close Zanvik", vbQuestion | vbYesNo) != vbYes) return;
+  DestroyTrayIcon();
+  SaveSettings();
+  services_.forms.app.End();
+}
+
+void frmZK::Form_QueryUnload(int32_t& /*cancel*/, int32_t /*unloadMode*/) { SkipOnError([&] { SaveSettings(); }); }
+
+void frmZK::Form_Unload(int32_t& /*cancel*/) {
+  // The hook controls go with the form: no key reaches this engine any more.
+  for (WinHook* h : {&engine_->HookKbd1(), &engine_->HookKbd2(), &engine_->HookKbd5(), &engine_->WinHook1()}) {
+    h->Enabled(false);
+  }
+  DestroyTrayIcon();
+  SaveSettings();
+}
+
+std::string frmZK::Render() const {
+  std::string out = Form::Render();
+  out += "  tips:";
+  for (const Control* c : Controls()) {
+    if (!c->ToolTipText.empty()) out += " " + ToUtf8(c->Name) + " \"" + ToUtf8(c->ToolTipText) + "\"";
+  }
+  out += "\n  menu mnuPop:";
+  for (const MenuItem* m : mnuPop.items) {
+    out += " " + ToUtf8(m->Name) + " \"" + ToUtf8(m->Caption) + "\"";
+    if (m->Checked) out += " (checked)";
+    if (!m->Enabled) out += " (disabled)";
+  }
+  auto& e = *engine_;
+  out += "\n  hooks: HookKbd1 " + OnOff(e.HookKbd1()) + ", HookKbd2 " + OnOff(e.HookKbd2()) + ", HookKbd5 " +
+         OnOff(e.HookKbd5()) + ", WinHook1 " + OnOff(e.WinHook1()) + "\n";
+  return out;
+}
+
+}  // namespace zk::shell

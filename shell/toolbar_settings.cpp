@@ -1,0 +1,102 @@
+#include "shell/toolbar_settings.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/error.h"
+#include "platform/text.h"
+#include "shell/m_general.h"
+
+namespace zk::shell::toolbar {
+
+using namespace zk::platform;
+
+std::optional<int32_t> AsLong(const Variant& v) {
+  const auto n = AsNumber(v);
+  if (!n || *n < -2147483648.0 || *n > 2147483647.0) return std::nullopt;
+  return static_cast<int32_t>(std::nearbyint(*n));
+}
+
+std::optional<bool> IsOne(const Variant& v) {
+  const auto n = AsNumber(v);
+  if (!n) return std::nullopt;
+  return *n == 1;
+}
+
+const Variant& EmptyText() {
+  static const Variant empty{std::u16string()};
+  return empty;
+}
+
+Variant Read(cRegistry& s, const char16_t* name, const Variant& def) {
+  Variant v = def;
+  SkipOnError([&] {
+    s.ValueKey(name);
+    s.Default(def);
+    v = s.Value();
+  });
+  return v;
+}
+
+bool WriteText(cRegistry& s, const char16_t* name, const Variant& v) {
+  return SkipOnError([&] {
+    s.ValueKey(name);
+    s.ValueType(REG_SZ);
+    s.Value(v);
+  });
+}
+
+int32_t PlaceOnScreen(const Variant& stored, int32_t screen, int32_t size) {
+  const auto n = AsLong(stored);
+  const int32_t pos = !n || *n > screen ? screen : *n;
+  return std::clamp(pos, 0, std::max(screen - size, 0));
+}
+
+bool AutoStartRegistered(ISettingsStore& settings, const char16_t* name) {
+  auto s = settings.OpenSettings(HKEY_LOCAL_MACHINE, kRunKey);
+  bool registered = false;
+  SkipOnError([&] {
+    s->ValueKey(name);
+    s->Default(EmptyText());
+    registered = TrimSpaces(CStr(s->Value())).size() > 2;
+  });
+  return registered;
+}
+
+bool RegisterAutoStart(ISettingsStore& settings, const std::u16string& folder, const char16_t* name,
+                       const char16_t* file) {
+  auto s = settings.OpenSettings(HKEY_LOCAL_MACHINE, kRunKey);
+  for (const char16_t* old : {u"ZKUnicode", u"ZK2002", u"ZK2000"}) {
+    SkipOnError([&] {
+      s->ValueKey(old);
+      s->Default(EmptyText());
+      if (TrimSpaces(CStr(s->Value())).size() > 2) s->DeleteValue();
+    });
+  }
+  // The program's path quoted, so that a folder with blanks is never split.
+  return WriteText(*s, name, mKeysU::QuotedProgramFile(folder, file));
+}
+
+void SavePlacement(ISettingsStore& settings, const Form& form, const std::u16string& folder) {
+  auto s = settings.OpenSettings(HKEY_CURRENT_USER, kSettingsKey);
+  WriteText(*s, u"Top", form.Top());
+  WriteText(*s, u"Left", form.Left());
+  WriteText(*s, u"Path", folder);
+}
+
+void FillTrayMenu(frmTray& tray, std::span<const TrayItem> items, const std::u16string& tip) {
+  for (const auto& item : items) {
+    SkipOnError([&] {
+      tray.AddMenuItem(FromCp1252(item.caption), std::u16string(item.key), item.isDefault, 0, 0, -1, false, true);
+    });
+  }
+  SkipOnError([&] { tray.ToolTip(tip); });
+}
+
+bool StoredEncodingIsLegacy(cRegistry& s, bool win9x) {
+  if (win9x) return true;
+  const auto n = AsNumber(Read(s, u"Encoding", int32_t{0}));
+  return n && *n != 0;
+}
+
+}  // namespace zk::shell::toolbar

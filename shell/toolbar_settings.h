@@ -1,0 +1,67 @@
+// What the two toolbar forms share of their settings: reading a stored value with its
+// default, the stored position kept on the screen, the auto-start Run value, saving the
+// position, the tray menu, and the meaning of the stored "KBType" (the layout of the engine
+// that the stored "Encoding" chooses).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/state.h"
+#include "platform/forms.h"
+#include "shell/c_registry.h"
+#include "shell/form_services.h"
+#include "shell/frm_tray.h"
+#include "shell/variant.h"
+
+namespace zk::shell::toolbar {
+
+// The stored number as a Long, when it reads as one.
+std::optional<int32_t> AsLong(const Variant& v);
+// Whether the value equals 1; nothing when it cannot be compared with a number.
+std::optional<bool> IsOne(const Variant& v);
+const Variant& EmptyText();
+
+// A value of the settings object's key, or `def` when it cannot be read.
+Variant Read(cRegistry& s, const char16_t* name, const Variant& def);
+// Writes a value as REG_SZ text; a failure is skipped (returns false).
+bool WriteText(cRegistry& s, const char16_t* name, const Variant& v);
+
+// A stored coordinate (twips): beyond the screen, or not a number, it is the screen's extent;
+// the window is then kept wholly on the screen.
+int32_t PlaceOnScreen(const Variant& stored, int32_t screen, int32_t size);
+
+// The auto-start value `name` under the Run key holds a command (more than 2 characters).
+bool AutoStartRegistered(ISettingsStore& settings, const char16_t* name);
+// First start: removes the older auto-start values and writes `name` := the program's quoted
+// path.  Returns whether the value was written.
+bool RegisterAutoStart(ISettingsStore& settings, const std::u16string& folder, const char16_t* name,
+                       const char16_t* file);
+// "Top", "Left" (twips) and "Path" of the toolbar that closes.
+void SavePlacement(ISettingsStore& settings, const platform::Form& form, const std::u16string& folder);
+
+// A tray menu item: its caption (the first four in the legacy font, as its bytes), key and
+// default mark.
+struct TrayItem {
+  std::string_view caption;
+  std::u16string_view key;
+  bool isDefault;
+};
+// Adds the items (item data 0, no parent, no icon, not checked, enabled) and the tip.
+void FillTrayMenu(frmTray& tray, std::span<const TrayItem> items, const std::u16string& tip);
+
+// Whether the stored "Encoding" chooses the legacy engine (a number other than 0; on the
+// Windows 9x family the legacy engine is the only one).  The stored "KBType" is the layout of
+// the engine it chooses: a `LayoutId` for the Unicode engine, 1 (typewriter) or another
+// number (phonetic) for the legacy engine.
+bool StoredEncodingIsLegacy(cRegistry& s, bool win9x);
+
+// "KBType" from one engine's meaning to the other's.
+constexpr engine::LegacyLayoutId LegacyLayoutOf(engine::LayoutId layout) {
+  return layout == engine::LayoutTypewriter ? engine::LegacyTypewriter : engine::LegacyPhonetic;
+}
+
+}  // namespace zk::shell::toolbar
