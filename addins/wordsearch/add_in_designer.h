@@ -1,0 +1,71 @@
+// The find-and-replace add-in ZK2004F: its registration, the host objects of its module
+// basSharedCode with the Edit-bar button routines, and its add-in class AddInDesigner1, which
+// puts "Find and Replace (Geez)" on Word's "Edit" bar and opens a ufFind dialog at each click.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "addins/wordsearch/uf_find.h"
+#include "office/addins.h"
+#include "office/command_bars.h"
+#include "office/host.h"
+
+namespace zk::wordsearch {
+
+inline constexpr std::u16string_view kProgId = u"pQuorvel.AddInDesigner1";
+inline constexpr std::u16string_view kClsid = u"{5D2B7C31-8E4A-4F6B-A7D2-2004000000F1}";
+inline constexpr std::u16string_view kFriendlyName = u"GeezQuorvel";
+inline constexpr std::u16string_view kDescription = u"This Add-in is used to find and replace Geez words";
+inline constexpr uint32_t kLoadBehavior = 3;
+inline constexpr std::u16string_view kEditBar = u"Edit";
+inline constexpr std::u16string_view kButtonTag = u"Quorvel";
+inline constexpr std::u16string_view kButtonCaption = u"Find and Replace (Geez)";
+
+office::AddInRegistration Registration();
+
+// The module's host objects, set at every connection.
+class basSharedCode {
+ public:
+  office::Host* oApp = nullptr;
+  office::Host* oHost = nullptr;
+  office::AddInInstance* oAddInInst = nullptr;
+
+  // The Edit bar's button with the tag "Quorvel", found again, or a new one (before the
+  // position `before` when it is not 0, else at the end) with its caption and the action
+  // "!<ProgId>".  Nothing when Word has no "Edit" bar or the button cannot be added; every
+  // failing step is skipped.
+  office::ControlPtr AddFindAndReplaceButton(int16_t before);
+  // Deletes the button captioned "Find and Replace (Geez)" from the Edit bar, if there is one.
+  void RemoveFindAndReplaceButton();
+};
+
+class AddInDesigner1 : public office::IAddIn {
+ public:
+  explicit AddInDesigner1(basSharedCode& shared) : shared_(shared) {}
+  ~AddInDesigner1() override;
+
+  void OnConnection(office::Host& application, int32_t connectMode, office::AddInInstance& addInInst) override;
+  void OnDisconnection(int32_t removeMode) override;
+
+  // Opens a new dialog on the active document of Word, with its search beginning at the
+  // selection of this moment, shown modeless and topmost.  A failing call into Word ends the
+  // click (the error goes to the host) and no dialog is shown.
+  void ShowDialog();
+
+  // The newest dialog opened, and every dialog still loaded (each one keeps its own state).
+  ufFind* uf() const { return uf_; }
+  std::vector<ufFind*> Dialogs() const;
+
+ private:
+  void uf_DoClose(ufFind& dialog);
+
+  basSharedCode& shared_;
+  std::unique_ptr<office::ButtonEvents> offCBarB_;
+  std::vector<std::unique_ptr<ufFind>> dialogs_;
+  ufFind* uf_ = nullptr;
+};
+
+}  // namespace zk::wordsearch

@@ -1,0 +1,329 @@
+#include "addins/wordsearch/uf_find.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "addins/wordsearch/data.h"
+#include "convsort/data.h"
+#include "platform/data_file.h"
+#include "platform/error.h"
+#include "platform/text.h"
+#include "platform/windows.h"
+
+namespace zk::wordsearch {
+
+namespace word = office::word;
+
+namespace {
+
+constexpr std::string_view kCaptionsFile = "find-dialog-captions.tsv";
+constexpr int32_t kKeyTab = 9, kKeyEnter = 13;
+
+FindDialogCaptions ReadCaptions() {
+  FindDialogCaptions c;
+  const std::map<std::pair<std::string_view, std::string_view>, std::u16string*> targets = {
+      {{"tbQuorvel", "0"}, &c.tabFind},         {{"tbQuorvel", "1"}, &c.tabReplace},
+      {{"cboDirection", "0"}, &c.directionDown}, {{"cboDirection", "1"}, &c.directionUp},
+      {{"Label3", "-"}, &c.Label3},             {{"Label2", "-"}, &c.Label2},
+      {{"Label4", "-"}, &c.Label4},             {{"cmdReplace", "-"}, &c.cmdReplace},
+      {{"cmdReplaceAll", "-"}, &c.cmdReplaceAll}, {{"cmdFind", "-"}, &c.cmdFind},
+      {{"cmdClose", "-"}, &c.cmdClose},         {{"chKTig", "-"}, &c.chKTig}};
+  for (const TsvRecord& r : ReadTsv(WordSearchDataFile(kCaptionsFile), kCaptionsFile, {"control", "item", "bytes"})) {
+    const auto it = targets.find({r.Field(0), r.Field(1)});
+    if (it == targets.end()) r.Fail("no caption of the dialog is " + std::string(r.Field(0)) + " " + std::string(r.Field(1)));
+    if (!it->second->empty()) r.Fail("the caption is given twice");
+    try {
+      *it->second = ParseCell(r.Field(2));
+    } catch (const std::logic_error& e) {
+      r.Fail(e.what());
+    }
+    if (it->second->empty()) r.Fail("the caption is empty");
+  }
+  for (const auto& [key, text] : targets) {
+    if (text->empty()) {
+      throw DataFileError(kCaptionsFile, 0, "no caption for " + std::string(key.first) + " " + std::string(key.second));
+    }
+  }
+  return c;
+}
+
+// Text with its case folded as Word's find folds it (Ethiopic letters have no case).
+std::u16string Folded(std::u16string_view text) {
+  std::u16string out(text);
+  for (char16_t& c : out) c = word::FoldCase(c);
+  return out;
+}
+
+std::u16string Decimal(std::uint64_t n) { return FromUtf8(std::to_string(n)); }
+
+}  // namespace
+
+const FindDialogCaptions& TheFindDialogCaptions() {
+  static const FindDialogCaptions captions = ReadCaptions();
+  return captions;
+}
+
+ufFind::ufFind(platform::Forms& forms, word::Document& document)
+    : Form(forms, u"ufFind", 5595, 2805), document_(document) {
+  Caption = u"Geez Find and Replace (Zanvik)";
+  const FindDialogCaptions& c = TheFindDialogCaptions();
+  const platform::Font legacy{u"ZK2000 Main", 9.75, false};
+  const platform::Font unicode{u"Zanvik Unicode", 9.75, false};
+  tbQuorvel.Tabs = {u"", u""};
+  tbQuorvel.TabClick = [this](int32_t index) { TabClick(index); };
+  AddControl(tbQuorvel);
+  AddControl(frameFind);
+  Label3.Caption = c.Label3;
+  Label3.font = legacy;
+  AddControl(Label3, &frameFind);
+  txtFind.font = unicode;
+  txtFind.KeyDown = [this](int32_t& keyCode, int32_t) {
+    if (txtReplace.Shown() && (keyCode == kKeyEnter || keyCode == kKeyTab)) txtReplace.SetFocus();
+  };
+  AddControl(txtFind, &frameFind);
+  frameReplace.Visible = false;
+  AddControl(frameReplace);
+  Label2.Caption = c.Label2;
+  Label2.font = legacy;
+  AddControl(Label2, &frameReplace);
+  txtReplace.font = unicode;
+  AddControl(txtReplace, &frameReplace);
+  Label4.Caption = c.Label4;
+  Label4.font = legacy;
+  AddControl(Label4);
+  cboDirection.font = legacy;
+  AddControl(cboDirection);
+  for (auto [button, caption] : {std::pair{&cmdReplace, &c.cmdReplace}, {&cmdReplaceAll, &c.cmdReplaceAll},
+                                 {&cmdFind, &c.cmdFind}, {&cmdClose, &c.cmdClose}}) {
+    button->Caption = *caption;
+    button->font = legacy;
+    AddControl(*button);
+  }
+  cmdReplace.Visible = false;
+  cmdReplaceAll.Visible = false;
+  cmdFind.Click = [this] { FindNext(); };
+  cmdReplace.Click = [this] { Replace(); };
+  cmdReplaceAll.Click = [this] { ReplaceAll(); };
+  cmdClose.Click = [this] { Close(); };
+  chKTig.Caption = c.chKTig;
+  chKTig.font = legacy;
+  AddControl(chKTig);
+  startRange_ = document_.Selection().Range();
+}
+
+void ufFind::FillDirCombo() {
+  const FindDialogCaptions& c = TheFindDialogCaptions();
+  cboDirection.Clear();
+  cboDirection.AddItem(c.directionDown);
+  cboDirection.AddItem(c.directionUp);
+  cboDirection.ListIndex(0);
+}
+
+void ufFind::ReleaseVariants() {
+  phraseVariants_.reset();
+  foldedVariants_.reset();
+  replaced_.clear();
+}
+
+void ufFind::Form_Unload(int32_t&) { ReleaseVariants(); }
+
+void ufFind::TabClick(int32_t index) {
+  const bool replace = index != 0;
+  frameReplace.Visible = replace;
+  cmdReplace.Visible = replace;
+  cmdReplaceAll.Visible = replace;
+}
+
+void ufFind::Message(std::u16string_view text) {
+  Hide();
+  forms_.messageBoxes.MsgBox(std::u16string(text), platform::vbOKOnly | platform::vbInformation,
+                             std::u16string(kMessageTitle));
+  Show();
+}
+
+bool ufFind::MakeVariants() {
+  const std::u16string phrase(TrimSpaces(txtFind.Text()));
+  const bool amharic = Amharic();
+  WordForms forms(phrase, amharic);
+  ReleaseVariants();
+  bFinished = false;
+  lVariantIndex = 0;
+  if (!forms.WithinLimit(spellingLimit)) {
+    const auto count = forms.Count();
+    Message(u"The phrase has too many spellings to search (" +
+            (count ? Decimal(*count) : u"more than " + Decimal(UINT64_MAX)) + u"; at most " + Decimal(spellingLimit) +
+            u" are searched). Please enter a shorter phrase.");
+    return false;
+  }
+  foldedVariants_.emplace(Folded(phrase), amharic);
+  phraseVariants_.emplace(std::move(forms));
+  variantsAmharic_ = amharic;
+  // Every spelling of the new phrase is searched from here.
+  startRange_ = document_.Selection().Range();
+  return true;
+}
+
+bool ufFind::SameSearch() const {
+  return phraseVariants_ && phraseVariants_->Phrase() == TrimSpaces(txtFind.Text()) && variantsAmharic_ == Amharic();
+}
+
+bool ufFind::EnsureVariants() { return SameSearch() || MakeVariants(); }
+
+std::u16string ufFind::CurrentSpelling() const { return phraseVariants_->Spelling(lVariantIndex); }
+
+bool ufFind::SelectionIsASpelling() const {
+  const word::Selection& sel = document_.Selection();
+  return sel.Type() != word::wdSelectionIP && foldedVariants_ && foldedVariants_->IndexOf(Folded(sel.Text()));
+}
+
+bool ufFind::FindPhrase(const std::u16string& spelling, int32_t direction) {
+  if (spelling.empty()) return false;
+  word::Selection& sel = document_.Selection();
+  word::Find& find = sel.Find();
+  find.Text = spelling;
+  find.ClearFormatting();
+  if (direction == 0) find.Forward = true;
+  if (direction == 1) find.Forward = false;
+  find.Wrap = word::wdFindStop;
+  while (true) {
+    find.Execute();
+    if (!find.Found) return false;
+    const bool inReplaced = std::any_of(replaced_.begin(), replaced_.end(), [&](const word::Range& r) {
+      return sel.Start() >= r.Start() && sel.End() <= r.End();
+    });
+    if (!inReplaced) return true;
+  }
+}
+
+void ufFind::GoOnWithNextSpelling() {
+  const std::uint64_t count = phraseVariants_->Count().value_or(0);
+  while (true) {
+    startRange_.Select();
+    if (lVariantIndex + 1 >= count) {
+      bFinished = true;
+      return;
+    }
+    ++lVariantIndex;
+    if (FindPhrase(CurrentSpelling(), cboDirection.ListIndex())) return;
+  }
+}
+
+void ufFind::EndOfSpellings() {
+  lVariantIndex = 0;
+  bFinished = true;
+  Hide();
+  forms_.messageBoxes.MsgBox(std::u16string(kFinishedSearchingDocument), platform::vbOKOnly | platform::vbInformation,
+                             std::u16string(kMessageTitle));
+  ReleaseVariants();
+  Unload();
+}
+
+void ufFind::FindNext() {
+  if (bFinished && SameSearch()) {
+    EndOfSpellings();
+    return;
+  }
+  if (TrimSpaces(txtFind.Text()).empty()) {
+    Message(kEnterSearchPhrase);
+    return;
+  }
+  if (!EnsureVariants()) return;
+  if (FindPhrase(CurrentSpelling(), cboDirection.ListIndex())) return;
+  GoOnWithNextSpelling();
+}
+
+void ufFind::Replace() {
+  if (TrimSpaces(txtReplace.Text()).empty()) {
+    Message(kEnterReplacement);
+    return;
+  }
+  if (bFinished && SameSearch()) {
+    EndOfSpellings();
+    return;
+  }
+  if (TrimSpaces(txtFind.Text()).empty()) {
+    Message(kEnterSearchPhrase);
+    return;
+  }
+  if (!EnsureVariants()) return;
+  word::Selection& sel = document_.Selection();
+  if (SelectionIsASpelling()) {
+    try {
+      sel.Text(txtReplace.Text());
+    } catch (const ZkError& e) {
+      Message(u"Word could not replace the selection: " + FromUtf8(e.Description()));
+      return;
+    }
+    replaced_.push_back(sel.Range());
+  }
+  if (FindPhrase(CurrentSpelling(), cboDirection.ListIndex())) return;
+  GoOnWithNextSpelling();
+}
+
+void ufFind::ReplaceAll() {
+  bFinished = false;
+  if (TrimSpaces(txtReplace.Text()).empty()) {
+    Message(kEnterReplacement);
+    return;
+  }
+  if (TrimSpaces(txtFind.Text()).empty()) {
+    Message(kEnterSearchPhrase);
+    return;
+  }
+  if (!MakeVariants()) return;
+  // Every occurrence of every spelling in the text as it stands, whole words, forward from the
+  // selection to the end of the document (inside the selection when text is selected); then
+  // all of them replaced in one edit, so that the replacement is never searched itself.
+  const word::Selection& sel = document_.Selection();
+  const int32_t lo = sel.Start();
+  const int32_t hi = sel.Type() == word::wdSelectionIP ? document_.Length() : sel.End();
+  struct Hit {
+    int32_t start, end;
+  };
+  std::vector<Hit> hits;
+  const std::uint64_t count = phraseVariants_->Count().value_or(0);
+  std::u16string spelling;
+  for (std::uint64_t k = 0; k < count; ++k) {
+    phraseVariants_->Spelling(k, spelling);
+    if (spelling.empty()) continue;
+    word::Range r = document_.MakeRange(lo, lo);
+    word::Find& find = r.Find();
+    find.ClearFormatting();
+    find.Text = spelling;
+    find.Forward = true;
+    find.Wrap = word::wdFindStop;
+    find.MatchWholeWord = true;
+    while (find.Execute() && r.End() <= hi) hits.push_back({r.Start(), r.End()});
+  }
+  std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.start < b.start; });
+  std::vector<word::Document::Replacement> reps;
+  reps.reserve(hits.size());
+  int32_t taken = lo;
+  for (const Hit& h : hits) {
+    if (h.start < taken) continue;  // overlaps an occurrence already taken
+    reps.push_back({h.start, h.end, txtReplace.Text(), document_.FormatIdAt(h.start)});
+    taken = h.end;
+  }
+  // The walk of Find Next and Replace starts afresh from here.
+  ReleaseVariants();
+  lVariantIndex = 0;
+  if (reps.empty()) {
+    Message(kFinishedSearching);
+    return;
+  }
+  try {
+    document_.ReplaceMany(reps);
+  } catch (const ZkError& e) {
+    Message(u"Word could not make the replacements; nothing was replaced: " + FromUtf8(e.Description()));
+    return;
+  }
+  Message(kFinishedReplacements);
+}
+
+void ufFind::Close() {
+  if (DoClose) DoClose();
+  Unload();
+}
+
+}  // namespace zk::wordsearch

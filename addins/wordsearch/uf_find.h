@@ -1,0 +1,134 @@
+// ufFind: the modeless, always-on-top find-and-replace dialog.  The user types an Ethiopic
+// phrase and finds or replaces it in the Word document under all its homophone spellings.
+//
+// The Find tab holds the search box, the direction, Find Next and Close; the Replace tab adds
+// the replacement box, Replace and Replace All.  Find Next and Replace walk the spellings in
+// order: the current spelling is searched from the selection; once it is found no more, the
+// selection goes back to where this search began and the next spelling is searched, until
+// every spelling has been tried.  Replace All replaces every spelling in one run.
+//
+// Each dialog keeps its own state (the spellings, where its search began, what it replaced)
+// and works on the document it was opened for, whichever document is active later.  The
+// spellings are computed one by one (WordForms), never built whole; a phrase with more
+// spellings than the limit is refused with a message.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "addins/wordsearch/m_word_forms.h"
+#include "office/word.h"
+#include "platform/forms.h"
+
+namespace zk::wordsearch {
+
+// The dialog's messages.
+inline constexpr std::u16string_view kFinishedSearchingDocument = u"Word has finshed searching the document.";
+inline constexpr std::u16string_view kFinishedSearching = u"Word has finshed searching.";
+inline constexpr std::u16string_view kFinishedReplacements = u"Word has finshed making replacements.";
+inline constexpr std::u16string_view kEnterSearchPhrase = u"Please enter the search phrase.";
+inline constexpr std::u16string_view kEnterReplacement = u"Please enter the replacement phrase.";
+// The title of the dialog's message boxes: the library's name.
+inline constexpr std::u16string_view kMessageTitle = u"ZK2004F";
+
+// The legacy-font captions of the dialog (data/wordsearch/find-dialog-captions.tsv), as text
+// of one character per byte.
+struct FindDialogCaptions {
+  std::u16string tabFind, tabReplace;           // tbQuorvel's tabs 0 and 1
+  std::u16string directionDown, directionUp;    // cboDirection's items 0 and 1
+  std::u16string Label3, Label2, Label4, cmdReplace, cmdReplaceAll, cmdFind, cmdClose, chKTig;
+};
+const FindDialogCaptions& TheFindDialogCaptions();
+
+class ufFind : public platform::Form {
+ public:
+  // A dialog for one document of Word; its search begins at the document's selection.
+  ufFind(platform::Forms& forms, office::word::Document& document);
+
+  platform::TabStrip tbQuorvel{u"tbQuorvel", 120, 120, 5400, 2640};
+  platform::Frame frameFind{u"frameFind", 240, 600, 5160, 600};
+  platform::Label Label3{u"Label3", 120, 200, 1080, 360};
+  platform::TextBox txtFind{u"txtFind", 1200, 120, 4560, 360};
+  platform::Frame frameReplace{u"frameReplace", 360, 1100, 5040, 600};
+  platform::Label Label2{u"Label2", 0, 160, 1080, 360};
+  platform::TextBox txtReplace{u"txtReplace", 1080, 140, 4560, 360};
+  platform::Label Label4{u"Label4", 240, 1640, 1680, 240};
+  platform::ComboBox cboDirection{u"cboDirection", 240, 1880, 1320, 360};
+  platform::Button cmdReplace{u"cmdReplace", 1680, 1880, 720, 400};
+  platform::Button cmdReplaceAll{u"cmdReplaceAll", 2520, 1880, 1200, 400};
+  platform::Button cmdFind{u"cmdFind", 3840, 1880, 720, 400};
+  platform::Button cmdClose{u"cmdClose", 4680, 1880, 720, 400};
+  platform::CheckBox chKTig{u"chKTig", 240, 2280, 2340, 360};
+
+  // True once every spelling has been searched by Find Next or Replace: the next press of
+  // either ends the dialog with its message (unless the phrase or the rules changed: a new
+  // search then begins).
+  bool bFinished = false;
+  // The position of the spelling being searched among the spellings.
+  std::uint64_t lVariantIndex = 0;
+  // The most spellings a search goes through; a phrase with more is refused.
+  std::uint64_t spellingLimit = kDefaultSpellingLimit;
+  // Raised by Close; the add-in answers it.
+  std::function<void()> DoClose;
+
+  // Fills the direction box with its two items and chooses the first (down).
+  void FillDirCombo();
+
+  // The document the dialog works on, and the spellings of the phrase being searched (none
+  // before the first search, nor after a search has ended).
+  office::word::Document& Document() const { return document_; }
+  const std::optional<WordForms>& PhraseVariants() const { return phraseVariants_; }
+  // Where the search of the spellings begins.
+  const office::word::Range& StartRange() const { return startRange_; }
+  // Forgets the spellings (the add-in does so when the dialog closes).
+  void ReleaseVariants();
+
+  // The buttons' work (their Click events call these).
+  void FindNext();
+  void Replace();
+  void ReplaceAll();
+  void Close();
+
+ protected:
+  void Form_Unload(int32_t& cancel) override;
+
+ private:
+  // The spellings of the search box's phrase under the chosen rules, made anew when the
+  // phrase or the rules differ from the ones of the current spellings; a new set starts at
+  // the first spelling from the selection as it is now.  False (and the user told) when the
+  // phrase has more spellings than the limit.
+  bool EnsureVariants();
+  // Whether the search box and the rules are those of the current spellings.
+  bool SameSearch() const;
+  bool MakeVariants();
+  bool Amharic() const { return chKTig.Value() != platform::vbChecked; }
+  // The spelling at lVariantIndex.
+  std::u16string CurrentSpelling() const;
+  // Searches a spelling from the selection in the direction (0 forward, 1 backward, anything
+  // else as the find object had it); a hit is selected.  Text this search replaced is
+  // skipped.
+  bool FindPhrase(const std::u16string& spelling, int32_t direction);
+  // Back to where the search began, and on with the next spelling until one is found or
+  // every spelling has been tried.
+  void GoOnWithNextSpelling();
+  // Every spelling has been searched: the message, and the dialog ends.
+  void EndOfSpellings();
+  // Whether the selection holds a spelling of the phrase (found, or selected by the user).
+  bool SelectionIsASpelling() const;
+  void Message(std::u16string_view text);
+  void TabClick(int32_t index);
+
+  office::word::Document& document_;
+  std::optional<WordForms> phraseVariants_;
+  // The phrase of the spellings with its case folded, to recognise a spelling in any case.
+  std::optional<WordForms> foldedVariants_;
+  bool variantsAmharic_ = true;
+  office::word::Range startRange_;
+  // What this search has replaced so far: never searched again.
+  std::vector<office::word::Range> replaced_;
+};
+
+}  // namespace zk::wordsearch

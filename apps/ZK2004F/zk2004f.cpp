@@ -1,0 +1,45 @@
+// ZK2004F: the find-and-replace add-in library.  Word loads it through its registration
+// (pQuorvel.AddInDesigner1 under Word's Addins key, LoadBehavior 3: at every start) and connects
+// its add-in class, which puts "Find and Replace (Geez)" on the Edit bar.
+#include <exception>
+
+#include "addins/wordsearch/add_in_designer.h"
+#include "office/addins.h"
+#include "platform/text.h"
+
+namespace {
+
+// The module's host objects: one set for the process.
+zk::wordsearch::basSharedCode& Shared() {
+  static zk::wordsearch::basSharedCode shared;
+  return shared;
+}
+
+}  // namespace
+
+extern "C" uint32_t ZkAddInAbi() { return zk::office::kAddInAbiVersion; }
+
+extern "C" zk::office::IAddIn* ZkAddInCreate(const char* progId) {
+  if (!progId || zk::FromUtf8(progId) != zk::wordsearch::kProgId) return nullptr;
+  return new zk::wordsearch::AddInDesigner1(Shared());
+}
+
+extern "C" int32_t ZkDllRegisterServer(zk::platform::IRegistry* registry, const char* libraryPath) {
+  if (!registry || !libraryPath) return 1;
+  try {
+    zk::office::RegisterAddIn(*registry, zk::wordsearch::Registration(), libraryPath);
+  } catch (const std::exception&) {
+    return 1;
+  }
+  return 0;
+}
+
+extern "C" int32_t ZkDllUnregisterServer(zk::platform::IRegistry* registry) {
+  if (!registry) return 1;
+  try {
+    zk::office::UnregisterAddIn(*registry, zk::wordsearch::Registration());
+  } catch (const std::exception&) {
+    return 1;
+  }
+  return 0;
+}
