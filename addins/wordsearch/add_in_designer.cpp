@@ -13,24 +13,13 @@ office::AddInRegistration Registration() {
           std::u16string(kFriendlyName), std::u16string(kDescription), kLoadBehavior};
 }
 
-office::ControlPtr basSharedCode::AddFindAndReplaceButton(int16_t before) {
-  office::CommandBar* bar = nullptr;
-  SkipOnError([&] { bar = &oApp->CommandBars().Item(kEditBar); });
-  if (!oApp || !bar) return nullptr;
-  office::ControlPtr button;
-  SkipOnError([&] { button = bar->FindControl(kButtonTag); });
-  if (button) return button;
-  SkipOnError([&] { button = bar->Add(office::msoControlButton, before); });
-  if (!button) return nullptr;
-  button->Caption = kButtonCaption;
-  button->Tag = kButtonTag;
-  if (oAddInInst) button->OnAction = u"!<" + oAddInInst->ProgId + u">";
-  return button;
+office::ControlPtr AddFindAndReplaceButton(basSharedCode& shared, int16_t before) {
+  return shared.AddBarButton(kEditBar, kButtonTag, kButtonCaption, before);
 }
 
-void basSharedCode::RemoveFindAndReplaceButton() {
-  if (!oApp) return;
-  SkipOnError([&] { oApp->CommandBars().Item(kEditBar).Item(kButtonCaption)->Delete(); });
+void RemoveFindAndReplaceButton(basSharedCode& shared) {
+  if (!shared.oApp) return;
+  SkipOnError([&] { shared.oApp->CommandBars().Item(kEditBar).Item(kButtonCaption)->Delete(); });
 }
 
 AddInDesigner1::~AddInDesigner1() {
@@ -39,16 +28,14 @@ AddInDesigner1::~AddInDesigner1() {
 }
 
 void AddInDesigner1::OnConnection(office::Host& application, int32_t, office::AddInInstance& addInInst) {
-  shared_.oHost = &application;
-  shared_.oApp = &application;
-  shared_.oAddInInst = &addInInst;
+  shared_.SetHost(application, addInInst);
   offCBarB_ = std::make_unique<office::ButtonEvents>(application.CommandBars());
-  *offCBarB_ = shared_.AddFindAndReplaceButton(0);
+  *offCBarB_ = AddFindAndReplaceButton(shared_, 0);
   offCBarB_->Click = [this](office::CommandBarControl&, bool&) { ShowDialog(); };
 }
 
 void AddInDesigner1::OnDisconnection(int32_t removeMode) {
-  if (removeMode == office::ext_dm_UserClosed) shared_.RemoveFindAndReplaceButton();
+  if (removeMode == office::ext_dm_UserClosed) RemoveFindAndReplaceButton(shared_);
 }
 
 void AddInDesigner1::ShowDialog() {

@@ -1,6 +1,7 @@
-// The find-and-replace add-in ZK2004F: its registration, the host objects of its module
-// basSharedCode with the Edit-bar button routines, and its add-in class AddInDesigner1, which
-// puts "Find and Replace (Geez)" on Word's "Edit" bar and opens a ufFind dialog at each click.
+// The find-and-replace add-in ZK2004F: its registration, its Edit-bar button routines (through
+// the host objects of basSharedCode, which the office add-ins share) and its add-in class
+// AddInDesigner1, which puts "Find and Replace (Geez)" on Word's "Edit" bar and opens a ufFind
+// dialog at each click.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "addins/word/bas_shared_code.h"
 #include "addins/wordsearch/uf_find.h"
 #include "office/addins.h"
 #include "office/command_bars.h"
@@ -26,21 +28,13 @@ inline constexpr std::u16string_view kButtonCaption = u"Find and Replace (Geez)"
 
 office::AddInRegistration Registration();
 
-// The module's host objects, set at every connection.
-class basSharedCode {
- public:
-  office::Host* oApp = nullptr;
-  office::Host* oHost = nullptr;
-  office::AddInInstance* oAddInInst = nullptr;
-
-  // The Edit bar's button with the tag "Quorvel", found again, or a new one (before the
-  // position `before` when it is not 0, else at the end) with its caption and the action
-  // "!<ProgId>".  Nothing when Word has no "Edit" bar or the button cannot be added; every
-  // failing step is skipped.
-  office::ControlPtr AddFindAndReplaceButton(int16_t before);
-  // Deletes the button captioned "Find and Replace (Geez)" from the Edit bar, if there is one.
-  void RemoveFindAndReplaceButton();
-};
+// The Edit bar's button with the tag "Quorvel", found again, or a new one (before the position
+// `before` when it is not 0, else at the end) with its caption and the action "!<ProgId>".
+// Nothing when Word has no "Edit" bar or the button cannot be added; every failing step is
+// skipped.
+office::ControlPtr AddFindAndReplaceButton(basSharedCode& shared, int16_t before);
+// Deletes the button captioned "Find and Replace (Geez)" from the Edit bar, if there is one.
+void RemoveFindAndReplaceButton(basSharedCode& shared);
 
 class AddInDesigner1 : public office::IAddIn {
  public:

@@ -10,8 +10,8 @@
 namespace {
 
 // The module's host objects: one set for the process.
-zk::wordsearch::basSharedCode& Shared() {
-  static zk::wordsearch::basSharedCode shared;
+zk::basSharedCode& Shared() {
+  static zk::basSharedCode shared;
   return shared;
 }
 

@@ -129,7 +129,7 @@ TEST(FindAddIn, AHostWithoutAnEditBarGetsNoButtonAndNoDialog) {
   AddInDesigner1 addin{shared};
   addin.OnConnection(host, office::ext_cm_Startup, instance);
   EXPECT_EQ(host.CommandBars().Item(u"Standard").Count(), 0);
-  EXPECT_EQ(shared.AddFindAndReplaceButton(0), nullptr);
+  EXPECT_EQ(AddFindAndReplaceButton(shared, 0), nullptr);
   addin.OnDisconnection(office::ext_dm_UserClosed);
   // Opening the dialog needs Word: the call fails and no dialog is shown.
   EXPECT_THROW(addin.ShowDialog(), ZkError);
