@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "addins/excel/sort_command.h"
+#include "convsort/convsort.h"
 #include "office/excel.h"
 #include "platform/form_commands.h"
 #include "platform/forms.h"
@@ -90,6 +92,21 @@ struct ExcelFixture : ::testing::Test {
     });
   }
 };
+
+// A Unicode word in the ZK2000 font's bytes (each letter's glyph from the sort table).
+inline std::u16string LegacyText(std::u16string_view word) {
+  static const std::map<char16_t, std::u16string> glyph = [] {
+    std::map<char16_t, std::u16string> g;
+    for (int row = 1; row <= kSortTableRows; ++row) {
+      const SortRow& r = SortTable(row);
+      if (r[3].size() == 1 && r[2] != u".." && !g.count(r[3][0])) g[r[3][0]] = r[2];
+    }
+    return g;
+  }();
+  std::u16string out;
+  for (char16_t c : word) out += glyph.at(c);
+  return out;
+}
 
 inline platform::CommandAction Set(const std::string& what) { return {"--set", "frmSort." + what}; }
 inline platform::CommandAction Click(const std::string& what) { return {"--click", "frmSort." + what}; }

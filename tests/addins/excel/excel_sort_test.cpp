@@ -216,17 +216,7 @@ TEST_F(ExcelFixture, AWholeColumnSortsTheUsedRows) {
 }
 
 TEST_F(ExcelFixture, LegacyFontTextSortsAsItsUnicodeSpelling) {
-  // Words in the ZK2000 font's bytes: each letter's glyph from the sort table.
-  std::map<char16_t, std::u16string> glyph;
-  for (int row = 1; row <= kSortTableRows; ++row) {
-    const SortRow& r = SortTable(row);
-    if (r[3].size() == 1 && r[2] != u".." && !glyph.count(r[3][0])) glyph[r[3][0]] = r[2];
-  }
-  auto legacy = [&](std::u16string_view word) {
-    std::u16string out;
-    for (char16_t c : word) out += glyph.at(c);
-    return out;
-  };
+  auto legacy = [](std::u16string_view w) { return LegacyText(w); };
   const std::u16string words[] = {u"መስቀል", u"ሐሳብ", u"ለማ", u"ሀብት", u"ሰላም"};
   int32_t row = 1;
   for (const auto& w : words) {
