@@ -272,12 +272,11 @@ void ufFind::ReplaceAll() {
     return;
   }
   if (!MakeVariants()) return;
-  // Every occurrence of every spelling in the text as it stands, whole words, forward from the
-  // selection to the end of the document (inside the selection when text is selected); then
-  // all of them replaced in one edit, so that the replacement is never searched itself.
-  const word::Selection& sel = document_.Selection();
-  const int32_t lo = sel.Start();
-  const int32_t hi = sel.Type() == word::wdSelectionIP ? document_.Length() : sel.End();
+  // Every occurrence of every spelling in the text as it stands, whole words, forward from
+  // where the selection starts to the end of the document; then all of them replaced in one
+  // edit, so that the replacement is never searched itself.
+  const int32_t lo = document_.Selection().Start();
+  const int32_t hi = document_.Length();
   struct Hit {
     int32_t start, end;
   };

@@ -44,6 +44,7 @@ constexpr const char* kUsage =
     "  --type TEXT       the selection's text (word) or the selected cells' value (excel) becomes TEXT\n"
     "  --print           print the document (paragraphs with their runs' fonts) or the cells with types\n"
     "  --status          print the status bar's messages so far\n"
+    "  --selection       print the selection: word: START-END \"TEXT\", excel: its address\n"
     "  --save OUT        save the document or workbook as OUT (it may be FILE itself)\n"
     "  --click FORM.CONTROL        click a control of a form (FORM.CONTROL(INDEX) in an array)\n"
     "  --set FORM.CONTROL=VALUE    a text box's text, a combo box's item (its text or position),\n"
@@ -261,7 +262,7 @@ int main(int argc, char** argv) {
       if (!FormCommands::IsFormAction(act)) return Usage(a + " " + *v + ": expected FORM.CONTROL");
       if (const auto why = FormCommands::CheckSyntax(act)) return Usage(*why);
       actions.push_back(act);
-    } else if (a == "--addins" || a == "--buttons" || a == "--print" || a == "--status") {
+    } else if (a == "--addins" || a == "--buttons" || a == "--print" || a == "--status" || a == "--selection") {
       actions.push_back({a, ""});
     } else if (a == "--help" || a == "-h") {
       std::cout << kUsage;
@@ -358,6 +359,13 @@ int main(int argc, char** argv) {
           else PrintSheet(x->ActiveSheet());
         } else if (act.option == "--status") {
           for (const auto& s : host->StatusBarLog()) std::cout << "status: " << ToUtf8(s) << "\n";
+        } else if (act.option == "--selection") {
+          if (w) {
+            const word::Selection& sel = w->Selection();
+            std::cout << "selection: " << sel.Start() << "-" << sel.End() << " \"" << Visible(sel.Text()) << "\"\n";
+          } else {
+            std::cout << "selection: " << ToUtf8(x->Selection().Address()) << "\n";
+          }
         } else if (act.option == "--save") {
           if (w) w->ActiveDocument().SaveAs(act.value);
           else x->ActiveWorkbook().SaveAs(act.value);

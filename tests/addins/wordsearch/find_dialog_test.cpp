@@ -305,7 +305,7 @@ TEST(FindAddIn, ReplaceAllReplacesEachOccurrenceOnceAndThenSaysSo) {
   EXPECT_EQ(r.Messages().back(), u"Word has finshed searching.");
 }
 
-TEST(FindAddIn, ReplaceAllStartsAtTheSelectionAndStaysInsideSelectedText) {
+TEST(FindAddIn, ReplaceAllGoesFromTheSelectionToTheEnd) {
   FindRun r;
   r.SetText(u"ሰው ሰው ሰው ሰው");
   r.Caret(3);
@@ -314,10 +314,11 @@ TEST(FindAddIn, ReplaceAllStartsAtTheSelectionAndStaysInsideSelectedText) {
   f.txtReplace.Text(u"ሰዎች");
   f.ReplaceAll();
   EXPECT_EQ(r.Text(), u"ሰው ሰዎች ሰዎች ሰዎች");
+  // A hit that Find Next selected is replaced with all that follow it.
   r.SetText(u"ሰው ሰው ሰው ሰው");
-  r.Doc().Selection().SetRange(3, 8);
+  r.Doc().Selection().SetRange(6, 8);
   f.ReplaceAll();
-  EXPECT_EQ(r.Text(), u"ሰው ሰዎች ሰዎች ሰው");
+  EXPECT_EQ(r.Text(), u"ሰው ሰው ሰዎች ሰዎች");
 }
 
 TEST(FindAddIn, AFailedReplaceAllChangesNothingAndSaysSo) {

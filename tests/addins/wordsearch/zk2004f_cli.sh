@@ -62,13 +62,27 @@ read_doc once.docx | grep -qx "P ሠው ልጅ ሠው ልጅ" || fail "once.docx
 
 # Find Next walks ሰላም (paragraph, table), then ሠላም (paragraph, table); the fifth press comes
 # back to the start without a word, the sixth says the search is done and closes the dialog.
-# Replace then replaces only what was found: the first press (nothing found yet) replaces
-# nothing, each further press replaces the hit and finds the next.
+# Backward from the end the walk goes the other way.
 "$Z" word in.docx --registry reg.reg --button "$F" --set "ufFind.txtFind=ሰላም" \
-  --click ufFind.cmdFind --click ufFind.cmdFind --click ufFind.cmdFind --click ufFind.cmdFind --click ufFind.cmdFind \
-  --click ufFind.cmdFind >out.txt 2>err.txt || fail "walk: $(cat err.txt)"
+  --click ufFind.cmdFind --selection --click ufFind.cmdFind --selection --click ufFind.cmdFind --selection \
+  --click ufFind.cmdFind --selection --click ufFind.cmdFind --selection --click ufFind.cmdFind >out.txt 2>err.txt \
+  || fail "walk: $(cat err.txt)"
+[ "$(cat out.txt)" = 'selection: 0-3 "ሰላም"
+selection: 13-16 "ሰላም"
+selection: 4-7 "ሠላም"
+selection: 18-21 "ሠላም"
+selection: 0-0 ""' ] || fail "walk: $(cat out.txt)"
 [ "$(grep -c 'message box' err.txt)" = 1 ] || fail "walk messages: $(cat err.txt)"
 grep -q "message box: Word has finshed searching the document. \[OK\]" err.txt || fail "walk end: $(cat err.txt)"
+"$Z" word in.docx --registry reg.reg --select chars:30-30 --button "$F" --set "ufFind.txtFind=ሰላም" \
+  --set ufFind.cboDirection=1 --click ufFind.cmdFind --selection --click ufFind.cmdFind --selection \
+  --click ufFind.cmdFind --selection --click ufFind.cmdFind --selection --click ufFind.cmdFind --selection \
+  >out.txt 2>err.txt || fail "backward: $(cat err.txt)"
+[ "$(cat out.txt)" = 'selection: 13-16 "ሰላም"
+selection: 0-3 "ሰላም"
+selection: 18-21 "ሠላም"
+selection: 4-7 "ሠላም"
+selection: 30-30 ""' ] || fail "backward: $(cat out.txt)"
 "$Z" word in.docx --registry reg.reg --click ufFind.cmdFind 2>err.txt && fail "a closed dialog was clicked"
 "$Z" word in.docx --registry reg.reg --select text:ለሁሉም --button "$F" --set ufFind.tbQuorvel=1 \
   --set "ufFind.txtFind=ሰላም" --set "ufFind.txtReplace=ሰላምታ" --click ufFind.cmdReplace --save one.docx \
