@@ -1,0 +1,33 @@
+#!/bin/sh
+# Runs the README's examples of the office host in the order shown, as a new user would: each
+# line indented four spaces that starts with build/apps/zkoffice or /usr/bin/python3, with the
+# lines it continues with a backslash.  The build is there already, so the build lines are left
+# out; build/ stands for BUILD_DIR and /tmp/ for a fresh scratch folder.  Each must exit 0 and
+# say nothing on standard error but the message boxes it shows.  Exit 77: skipped (no
+# python3-docx or python3-openpyxl).
+# Usage: readme_office_examples.sh README BUILD_DIR SCRATCH_DIR
+set -u
+readme=$1 build=$2 dir=$3
+/usr/bin/python3 -c 'import docx, openpyxl' 2>/dev/null || exit 77
+rm -rf "$dir" && mkdir -p "$dir/tmp" || exit 1
+XDG_CONFIG_HOME=$dir/config
+export XDG_CONFIG_HOME
+awk '
+  /^    / && !cont { line = substr($0, 5); if (line !~ /^(build\/apps\/zkoffice|\/usr\/bin\/python3) /) next; cmd = line }
+  /^    / && cont { cmd = cmd " " substr($0, 5) }
+  /^    / { if (cmd ~ /\\$/) { sub(/ *\\$/, "", cmd); cont = 1; next } print cmd; cont = 0; cmd = "" }
+' "$readme" > "$dir/examples"
+[ -s "$dir/examples" ] || { echo "no office examples found in $readme"; exit 1; }
+count=0 failed=0
+while IFS= read -r example; do
+  count=$((count + 1))
+  cmd=$(printf '%s\n' "$example" | sed -e "s|/tmp/|$dir/tmp/|g" -e "s|^build/|$build/|" -e "s| build/| $build/|g")
+  (cd "$dir" && sh -c "$cmd") >"$dir/stdout" 2>"$dir/stderr"
+  rc=$?
+  if [ $rc -ne 0 ] || grep -v '^zkoffice: message box: ' "$dir/stderr" | grep -q .; then
+    echo "FAILED (exit $rc): $example"; cat "$dir/stderr"; failed=$((failed + 1)); continue
+  fi
+  echo "ok: $example"
+done < "$dir/examples"
+echo "$count examples, $failed failed"
+[ $failed -eq 0 ]
