@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/state.h"
+#include "platform/command_line.h"
 #include "platform/error.h"
 #include "platform/form_commands.h"
 #include "platform/instance_lock.h"
@@ -26,7 +27,7 @@ namespace {
 using namespace zk;
 using namespace zk::platform;
 
-constexpr const char* kUsage =
+const std::string kUsage = std::string(
     "usage: zk2009 [options] [actions]\n"
     "settings written before the start (else the stored ones apply):\n"
     "  --layout N     keyboard layout: 0 Agafari, 1 Alpas, 2 Power Geez, 3 Typewriter,\n"
@@ -34,12 +35,10 @@ constexpr const char* kUsage =
     "                 (the legacy engine: 3 typewriter or 4 phonetic)\n"
     "  --geez         start in Geez typing; --latin: start in Latin typing\n"
     "  --engine E     the engine to start: unicode (frmZKU) or legacy (frmZK, the font ZK2000 Main)\n"
-    "options:\n"
-    "  --registry FILE  the settings file (default $XDG_CONFIG_HOME/zanvik/registry.reg)\n"
+    "options:\n") + kCommonOptionsUsage + (
     "  --caps         Caps Lock on\n"
     "  --windows V    the Windows version to simulate (95 98 98SE Me NT4 2000 XP Vista 7 8.1 10 11)\n"
     "  --no-admin     HKEY_LOCAL_MACHINE is read-only, as for a user without administrator rights\n"
-    "  --answer A     answer to message boxes: ok, cancel, yes, no ... (default: the first button)\n"
     "  --hex          print the text in hex: its UTF-16 code units, or its bytes when the\n"
     "                 legacy-font engine types (legacy-font text)\n"
     "  --today DATE   the clock's date, YYYY-MM-DD (default: the system's)\n"
@@ -48,26 +47,16 @@ constexpr const char* kUsage =
     "                 (...) groups, {BS} {ENTER} {LEFT} {F9} ... named keys, {{} a brace\n"
     "  --click NAME   click a button of the toolbar running (cbGeez cbLatin cbPhonetic cbType\n"
     "                 cbKeyView cbMin cbExit; frmZK also cbEditor), a popup-menu item (mnuHide\n"
-    "                 mnuOptions mnuUnicode mnuNonUnicode ...) or drag the handle (cbResize)\n"
-    "  --click FORM.CONTROL        click a control of a form (FORM.CONTROL(INDEX) in an array)\n"
-    "  --set FORM.CONTROL=VALUE    a text box's text, a combo box's item (its text or position),\n"
-    "                 a check box's 0 or 1, an option button's 1, a tab (its caption or position)\n"
-    "  --show FORM    print a form: its controls, captions, values, which are hidden or disabled\n"
-    "                 (a form shown modally takes the actions aimed at it that follow)\n"
+    "                 mnuOptions mnuUnicode mnuNonUnicode ...) or drag the handle (cbResize)\n") +
+    kFormActionsUsage + (
     "  --tray KEY     choose a tray menu item by its key (keyGeez keyLatin keyPhonetic keyType\n"
     "                 keyToolbar keyOptions keyHelp keyLayout keyExit; frmZK also keyEditor)\n"
     "  --tray-click   left click on the tray icon (toggles Geez/Latin)\n"
     "  --state        print the program's state\n"
-    "  --hold SECONDS stay running after the actions\n";
+    "  --hold SECONDS stay running after the actions\n");
 
 constexpr int64_t kMsBetweenStrokes = 30;
-constexpr int kExitUsage = 2, kExitError = 1, kExitAlreadyRunning = 3;
-
-int Usage(const std::string& why) {
-  if (!why.empty()) std::cerr << "zk2009: " << why << "\n";
-  std::cerr << kUsage;
-  return kExitUsage;
-}
+constexpr int kExitError = 1, kExitAlreadyRunning = 3;
 
 const char* LayoutName(int32_t id) {
   static const char* names[] = {"Agafari (Phonetic)", "Alpas (Phonetic)", "Power Geez (Phonetic)", "Typewriter",
@@ -138,106 +127,74 @@ void ClickToolbar(Toolbar& f, const std::string& name8) {
   }
 }
 
-std::string ButtonsText(int32_t buttons) {
-  std::string out;
-  for (int32_t a : MsgBoxAnswers(buttons)) {
-    if (!out.empty()) out.push_back('/');
-    out.append(MsgBoxAnswerName(a));
-  }
-  return out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   std::optional<int> layout, mode, encoding;
   bool caps = false, hex = false, noAdmin = false;
-  std::optional<std::string> registryFile, windowsVersion;
+  std::optional<std::string> windowsVersion;
   std::optional<CivilDate> today;
-  int32_t answer = 0;
   double holdSeconds = 0;
-  std::deque<CommandAction> actions;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= argc) return std::nullopt;
-      return std::string(argv[++i]);
-    };
-    if (a == "--layout") {
-      const auto v = value();
-      if (!v || v->size() != 1 || (*v)[0] < '0' || (*v)[0] > '5') return Usage("--layout takes 0 to 5");
-      layout = (*v)[0] - '0';
-    } else if (a == "--geez" || a == "--latin") {
-      const int m = a == "--geez" ? engine::TypingGeez : engine::TypingLatin;
-      if (mode && *mode != m) return Usage("--geez and --latin exclude each other");
+  using Why = std::optional<std::string>;
+  CommandLine cl("zk2009", kUsage);
+  cl.Option("--layout", [&](const std::string& v) -> Why {
+    if (v.size() != 1 || v[0] < '0' || v[0] > '5') return "--layout takes 0 to 5";
+    layout = v[0] - '0';
+    return std::nullopt;
+  });
+  for (const int m : {engine::TypingGeez, engine::TypingLatin}) {
+    cl.Flag(m == engine::TypingGeez ? "--geez" : "--latin", [&, m](const std::string&) -> Why {
+      if (mode && *mode != m) return "--geez and --latin exclude each other";
       mode = m;
-    } else if (a == "--engine") {
-      const auto v = value();
-      if (!v || (*v != "legacy" && *v != "unicode")) return Usage("--engine takes legacy or unicode");
-      encoding = *v == "legacy" ? engine::EncodingNonUnicode : engine::EncodingUnicode;
-    } else if (a == "--caps") {
-      caps = true;
-    } else if (a == "--hex") {
-      hex = true;
-    } else if (a == "--no-admin") {
-      noAdmin = true;
-    } else if (a == "--registry") {
-      registryFile = value();
-      if (!registryFile || registryFile->empty()) return Usage("--registry needs a file");
-    } else if (a == "--windows") {
-      windowsVersion = value();
-      if (!windowsVersion || !FindWindowsVersion(*windowsVersion)) return Usage("--windows: unknown version");
-    } else if (a == "--today") {
-      const auto v = value();
-      today = v ? ParseIsoDate(*v) : std::nullopt;
-      if (!today) return Usage("--today takes a date as YYYY-MM-DD");
-    } else if (a == "--answer") {
-      const auto v = value();
-      answer = v ? MsgBoxAnswerFromName(*v) : 0;
-      if (!answer) return Usage("--answer takes ok, cancel, abort, retry, ignore, yes or no");
-    } else if (a == "--hold") {
-      const auto v = value();
-      try {
-        holdSeconds = v ? std::stod(*v) : -1;
-      } catch (const std::exception&) {
-        holdSeconds = -1;
-      }
-      if (holdSeconds < 0 || holdSeconds > 3600) return Usage("--hold takes 0 to 3600 seconds");
-    } else if (a == "--keys" || a == "--click" || a == "--tray" || a == "--set" || a == "--show") {
-      const auto v = value();
-      if (!v) return Usage(a + " needs a value");
-      if (a == "--keys") {
-        try {
-          ParseKeyScript(FromUtf8(*v));
-        } catch (const KeyScriptError& e) {
-          return Usage(e.what());
-        }
-      }
-      if (const auto why = FormCommands::CheckSyntax({a, *v})) return Usage(*why);
-      actions.push_back({a, *v});
-    } else if (a == "--tray-click" || a == "--state") {
-      actions.push_back({a, ""});
-    } else if (a == "--help" || a == "-h") {
-      std::cout << kUsage;
-      return 0;
-    } else {
-      return Usage("unknown argument " + a);
-    }
+      return std::nullopt;
+    });
   }
+  cl.Option("--engine", [&](const std::string& v) -> Why {
+    if (v != "legacy" && v != "unicode") return "--engine takes legacy or unicode";
+    encoding = v == "legacy" ? engine::EncodingNonUnicode : engine::EncodingUnicode;
+    return std::nullopt;
+  });
+  cl.Flag("--caps", [&] { caps = true; });
+  cl.Flag("--hex", [&] { hex = true; });
+  cl.Flag("--no-admin", [&] { noAdmin = true; });
+  cl.Option("--windows", [&](const std::string& v) -> Why {
+    if (!FindWindowsVersion(v)) return "--windows: unknown version";
+    windowsVersion = v;
+    return std::nullopt;
+  });
+  cl.Option("--today", [&](const std::string& v) -> Why {
+    today = ParseIsoDate(v);
+    if (!today) return "--today takes a date as YYYY-MM-DD";
+    return std::nullopt;
+  });
+  cl.Option("--hold", [&](const std::string& v) -> Why {
+    try {
+      holdSeconds = std::stod(v);
+    } catch (const std::exception&) {
+      holdSeconds = -1;
+    }
+    if (!(holdSeconds >= 0 && holdSeconds <= 3600)) return "--hold takes 0 to 3600 seconds";
+    return std::nullopt;
+  });
+  cl.Action("--keys", true, [](const std::string& v) -> Why {
+    try {
+      ParseKeyScript(FromUtf8(v));
+    } catch (const KeyScriptError& e) {
+      return e.what();
+    }
+    return std::nullopt;
+  });
+  cl.FormActions(true);
+  cl.Action("--tray", true);
+  cl.Action("--tray-click", false);
+  cl.Action("--state", false);
+  if (const auto exit = cl.Parse(argc, argv)) return *exit;
 
   Machine m;
-  const std::filesystem::path file = registryFile ? std::filesystem::path(*registryFile) : DefaultRegistryFile();
-  try {
-    m.registry.BindFile(file);
-  } catch (const RegistryFileError& e) {
-    std::cerr << "zk2009: the registry file is damaged and was left as it is: " << e.what() << "\n";
-    return kExitError;
-  } catch (const ZkError& e) {
-    std::cerr << "zk2009: " << e.Description() << "; nothing was changed\n";
-    return kExitError;
-  }
+  const auto file = cl.BindSettingsFile(m.registry);
+  if (!file) return kExitError;
   // One copy per settings file: a second one started while this one runs is refused.
-  InstanceLock lock(file);
+  InstanceLock lock(*file);
   if (lock.Failed()) {
     std::cerr << "zk2009: " << lock.Error() << "; another copy might be running\n";
     return kExitError;
@@ -250,11 +207,7 @@ int main(int argc, char** argv) {
   if (noAdmin) m.registry.SetAccess(HKEY_LOCAL_MACHINE, RootAccess::ReadOnly);
   m.desktop.keyboard.SetToggled(vk::Capital, caps);
   m.clock.Set(today);
-  m.messageBoxes.standingAnswer = answer;
-  m.messageBoxes.onShown = [](const MsgBoxCall& c) {
-    std::cerr << "zk2009: message box: " << ToUtf8(c.prompt) << " [" << ButtonsText(c.buttons) << "] -> "
-              << MsgBoxAnswerName(c.answer) << "\n";
-  };
+  cl.ReportMessageBoxes(m.messageBoxes);
   if (!app.PrevInstance) {
     try {
       auto put = [&](const char16_t* name, int v) {
@@ -270,7 +223,7 @@ int main(int argc, char** argv) {
         const auto number = shell::AsNumber(shell::Variant(FromUtf8(text)));
         const bool legacy = m.os.Simulated().platformId == 1 || (number && *number != 0);
         if (legacy && *layout != engine::LayoutTypewriter && *layout != engine::LayoutPhonetic) {
-          return Usage("the legacy engine has the layouts 3 (typewriter) and 4 (phonetic) only");
+          return cl.Usage("the legacy engine has the layouts 3 (typewriter) and 4 (phonetic) only");
         }
         put(u"KBType", legacy ? shell::toolbar::LegacyLayoutOf(static_cast<engine::LayoutId>(*layout)) : *layout);
       }
@@ -287,7 +240,7 @@ int main(int argc, char** argv) {
     program.Main();
     FormCommands forms(program.forms, std::cout);
     forms.afterEachAction = [&] { m.desktop.loop.DoEvents(); };
-    forms.Run(std::move(actions), [&](const CommandAction& act) {
+    forms.Run(std::move(cl.actions), [&](const CommandAction& act) {
       if (act.option == "--keys") {
         m.desktop.keyboard.UserType(FromUtf8(act.value), kMsBetweenStrokes);
         m.desktop.loop.Advance(kMsBetweenStrokes);

@@ -12,6 +12,7 @@
 #include "office/excel.h"
 #include "office/package.h"
 #include "office/word.h"
+#include "platform/command_line.h"
 #include "platform/error.h"
 #include "platform/form_commands.h"
 #include "platform/forms.h"
@@ -25,12 +26,10 @@ using namespace zk;
 using namespace zk::office;
 using namespace zk::platform;
 
-constexpr const char* kUsage =
+const std::string kUsage = std::string(
     "usage: zkoffice word|excel [FILE] [options] [actions]\n"
     "  word FILE.docx, excel FILE.xlsx: the host and the file it opens (a new one without FILE)\n"
-    "options:\n"
-    "  --registry FILE   the settings file (default $XDG_CONFIG_HOME/zanvik/registry.reg, as zk2009)\n"
-    "  --answer A        answer to message boxes: ok, cancel, yes, no ... (default: the first button)\n"
+    "options (the settings file is zk2009's):\n") + kCommonOptionsUsage + (
     "actions, carried out in order:\n"
     "  --install LIB     register an add-in library (as regsvr32); add-ins that load at start connect\n"
     "  --uninstall LIB   unregister an add-in library\n"
@@ -46,29 +45,9 @@ constexpr const char* kUsage =
     "  --status          print the status bar's messages so far\n"
     "  --selection       print the selection: word: START-END \"TEXT\", excel: its address\n"
     "  --save OUT        save the document or workbook as OUT (it may be FILE itself)\n"
-    "  --click FORM.CONTROL        click a control of a form (FORM.CONTROL(INDEX) in an array)\n"
-    "  --set FORM.CONTROL=VALUE    a text box's text, a combo box's item (its text or position),\n"
-    "                    a check box's 0 or 1, an option button's 1, a tab (its caption or position)\n"
-    "  --show FORM       print a form: its controls, captions, values, which are hidden or disabled\n"
-    "                    (a dialog shown modally, by a button say, takes the actions aimed at it that\n"
-    "                    follow; a modeless one stays shown between actions)\n";
+    "the add-ins' dialogs:\n") + kFormActionsUsage;
 
-constexpr int kExitUsage = 2, kExitError = 1;
-
-int Usage(const std::string& why) {
-  if (!why.empty()) std::cerr << "zkoffice: " << why << "\n";
-  std::cerr << kUsage;
-  return kExitUsage;
-}
-
-std::string ButtonsText(int32_t buttons) {
-  std::string out;
-  for (int32_t a : MsgBoxAnswers(buttons)) {
-    if (!out.empty()) out.push_back('/');
-    out.append(MsgBoxAnswerName(a));
-  }
-  return out;
-}
+constexpr int kExitError = 1;
 
 // Text for printing: marks and objects made visible.
 std::string Visible(std::u16string_view t) {
@@ -225,72 +204,34 @@ void SelectExcel(excel::Application& x, const std::string& what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Usage("");
+  CommandLine cl("zkoffice", kUsage);
+  if (argc < 2) return cl.Usage("");
   const std::string hostName = argv[1];
-  if (hostName == "--help" || hostName == "-h") {
-    std::cout << kUsage;
-    return 0;
+  if (hostName == "--help" || hostName == "-h") return *cl.Parse(argc, argv);
+  if (hostName != "word" && hostName != "excel") return cl.Usage("the first argument is word or excel");
+  std::optional<std::string> file;
+  for (const char* name : {"--install", "--uninstall", "--connect", "--remove", "--button", "--select", "--save"}) {
+    cl.Action(name, true, [name = std::string(name)](const std::string& v) -> std::optional<std::string> {
+      if (v.empty()) return name + " needs a value";
+      return std::nullopt;
+    });
   }
-  if (hostName != "word" && hostName != "excel") return Usage("the first argument is word or excel");
-  std::optional<std::string> file, registryFile;
-  int32_t answer = 0;
-  std::deque<CommandAction> actions;
-  int i = 2;
-  if (i < argc && argv[i][0] != '-') file = argv[i++];
-  for (; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= argc) return std::nullopt;
-      return std::string(argv[++i]);
-    };
-    if (a == "--registry") {
-      registryFile = value();
-      if (!registryFile || registryFile->empty()) return Usage("--registry needs a file");
-    } else if (a == "--answer") {
-      const auto v = value();
-      answer = v ? MsgBoxAnswerFromName(*v) : 0;
-      if (!answer) return Usage("--answer takes ok, cancel, abort, retry, ignore, yes or no");
-    } else if (a == "--install" || a == "--uninstall" || a == "--connect" || a == "--remove" || a == "--button" ||
-               a == "--select" || a == "--type" || a == "--save") {
-      const auto v = value();
-      if (!v || (v->empty() && a != "--type")) return Usage(a + " needs a value");
-      actions.push_back({a, *v});
-    } else if (a == "--click" || a == "--set" || a == "--show") {
-      const auto v = value();
-      if (!v) return Usage(a + " needs a value");
-      const CommandAction act{a, *v};
-      if (!FormCommands::IsFormAction(act)) return Usage(a + " " + *v + ": expected FORM.CONTROL");
-      if (const auto why = FormCommands::CheckSyntax(act)) return Usage(*why);
-      actions.push_back(act);
-    } else if (a == "--addins" || a == "--buttons" || a == "--print" || a == "--status" || a == "--selection") {
-      actions.push_back({a, ""});
-    } else if (a == "--help" || a == "-h") {
-      std::cout << kUsage;
-      return 0;
-    } else {
-      return Usage("unknown argument " + a);
-    }
-  }
+  cl.Action("--type", true);
+  for (const char* name : {"--addins", "--buttons", "--print", "--status", "--selection"}) cl.Action(name, false);
+  cl.FormActions(false);
+  int first = 2;
+  if (first < argc && argv[first][0] != '-') file = argv[first++];
+  if (const auto exit = cl.Parse(argc, argv, first)) return *exit;
 
   Registry registry;
-  const std::filesystem::path regFile = registryFile ? std::filesystem::path(*registryFile) : DefaultRegistryFile();
-  try {
-    registry.BindFile(regFile);
-  } catch (const RegistryFileError& e) {
-    std::cerr << "zkoffice: the registry file is damaged and was left as it is: " << e.what() << "\n";
-    return kExitError;
-  }
+  if (!cl.BindSettingsFile(registry)) return kExitError;
   WindowManager windows;
   MessageBoxes boxes;
   App app;
   app.EXEName = hostName == "word" ? u"WINWORD" : u"EXCEL";
   app.Title = hostName == "word" ? u"Microsoft Word" : u"Microsoft Excel";
   Forms forms(windows, boxes, app);
-  boxes.standingAnswer = answer;
-  boxes.onShown = [](const MsgBoxCall& c) {
-    std::cerr << "zkoffice: message box: " << ToUtf8(c.prompt) << " [" << ButtonsText(c.buttons) << "] -> "
-              << MsgBoxAnswerName(c.answer) << "\n";
-  };
+  cl.ReportMessageBoxes(boxes);
   std::unique_ptr<Host> host;
   word::Application* w = nullptr;
   excel::Application* x = nullptr;
@@ -319,7 +260,7 @@ int main(int argc, char** argv) {
     try {
       addins.StartUp();
       FormCommands formCommands(forms, std::cout);
-      formCommands.Run(std::move(actions), [&](const CommandAction& act) {
+      formCommands.Run(std::move(cl.actions), [&](const CommandAction& act) {
         const std::u16string v = FromUtf8(act.value);
         if (act.option == "--install" || act.option == "--uninstall") {
           if (act.option == "--install") {

@@ -1,0 +1,130 @@
+#include "platform/command_line.h"
+
+#include <iostream>
+
+#include "platform/error.h"
+#include "platform/forms.h"
+#include "platform/registry.h"
+#include "platform/registry_file.h"
+#include "platform/text.h"
+
+namespace zk::platform {
+
+const char* const kCommonOptionsUsage =
+    "  --registry FILE  the settings file (default $XDG_CONFIG_HOME/zanvik/registry.reg)\n"
+    "  --answer A       answer to message boxes: ok, cancel, yes, no ... (default: the first button)\n";
+
+const char* const kFormActionsUsage =
+    "  --click FORM.CONTROL        click a control of a form (FORM.CONTROL(INDEX) in an array)\n"
+    "  --set FORM.CONTROL=VALUE    a text box's text, a combo box's item (its text or position),\n"
+    "                 a check box's 0 or 1, an option button's 1, a tab (its caption or position)\n"
+    "  --show FORM    print a form: its controls, captions, values, which are hidden or disabled\n"
+    "                 (a form shown modally takes the actions aimed at it that follow; a modeless\n"
+    "                 one stays shown between actions)\n";
+
+namespace {
+
+std::string ButtonsText(int32_t buttons) {
+  std::string out;
+  for (int32_t a : MsgBoxAnswers(buttons)) {
+    if (!out.empty()) out.push_back('/');
+    out.append(MsgBoxAnswerName(a));
+  }
+  return out;
+}
+
+}  // namespace
+
+CommandLine::CommandLine(std::string program, std::string usage) : program_(std::move(program)), usage_(std::move(usage)) {
+  Option("--registry", [this](const std::string& v) -> std::optional<std::string> {
+    if (v.empty()) return "--registry needs a file";
+    registryFile = v;
+    return std::nullopt;
+  });
+  Option("--answer", [this](const std::string& v) -> std::optional<std::string> {
+    answer = MsgBoxAnswerFromName(v);
+    if (!answer) return "--answer takes ok, cancel, abort, retry, ignore, yes or no";
+    return std::nullopt;
+  });
+}
+
+void CommandLine::Flag(const std::string& name, std::function<void()> set) {
+  entries_[name] = {Entry::FlagKind, std::move(set), {}, false};
+}
+
+void CommandLine::Flag(const std::string& name, Check set) {
+  entries_[name] = {Entry::FlagKind, {}, std::move(set), false};
+}
+
+void CommandLine::Option(const std::string& name, Check set) {
+  entries_[name] = {Entry::OptionKind, {}, std::move(set), true};
+}
+
+void CommandLine::Action(const std::string& name, bool takesValue, Check check) {
+  entries_[name] = {Entry::ActionKind, {}, std::move(check), takesValue};
+}
+
+void CommandLine::FormActions(bool plainClick) {
+  for (const char* name : {"--click", "--set", "--show"}) {
+    const std::string option = name;
+    Action(option, true, [option, plainClick](const std::string& v) -> std::optional<std::string> {
+      const CommandAction a{option, v};
+      if (!plainClick && !FormCommands::IsFormAction(a)) return option + " " + v + ": expected FORM.CONTROL";
+      return FormCommands::CheckSyntax(a);
+    });
+  }
+}
+
+std::optional<int> CommandLine::Parse(int argc, const char* const* argv, int first) {
+  for (int i = first; i < argc; ++i) {
+    const std::string a = argv[i] ? argv[i] : "";
+    if (a == "--help" || a == "-h") {
+      std::cout << usage_;
+      return 0;
+    }
+    const auto e = entries_.find(a);
+    if (e == entries_.end()) return Usage("unknown argument " + a);
+    const Entry& entry = e->second;
+    std::string value;
+    if (entry.takesValue) {
+      if (i + 1 >= argc || !argv[i + 1]) return Usage(a + " needs a value");
+      value = argv[++i];
+    }
+    if (entry.flag) entry.flag();
+    if (entry.check) {
+      if (const auto why = entry.check(value)) return Usage(*why);
+    }
+    if (entry.kind == Entry::ActionKind) actions.push_back({a, std::move(value)});
+  }
+  return std::nullopt;
+}
+
+int CommandLine::Usage(const std::string& why) const {
+  if (!why.empty()) std::cerr << program_ << ": " << why << "\n";
+  std::cerr << usage_;
+  return kExitUsage;
+}
+
+std::optional<std::filesystem::path> CommandLine::BindSettingsFile(Registry& registry) const {
+  const std::filesystem::path file = registryFile ? std::filesystem::path(*registryFile) : DefaultRegistryFile();
+  try {
+    registry.BindFile(file);
+  } catch (const RegistryFileError& e) {
+    std::cerr << program_ << ": the registry file is damaged and was left as it is: " << e.what() << "\n";
+    return std::nullopt;
+  } catch (const ZkError& e) {
+    std::cerr << program_ << ": " << e.Description() << "; nothing was changed\n";
+    return std::nullopt;
+  }
+  return file;
+}
+
+void CommandLine::ReportMessageBoxes(MessageBoxes& boxes) const {
+  boxes.standingAnswer = answer;
+  boxes.onShown = [program = program_](const MsgBoxCall& c) {
+    std::cerr << program << ": message box: " << ToUtf8(c.prompt) << " [" << ButtonsText(c.buttons) << "] -> "
+              << MsgBoxAnswerName(c.answer) << "\n";
+  };
+}
+
+}  // namespace zk::platform

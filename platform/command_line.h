@@ -1,0 +1,76 @@
+// The command line of the system's programs (zk2009, zkoffice): options read before the start,
+// actions carried out in order, and what every program takes the same way: the settings file
+// (--registry), the answer to message boxes (--answer), the forms' actions (--click
+// FORM.CONTROL, --set, --show) and --help.  A program declares its own options and actions;
+// a bad argument prints the usage and ends with exit code 2.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/form_commands.h"
+
+namespace zk::platform {
+
+class Registry;
+class MessageBoxes;
+
+// The usage lines of the options and actions every program takes.
+extern const char* const kCommonOptionsUsage;
+extern const char* const kFormActionsUsage;
+
+class CommandLine {
+ public:
+  static constexpr int kExitUsage = 2;
+
+  // What checks an option's or action's value: the reason it is refused, or nothing.
+  using Check = std::function<std::optional<std::string>(const std::string& value)>;
+
+  // `program` names the program in messages; `usage` is printed with them.
+  CommandLine(std::string program, std::string usage);
+
+  // An option without a value, run when met (the second form may refuse it).
+  void Flag(const std::string& name, std::function<void()> set);
+  void Flag(const std::string& name, Check set);
+  // An option with a value: `set` takes it, or gives the reason it is refused.
+  void Option(const std::string& name, Check set);
+  // An action, kept in `actions` in order; with a value when `takesValue`, checked by `check`.
+  void Action(const std::string& name, bool takesValue, Check check = {});
+  // --click, --set and --show for the forms.  With `plainClick` a --click of a name without a
+  // form (a toolbar button, say) is an action of the program's own; else it is refused.
+  void FormActions(bool plainClick);
+
+  // Reads argv[first ...].  Nothing: the program goes on; else its exit code (0 after --help,
+  // kExitUsage after a bad argument, with the reason and the usage on standard error).
+  std::optional<int> Parse(int argc, const char* const* argv, int first = 1);
+  // Prints the reason and the usage on standard error; returns kExitUsage.
+  int Usage(const std::string& why) const;
+
+  std::deque<CommandAction> actions;
+  std::optional<std::string> registryFile;  // --registry
+  int32_t answer = 0;                       // --answer: a message-box answer, 0 for none
+
+  // Binds the registry to the settings file (--registry, else the default one).  When it
+  // cannot be read the reason is printed and nothing is bound.
+  std::optional<std::filesystem::path> BindSettingsFile(Registry& registry) const;
+  // The answer for message boxes, and each box shown printed on standard error.
+  void ReportMessageBoxes(MessageBoxes& boxes) const;
+
+ private:
+  struct Entry {
+    enum Kind { FlagKind, OptionKind, ActionKind } kind;
+    std::function<void()> flag;
+    Check check;
+    bool takesValue = false;
+  };
+  std::string program_, usage_;
+  std::map<std::string, Entry> entries_;
+};
+
+}  // namespace zk::platform
