@@ -259,6 +259,14 @@ struct LegacyEngine::Impl {
     phoneticPrevkey = phoneticCurrentkey;
   }
 
+  // A user's key that reaches the application: one that no control of this engine reported
+  // (Space, Backspace, Tab, the digits, the arrows ...) or Enter ends the syllable, so a
+  // vowel after it starts afresh instead of rewriting the text before it.
+  void KeyPassed(const platform::PassedKey& key) {
+    const bool reported = serial == keyboard.KeyDownSerial();
+    if (!reported || key.vk == platform::vk::Return) phoneticPrevkey = phoneticCurrentkey = 0;
+  }
+
   // --- Hotkeys
 
   void WinHook1(int32_t& keyCode, int16_t /*shiftstate*/, bool& discard) {
@@ -283,6 +291,7 @@ LegacyEngine::LegacyEngine(EngineState& state, platform::Desktop& desktop, ILega
   i.hookKbd2.KeyEvent = [this](int32_t& k, int16_t s, bool& d) { HookKbd2_KeyEvent(k, s, d); };
   i.hookKbd5.KeyEvent = [this](int32_t& k, int16_t s, bool& d) { HookKbd5_KeyEvent(k, s, d); };
   i.winHook1.KeyEvent = [this](int32_t& k, int16_t s, bool& d) { WinHook1_KeyEvent(k, s, d); };
+  i.hookKbd2.KeyPassed = [this](const platform::PassedKey& k) { impl_->KeyPassed(k); };
 }
 
 LegacyEngine::~LegacyEngine() = default;
@@ -296,6 +305,7 @@ void LegacyEngine::ApplyModes(TypingModeId mode, bool typewriter) {
   Impl& i = *impl_;
   i.GiveBack();
   i.shiftDown = false;
+  i.phoneticPrevkey = i.phoneticCurrentkey = 0;
   if (mode == TypingLatin) {
     i.hookKbd1.HookState(0);
     i.hookKbd2.HookState(0);

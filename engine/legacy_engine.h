@@ -57,7 +57,8 @@ class LegacyEngine {
 
   // The hook states for a typing mode and layout (frmZK.DoFrmZK): Latin all three engine
   // controls off; Geez phonetic HookKbd1 and HookKbd2 on; Geez typewriter HookKbd5 on.
-  // Also forgets a held Shift (bShiftDown), as every change of mode or layout must.
+  // Also forgets a held Shift (bShiftDown) and the pending phonetic consonant, as every change
+  // of mode or layout must.
   void ApplyModes(TypingModeId mode, bool typewriter);
   // Forgets a held Shift: an unshifted typewriter key is typed again.
   void ResetShiftDown();

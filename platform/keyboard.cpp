@@ -216,7 +216,7 @@ void KeyboardBus::Route(const Event& e) {
   if (!e.injected) {
     bool told = false;
     for (WinHook* h : hooks) {
-      if (std::find(hooks_.begin(), hooks_.end(), h) == hooks_.end() || !h->KeyPassed) continue;
+      if (std::find(hooks_.begin(), hooks_.end(), h) == hooks_.end() || !h->Enabled() || !h->KeyPassed) continue;
       h->KeyPassed({e.vk, MakeHookKey(e.vk, mods)});
       told = true;
     }

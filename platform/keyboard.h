@@ -108,7 +108,8 @@ class WinHook {
   // shift state, discard).
   std::function<void(KeyDownHookArgs&)> KeyDownHookLL;
   std::function<void(int32_t& keyCode, int16_t shift, bool& discard)> KeyEvent;
-  // Told about each user key that passes to the application, before it gets there.
+  // Told about each user key that passes to the application, before it gets there (while the
+  // control is enabled).
   std::function<void(const PassedKey&)> KeyPassed;
 
  private:

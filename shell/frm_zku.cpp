@@ -308,7 +308,9 @@ void frmZKU::ConfirmExit() {
 void frmZKU::Form_QueryUnload(int32_t& /*cancel*/, int32_t /*unloadMode*/) { SkipOnError([&] { SaveSettings(); }); }
 
 void frmZKU::Form_Unload(int32_t& /*cancel*/) {
-  // The hook control and the re-arm timer go with the form: no key reaches this engine any more.
+  // What the layout holds pending is typed; then the hook control and the re-arm timer go with
+  // the form: no key reaches this engine any more.
+  SkipOnError([&] { engine_->ForgetPreviousKey(); });
   engine_->HookKbd5().Enabled(false);
   engine_->Timer2().Enabled(false);
   DestroyTrayIcon();

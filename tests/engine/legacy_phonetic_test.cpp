@@ -115,6 +115,21 @@ TEST(LegacyPhonetic, PendingConsonantForgotten) {
   }
 }
 
+// A key that reaches the application uncoded (Space, Backspace, Tab, a digit, an arrow) or
+// Enter ends the syllable: a vowel after it rewrites nothing typed before it.
+TEST(LegacyPhonetic, KeysThatPassEndTheSyllable) {
+  ExpectPhonetic({
+      {u"b a", "62 20"},
+      {u"b{ENTER}a", "62 0A"},
+      {u"b{TAB}a", "62 09"},
+      {u"b1a", "62 31"},
+      {u"s b{BS}a", "73 20"},
+      {u"b{BS}{BS}a", ""},
+      {u"b{BS}ba", "C6"},      // a consonant typed again starts a syllable
+      {u"b a ba", "62 20 20 C6"},
+  });
+}
+
 // The key memory: B, then a key that leaves it unchanged, then A still combines.
 TEST(LegacyPhonetic, KeyMemory) {
   LegacyTypist t(false);

@@ -386,6 +386,23 @@ TEST_F(LegacyToolbarTest, SwitchingFromTheMenusAndBackKeepsEverythingConsistent)
   EXPECT_EQ(p.state.CurrentTypingMode, engine::TypingGeez);
 }
 
+// A consonant the Alpas layout holds is typed when its toolbar unloads; the unloaded engine
+// hears no key after that.
+TEST_F(LegacyToolbarTest, TheUnicodeEngineEndsWithItsToolbar) {
+  Set(u"KBType", "1");
+  Set(u"TypingMode", "0");
+  Start();
+  m->desktop.keyboard.UserType(u"s", 30);
+  m->desktop.loop.Advance(30);
+  EXPECT_EQ(m->desktop.app.Text(), u"");
+  Unicode().FindMenuItem(u"mnuNonUnicode")->Click();
+  m->desktop.loop.DoEvents();
+  const std::u16string typed = m->desktop.app.Text();
+  EXPECT_EQ(typed, u"\u1235");
+  Type(u"b a");
+  EXPECT_EQ(m->desktop.app.Text(), typed + u"b ");
+}
+
 TEST_F(LegacyToolbarTest, TheUnicodeItemDoesNothingOnWindows9x) {
   m->os.Simulate(*FindWindowsVersion("98"));
   Set(u"TypingMode", "0");
