@@ -102,10 +102,7 @@ void frmZK::zkTypingMode(engine::TypingModeId eModeVal) { state_.CurrentTypingMo
 engine::LegacyLayoutId frmZK::zkKBLayout() const { return state_.KBLayout; }
 void frmZK::zkKBLayout(engine::LegacyLayoutId eKBVal) { state_.KBLayout = eKBVal; }
 
-frmTray& frmZK::mfrmTray() {
-  if (!tray_) throw ZkError(91, ToUtf8(services_.forms.app.EXEName), "Object variable or With block variable not set");
-  return *tray_;
-}
+frmTray& frmZK::mfrmTray() { return tray_.Required(); }
 
 Button* frmZK::FindButton(const std::u16string& name) {
   for (Button* b : {&cbGeez_, &cbLatin_, &cbPhonetic_, &cbType_, &cbKeyView, &cbMin, &cbExit, &cbEditor}) {
@@ -142,21 +139,9 @@ void frmZK::Form_Load() {
 bool frmZK::LoadSettings() {
   if (!settings_) return false;
   cRegistry& s = *settings_;
-  bool haveKey = false;
-  SkipOnError([&] {
-    if (!s.KeyExists()) s.CreateKey();
-  });
-  SkipOnError([&] { haveKey = s.KeyExists(); });
-  // Without the key every value below reads as its default, so the toolbar still shows.
+  const bool haveKey = toolbar::ReadPlacementAndMode(s, *this, services_.forms, state_);
   using toolbar::AsLong;
   using toolbar::Read;
-  const Variant top = Read(s, u"Top", int32_t{0});
-  SkipOnError([&] { Top(toolbar::PlaceOnScreen(top, services_.forms.ScreenHeight(), Height())); });
-  const Variant left = Read(s, u"Left", int32_t{0});
-  SkipOnError([&] { Left(toolbar::PlaceOnScreen(left, services_.forms.ScreenWidth(), Width())); });
-  if (const auto mode = AsLong(Read(s, u"TypingMode", int32_t{engine::TypingLatin}))) {
-    zkTypingMode(engine::TypingModeFromNumber(*mode));
-  }
   if (toolbar::StoredEncodingIsLegacy(s, os_.IsWin9x())) {
     zkKBLayout(engine::LegacyLayoutFromNumber(AsLong(Read(s, u"KBType", int32_t{0})).value_or(0)));
   } else {
@@ -164,25 +149,17 @@ bool frmZK::LoadSettings() {
     // its Typewriter stays the typewriter, every other layout becomes the phonetic one.
     zkKBLayout(toolbar::LegacyLayoutOf(state_.CurrentKBType));
   }
-  showToolbar9X_ = toolbar::IsOne(Read(s, u"Toolbar", int32_t{1})).value_or(true);
-  if (toolbar::IsOne(Read(s, u"FTime", int32_t{1})).value_or(true)) {
-    // The first start is over only once auto-start is registered.
-    if (toolbar::RegisterAutoStart(services_.settings, services_.forms.app.Path, u"zk2009", u"zk2009.EXE")) {
-      toolbar::WriteText(s, u"FTime", std::u16string(u"0"));
-    }
-  }
+  showToolbar9X_ =
+      toolbar::ReadShowAtStartAndFirstStart(s, services_.settings, services_.forms.app.Path, u"zk2009", u"zk2009.EXE");
   return haveKey;
 }
 
 void frmZK::SaveSettings() { toolbar::SavePlacement(services_.settings, *this, services_.forms.app.Path); }
 
 void frmZK::CreateTrayIcon() {
-  if (tray_) return;
-  tray_ = std::make_unique<frmTray>(services_.forms, services_.notifyArea, services_.popupMenus);
-  tray_->MenuClick = [this](int32_t i, const std::u16string& k) { mfrmTray_MenuClick(i, k); };
-  tray_->SysTrayMouseDown = [this](int32_t b) { mfrmTray_SysTrayMouseDown(b); };
-  SkipOnError([&] { tray_->Initialise(hWnd()); });
-  toolbar::FillTrayMenu(*tray_, kTrayItems, u"Zanvik 2009 (Non-Unicode)");
+  tray_.Create(
+      hWnd(), kTrayItems, u"Zanvik 2009 (Non-Unicode)", [this](int32_t i, const std::u16string& k) { mfrmTray_MenuClick(i, k); },
+      [this](int32_t b) { mfrmTray_SysTrayMouseDown(b); });
   SkipOnError([&] { UpdateTrayIcon(); });
 }
 
@@ -190,12 +167,7 @@ void frmZK::UpdateTrayIcon() {
   mfrmTray().IconHandle(zkTypingMode() == engine::TypingLatin ? imgLatin_.Picture : imgGeez_.Picture);
 }
 
-void frmZK::DestroyTrayIcon() {
-  if (!tray_) return;
-  SkipOnError([&] { tray_->Unload(); });
-  // The tray form may be the one whose event is running: it goes when the form does.
-  retired_.push_back(std::move(tray_));
-}
+void frmZK::DestroyTrayIcon() { tray_.Destroy(); }
 
 // --- activation, modes, buttons, tray ---------------------------------------------------------
 
@@ -259,21 +231,11 @@ void frmZK::mfrmTray_MenuClick(int32_t /*lIndex*/, const std::u16string& sKey) {
   } else if (sKey == u"keyEditor") {
     SkipOnError([&] { services_.accessories.ToggleEditor(); });
   } else if (sKey == u"keyToolbar") {
-    if (Visible()) {
-      SkipOnError([&] { Hide(); });
-    } else {
-      SkipOnError([&] { Show(); });
-      const bool latin = zkTypingMode() == engine::TypingLatin;
-      if (cbGeez_.Visible == latin) cbGeez_.Visible = !latin;
-      if (cbLatin_.Visible != latin) cbLatin_.Visible = latin;
-    }
+    toolbar::ShowOrHideToolbar(*this, *this, zkTypingMode());
   } else if (sKey == u"keyOptions") {
     SkipOnError([&] { ShowOptions(); });
   } else if (sKey == u"keyHelp") {
-    SkipOnError([&] {
-      const std::u16string folder = services_.forms.app.Path;
-      mKeysU::ShellRun(services_.shell, u"\"" + folder + u"\\ZK2009Help.chm\"", 1, folder);
-    });
+    SkipOnError([&] { toolbar::OpenHelp(services_.shell, services_.forms.app.Path); });
   } else if (sKey == u"keyExit") {
     SkipOnError([&] { ConfirmExit(); });
   }

@@ -17,6 +17,7 @@
 #include "shell/form_services.h"
 #include "shell/frm_tray.h"
 #include "shell/m_general.h"
+#include "shell/toolbar_settings.h"
 
 namespace zk::shell {
 
@@ -69,7 +70,7 @@ class frmZK : public platform::Form,
 
   engine::LegacyEngine& Engine() { return *engine_; }
   engine::LegacyModes& Modes() { return *modes_; }
-  frmTray* Tray() { return tray_.get(); }
+  frmTray* Tray() { return tray_.Get(); }
 
   // ToolbarSurface
   platform::Button& cbGeez() override { return cbGeez_; }
@@ -131,8 +132,7 @@ class frmZK : public platform::Form,
   std::unique_ptr<engine::LegacyEngine> engine_;
   std::unique_ptr<engine::LegacyModes> modes_;
   std::unique_ptr<cRegistry> settings_;
-  std::unique_ptr<frmTray> tray_;
-  std::vector<std::unique_ptr<frmTray>> retired_;
+  toolbar::ToolbarTray tray_{services_};
   bool showToolbar9X_ = false;
   bool inSysTray_ = false;
   bool activatedOnce_ = false;

@@ -101,10 +101,7 @@ void frmZKU::zkKBLayoutNT(engine::LegacyLayoutId eKBVal) {
   if (state_.KBLayout != eKBVal) state_.KBLayout = eKBVal;
 }
 
-frmTray& frmZKU::mfrmTray() {
-  if (!tray_) throw ZkError(91, ToUtf8(services_.forms.app.EXEName), "Object variable or With block variable not set");
-  return *tray_;
-}
+frmTray& frmZKU::mfrmTray() { return tray_.Required(); }
 
 Button* frmZKU::FindButton(const std::u16string& name) {
   for (Button* b : {&cbGeez_, &cbLatin_, &cbPhonetic_, &cbType_, &cbKeyView, &cbMin, &cbExit}) {
@@ -142,21 +139,9 @@ void frmZKU::Form_Load() {
 bool frmZKU::LoadSettings() {
   if (!settings_) return false;
   cRegistry& s = *settings_;
-  bool haveKey = false;
-  SkipOnError([&] {
-    if (!s.KeyExists()) s.CreateKey();
-  });
-  SkipOnError([&] { haveKey = s.KeyExists(); });
-  // Without the key every value below reads as its default.
+  const bool haveKey = toolbar::ReadPlacementAndMode(s, *this, services_.forms, state_);
   using toolbar::AsLong;
   using toolbar::Read;
-  const Variant top = Read(s, u"Top", int32_t{0});
-  SkipOnError([&] { Top(toolbar::PlaceOnScreen(top, services_.forms.ScreenHeight(), Height())); });
-  const Variant left = Read(s, u"Left", int32_t{0});
-  SkipOnError([&] { Left(toolbar::PlaceOnScreen(left, services_.forms.ScreenWidth(), Width())); });
-  if (const auto mode = AsLong(Read(s, u"TypingMode", int32_t{engine::TypingLatin}))) {
-    zkTypingMode(engine::TypingModeFromNumber(*mode));
-  }
   if (toolbar::StoredEncodingIsLegacy(s, false)) {
     // The stored layout is the legacy engine's (this toolbar took over from it by its menu):
     // its typewriter stays the Typewriter, its phonetic layout becomes Zanvik phonetic.
@@ -164,11 +149,8 @@ bool frmZKU::LoadSettings() {
   } else if (const auto layout = AsLong(Read(s, u"KBType", int32_t{engine::LayoutPhonetic}))) {
     SkipOnError([&] { engine_->Modes().SelectLayout(static_cast<engine::LayoutId>(*layout)); });
   }
-  ShowToolbar(toolbar::IsOne(Read(s, u"Toolbar", int32_t{1})).value_or(true));
-  if (toolbar::IsOne(Read(s, u"FTime", int32_t{1})).value_or(true)) {
-    // The first start is over only once auto-start is registered.
-    if (RegisterAutoStart()) toolbar::WriteText(s, u"FTime", std::u16string(u"0"));
-  }
+  ShowToolbar(
+      toolbar::ReadShowAtStartAndFirstStart(s, services_.settings, services_.forms.app.Path, u"ZK2009", u"ZK2009.EXE"));
   return haveKey;
 }
 
@@ -181,12 +163,9 @@ bool frmZKU::RegisterAutoStart() {
 }
 
 void frmZKU::CreateTrayIcon() {
-  if (tray_) return;
-  tray_ = std::make_unique<frmTray>(services_.forms, services_.notifyArea, services_.popupMenus);
-  tray_->MenuClick = [this](int32_t i, const std::u16string& k) { mfrmTray_MenuClick(i, k); };
-  tray_->SysTrayMouseDown = [this](int32_t b) { mfrmTray_SysTrayMouseDown(b); };
-  SkipOnError([&] { tray_->Initialise(hWnd()); });
-  toolbar::FillTrayMenu(*tray_, kTrayItems, u"Zanvik 2009");
+  tray_.Create(
+      hWnd(), kTrayItems, u"Zanvik 2009", [this](int32_t i, const std::u16string& k) { mfrmTray_MenuClick(i, k); },
+      [this](int32_t b) { mfrmTray_SysTrayMouseDown(b); });
   SkipOnError([&] { UpdateTrayIcon(); });
 }
 
@@ -194,12 +173,7 @@ void frmZKU::UpdateTrayIcon() {
   mfrmTray().IconHandle(zkTypingMode() == engine::TypingLatin ? imgLatin_.Picture : imgGeez_.Picture);
 }
 
-void frmZKU::DestroyTrayIcon() {
-  if (!tray_) return;
-  SkipOnError([&] { tray_->Unload(); });
-  // The tray form may be the one whose event is running: it goes when the form does.
-  retired_.push_back(std::move(tray_));
-}
+void frmZKU::DestroyTrayIcon() { tray_.Destroy(); }
 
 // --- activation, buttons, tray ---------------------------------------------------------------
 
@@ -263,22 +237,12 @@ void frmZKU::mfrmTray_MenuClick(int32_t /*lIndex*/, const std::u16string& sKey) 
   } else if (sKey == u"keyLayout") {
     ShowKeyboardLayout();
   } else if (sKey == u"keyToolbar") {
-    if (Visible()) {
-      SkipOnError([&] { Hide(); });
-    } else {
-      SkipOnError([&] { Show(); });
-      const bool latin = zkTypingMode() == engine::TypingLatin;
-      if (cbGeez_.Visible == latin) cbGeez_.Visible = !latin;
-      if (cbLatin_.Visible != latin) cbLatin_.Visible = latin;
-    }
+    toolbar::ShowOrHideToolbar(*this, *this, zkTypingMode());
     SkipOnError([&] { mfrmTray().CheckMenu(kShowHideItem); });
   } else if (sKey == u"keyOptions") {
     SkipOnError([&] { ShowOptions(); });
   } else if (sKey == u"keyHelp") {
-    SkipOnError([&] {
-      std::u16string folder = services_.forms.app.Path;
-      mKeysU::ShellRun(services_.shell, u"\"" + folder + u"\\ZK2009Help.chm\"", 1, folder);
-    });
+    SkipOnError([&] { toolbar::OpenHelp(services_.shell, services_.forms.app.Path); });
   } else if (sKey == u"keyExit") {
     SkipOnError([&] { ConfirmExit(); });
   }

@@ -15,6 +15,7 @@
 #include "shell/form_services.h"
 #include "shell/frm_tray.h"
 #include "shell/m_general.h"
+#include "shell/toolbar_settings.h"
 
 namespace zk::shell {
 
@@ -59,7 +60,7 @@ class frmZKU : public platform::Form, public ToolbarSurface, public IOptionsOwne
 
   platform::Timer& Timer2() { return engine_->Timer2(); }
   engine::UnicodeEngine& Engine() { return *engine_; }
-  frmTray* Tray() { return tray_.get(); }
+  frmTray* Tray() { return tray_.Get(); }
 
   // ToolbarSurface
   platform::Button& cbGeez() override { return cbGeez_; }
@@ -118,8 +119,7 @@ class frmZKU : public platform::Form, public ToolbarSurface, public IOptionsOwne
   COS os_;  // the form's and its layouts' OS facts
   std::unique_ptr<engine::UnicodeEngine> engine_;
   std::unique_ptr<cRegistry> settings_;
-  std::unique_ptr<frmTray> tray_;
-  std::vector<std::unique_ptr<frmTray>> retired_;
+  toolbar::ToolbarTray tray_{services_};
   bool showToolbar_ = false;
   bool inSysTray_ = false;
   bool activatedOnce_ = false;

@@ -5,7 +5,6 @@
 
 #include "platform/error.h"
 #include "platform/text.h"
-#include "shell/m_general.h"
 
 namespace zk::shell::toolbar {
 
@@ -52,6 +51,31 @@ int32_t PlaceOnScreen(const Variant& stored, int32_t screen, int32_t size) {
   return std::clamp(pos, 0, std::max(screen - size, 0));
 }
 
+bool ReadPlacementAndMode(cRegistry& s, Form& form, const Forms& screen, engine::EngineState& state) {
+  bool haveKey = false;
+  SkipOnError([&] {
+    if (!s.KeyExists()) s.CreateKey();
+  });
+  SkipOnError([&] { haveKey = s.KeyExists(); });
+  const Variant top = Read(s, u"Top", int32_t{0});
+  SkipOnError([&] { form.Top(PlaceOnScreen(top, screen.ScreenHeight(), form.Height())); });
+  const Variant left = Read(s, u"Left", int32_t{0});
+  SkipOnError([&] { form.Left(PlaceOnScreen(left, screen.ScreenWidth(), form.Width())); });
+  if (const auto mode = AsLong(Read(s, u"TypingMode", int32_t{engine::TypingLatin}))) {
+    state.CurrentTypingMode = engine::TypingModeFromNumber(*mode);
+  }
+  return haveKey;
+}
+
+bool ReadShowAtStartAndFirstStart(cRegistry& s, ISettingsStore& settings, const std::u16string& folder,
+                                  const char16_t* name, const char16_t* file) {
+  const bool show = IsOne(Read(s, u"Toolbar", int32_t{1})).value_or(true);
+  if (IsOne(Read(s, u"FTime", int32_t{1})).value_or(true)) {
+    if (RegisterAutoStart(settings, folder, name, file)) WriteText(s, u"FTime", std::u16string(u"0"));
+  }
+  return show;
+}
+
 bool AutoStartRegistered(ISettingsStore& settings, const char16_t* name) {
   auto s = settings.OpenSettings(HKEY_LOCAL_MACHINE, kRunKey);
   bool registered = false;
@@ -84,13 +108,46 @@ void SavePlacement(ISettingsStore& settings, const Form& form, const std::u16str
   WriteText(*s, u"Path", folder);
 }
 
-void FillTrayMenu(frmTray& tray, std::span<const TrayItem> items, const std::u16string& tip) {
+void ToolbarTray::Create(HWND owner, std::span<const TrayItem> items, const std::u16string& tip,
+                         std::function<void(int32_t, const std::u16string&)> menuClick,
+                         std::function<void(int32_t)> mouseDown) {
+  if (tray_) return;
+  tray_ = std::make_unique<frmTray>(services_.forms, services_.notifyArea, services_.popupMenus);
+  tray_->MenuClick = std::move(menuClick);
+  tray_->SysTrayMouseDown = std::move(mouseDown);
+  SkipOnError([&] { tray_->Initialise(owner); });
   for (const auto& item : items) {
     SkipOnError([&] {
-      tray.AddMenuItem(FromCp1252(item.caption), std::u16string(item.key), item.isDefault, 0, 0, -1, false, true);
+      tray_->AddMenuItem(FromCp1252(item.caption), std::u16string(item.key), item.isDefault, 0, 0, -1, false, true);
     });
   }
-  SkipOnError([&] { tray.ToolTip(tip); });
+  SkipOnError([&] { tray_->ToolTip(tip); });
+}
+
+void ToolbarTray::Destroy() {
+  if (!tray_) return;
+  SkipOnError([&] { tray_->Unload(); });
+  retired_.push_back(std::move(tray_));
+}
+
+frmTray& ToolbarTray::Required() const {
+  if (!tray_) throw ZkError(91, ToUtf8(services_.forms.app.EXEName), "Object variable or With block variable not set");
+  return *tray_;
+}
+
+void ShowOrHideToolbar(Form& form, ToolbarSurface& surface, engine::TypingModeId mode) {
+  if (form.Visible()) {
+    SkipOnError([&] { form.Hide(); });
+    return;
+  }
+  SkipOnError([&] { form.Show(); });
+  const bool latin = mode == engine::TypingLatin;
+  if (surface.cbGeez().Visible == latin) surface.cbGeez().Visible = !latin;
+  if (surface.cbLatin().Visible != latin) surface.cbLatin().Visible = latin;
+}
+
+void OpenHelp(IShell& shell, const std::u16string& folder) {
+  mKeysU::ShellRun(shell, u"\"" + folder + u"\\ZK2009Help.chm\"", 1, folder);
 }
 
 bool StoredEncodingIsLegacy(cRegistry& s, bool win9x) {
