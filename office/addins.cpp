@@ -87,6 +87,26 @@ void UnregisterAddIn(IRegistry& r, const AddInRegistration& a) {
   if (!a.host.empty()) r.RegDeleteKey(HKEY_CURRENT_USER, u"Software\\Microsoft\\Office\\" + a.host + u"\\Addins\\" + a.progId);
 }
 
+int32_t RegisterServer(IRegistry* registry, const char* libraryPath, std::span<const AddInRegistration> classes) {
+  if (!registry || !libraryPath) return 1;
+  try {
+    for (const auto& c : classes) RegisterAddIn(*registry, c, libraryPath);
+  } catch (const std::exception&) {
+    return 1;
+  }
+  return 0;
+}
+
+int32_t UnregisterServer(IRegistry* registry, std::span<const AddInRegistration> classes) {
+  if (!registry) return 1;
+  try {
+    for (const auto& c : classes) UnregisterAddIn(*registry, c);
+  } catch (const std::exception&) {
+    return 1;
+  }
+  return 0;
+}
+
 AddIns::AddIns(Host& host, IRegistry& registry) : host_(host), registry_(registry) {
   host_.CommandBars().beforeClick = [this](const CommandBarControl& c) {
     const std::u16string& a = c.OnAction;

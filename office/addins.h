@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,10 @@ struct AddInRegistration {
 
 void RegisterAddIn(platform::IRegistry& registry, const AddInRegistration& r, const std::string& libraryPath);
 void UnregisterAddIn(platform::IRegistry& registry, const AddInRegistration& r);
+// What a library's ZkDllRegisterServer and ZkDllUnregisterServer do with all of its classes:
+// 0 when done, 1 when the registry or the path is missing or a write failed.
+int32_t RegisterServer(platform::IRegistry* registry, const char* libraryPath, std::span<const AddInRegistration> classes);
+int32_t UnregisterServer(platform::IRegistry* registry, std::span<const AddInRegistration> classes);
 
 // The host's add-ins.
 class AddIns {

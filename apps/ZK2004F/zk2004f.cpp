@@ -1,7 +1,7 @@
 // ZK2004F: the find-and-replace add-in library.  Word loads it through its registration
 // (pQuorvel.AddInDesigner1 under Word's Addins key, LoadBehavior 3: at every start) and connects
 // its add-in class, which puts "Find and Replace (Geez)" on the Edit bar.
-#include <exception>
+#include <span>
 
 #include "addins/wordsearch/add_in_designer.h"
 #include "office/addins.h"
@@ -15,6 +15,12 @@ zk::basSharedCode& Shared() {
   return shared;
 }
 
+// The library's one class.
+std::span<const zk::office::AddInRegistration> Classes() {
+  static const zk::office::AddInRegistration classes[] = {zk::wordsearch::Registration()};
+  return classes;
+}
+
 }  // namespace
 
 extern "C" uint32_t ZkAddInAbi() { return zk::office::kAddInAbiVersion; }
@@ -25,21 +31,9 @@ extern "C" zk::office::IAddIn* ZkAddInCreate(const char* progId) {
 }
 
 extern "C" int32_t ZkDllRegisterServer(zk::platform::IRegistry* registry, const char* libraryPath) {
-  if (!registry || !libraryPath) return 1;
-  try {
-    zk::office::RegisterAddIn(*registry, zk::wordsearch::Registration(), libraryPath);
-  } catch (const std::exception&) {
-    return 1;
-  }
-  return 0;
+  return zk::office::RegisterServer(registry, libraryPath, Classes());
 }
 
 extern "C" int32_t ZkDllUnregisterServer(zk::platform::IRegistry* registry) {
-  if (!registry) return 1;
-  try {
-    zk::office::UnregisterAddIn(*registry, zk::wordsearch::Registration());
-  } catch (const std::exception&) {
-    return 1;
-  }
-  return 0;
+  return zk::office::UnregisterServer(registry, Classes());
 }

@@ -38,21 +38,7 @@ extern "C" IAddIn* ZkAddInCreate(const char* progId) {
 }
 
 extern "C" int32_t ZkDllRegisterServer(zk::platform::IRegistry* registry, const char* libraryPath) {
-  if (!registry || !libraryPath) return 1;
-  try {
-    for (const auto& c : kClasses) RegisterAddIn(*registry, c, libraryPath);
-  } catch (const std::exception&) {
-    return 1;
-  }
-  return 0;
+  return RegisterServer(registry, libraryPath, kClasses);
 }
 
-extern "C" int32_t ZkDllUnregisterServer(zk::platform::IRegistry* registry) {
-  if (!registry) return 1;
-  try {
-    for (const auto& c : kClasses) UnregisterAddIn(*registry, c);
-  } catch (const std::exception&) {
-    return 1;
-  }
-  return 0;
-}
+extern "C" int32_t ZkDllUnregisterServer(zk::platform::IRegistry* registry) { return UnregisterServer(registry, kClasses); }

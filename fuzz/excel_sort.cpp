@@ -1,0 +1,88 @@
+// The Excel add-in's sort on whatever workbook the reader accepts, by each column of the used
+// range (up to a size); the input's last byte chooses the order, the header row, the language
+// and the encoding.  Whatever the cells hold, every row must come back whole and every cell
+// exactly; a sort that Excel refuses must leave the sheet as it was.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "addins/excel/excel_sort.h"
+#include "office/excel.h"
+#include "office/package.h"
+#include "platform/error.h"
+
+namespace {
+
+using namespace zk::office;
+
+// The rows of the range as their cells' contents, one text per row.
+std::vector<std::u16string> Rows(excel::Worksheet& ws, const excel::Range& r) {
+  std::vector<std::u16string> out;
+  for (int32_t row = r.Row(); row <= r.LastRow(); ++row) {
+    std::u16string line;
+    for (int32_t col = r.Column(); col <= r.LastColumn(); ++col) {
+      if (const excel::Cell* c = ws.Get(row, col)) {
+        line += static_cast<char16_t>(u'0' + static_cast<int>(c->value.type));
+        line += c->value.text + u'\x1f' + zk::office::excel::NumberText(c->value.number) + u'\x1f' + c->formula + u'\x1f' +
+                static_cast<char16_t>(c->style + 1) + static_cast<char16_t>(c->sharedFormula ? u'S' : u's');
+      }
+      line += u'\x1e';
+    }
+    out.push_back(std::move(line));
+  }
+  return out;
+}
+
+// An input that starts with "<" is taken as the part xl/worksheets/sheet1.xml of a package made
+// around it (as the .xlsx reader's target does).
+std::string Bytes(const uint8_t* data, size_t size) {
+  std::string in(reinterpret_cast<const char*>(data), size);
+  if (in.empty() || in[0] != '<') return in;
+  static const std::string tmpl = excel::Workbook().ToBytes();
+  Package p = Package::FromBytes(tmpl, "template");
+  p.SetPart("xl/worksheets/sheet1.xml", std::move(in));
+  return p.ToBytes();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const uint8_t choice = data[size - 1];
+  try {
+    auto b = excel::Workbook::FromBytes(Bytes(data, size - 1), "fuzz.xlsx");
+    excel::Worksheet& ws = b->Sheet(1);
+    const excel::Range used = ws.UsedRange();
+    if (static_cast<int64_t>(used.RowsCount()) * used.ColumnsCount() > 20000 || used.ColumnsCount() > 8) return 0;
+    for (int32_t col = used.Column(); col <= used.LastColumn(); ++col) {
+      zk::excel_addin::SortChoice c;
+      c.column = col;
+      c.order = (choice & 1) ? excel::xlDescending : excel::xlAscending;
+      c.header = (choice & 2) ? excel::xlYes : excel::xlNo;
+      c.tigrigna = choice & 4;
+      c.unicode = !(choice & 8);
+      std::vector<std::u16string> before = Rows(ws, used);
+      bool refused = false;
+      try {
+        zk::excel_addin::SortRangeByColumn(used, c);
+      } catch (const zk::ZkError&) {
+        refused = true;
+      }
+      std::vector<std::u16string> after = Rows(ws, used);
+      if (refused) {
+        if (after != before) std::abort();  // a refused sort changed the sheet
+        continue;
+      }
+      std::sort(before.begin(), before.end());
+      std::sort(after.begin(), after.end());
+      if (after != before) std::abort();  // a row or a cell did not come back exactly
+    }
+  } catch (const FileFormatError&) {
+  } catch (const zk::ZkError&) {
+  }
+  return 0;
+}
