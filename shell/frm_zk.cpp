@@ -189,6 +189,11 @@ void frmZK::ToggleLayout() { modes_->ToggleLayout(); }
 
 void frmZK::ShowModes(engine::TypingModeId mode, bool typewriter) { mGeneral::DoStartup(*this, mode, typewriter); }
 
+void frmZK::HideUncheckItem8() {
+  SkipOnError([&] { mfrmTray().Checked(8, false); });
+  Hide();
+}
+
 void frmZK::FlipTypingMode() {
   SkipOnError([&] { zkTypingMode(zkTypingMode() == engine::TypingLatin ? engine::TypingGeez : engine::TypingLatin); });
 }

@@ -61,12 +61,17 @@ class frmZK : public platform::Form,
   void ShowOptions();
 
   // Procedures that nothing calls: the converter and the about box started from the program
-  // folder, the form hidden or shown, and the typing mode flipped without showing it.
+  // folder, the form hidden or shown (once with tray item 8's check cleared), the tray icon
+  // removed (nothing happens when there is none), the typing mode flipped without showing
+  // it, and one that does nothing.
   void ShowConverter();
   void ShowAbout();
   void HideForm() { Visible(false); }
   void ShowForm() { Visible(true); }
+  void HideUncheckItem8();
+  void UnloadTrayForm() { DestroyTrayIcon(); }
   void FlipTypingMode();
+  void NoOp(int32_t, int32_t, int32_t, int32_t) {}
 
   engine::LegacyEngine& Engine() { return *engine_; }
   engine::LegacyModes& Modes() { return *modes_; }

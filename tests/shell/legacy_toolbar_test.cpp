@@ -274,6 +274,27 @@ TEST_F(LegacyToolbarTest, TheMenuAndTheTrayMenuReadAsTheyShould) {
   EXPECT_EQ(m->shell.started[0].path, u"C:\\Program Files\\Zanvik\\zkviewn.exe");
 }
 
+TEST_F(LegacyToolbarTest, ProceduresNothingCalls) {
+  frmZK& f = StartLegacy("0", "0");
+  f.ShowConverter();
+  f.ShowAbout();
+  ASSERT_EQ(m->shell.started.size(), 2u);
+  EXPECT_EQ(m->shell.started[0].path, u"C:\\Program Files\\Zanvik\\zkConv.exe");
+  EXPECT_EQ(m->shell.started[1].path, u"C:\\Program Files\\Zanvik\\zkAbout2.exe");
+  f.FlipTypingMode();
+  EXPECT_EQ(program->state.CurrentTypingMode, engine::TypingLatin);
+  EXPECT_EQ(Hooks(f), kPhoneticHooks);  // flipped, not shown
+  f.HideUncheckItem8();
+  EXPECT_FALSE(f.Visible());
+  f.ShowForm();
+  EXPECT_TRUE(f.Visible());
+  f.UnloadTrayForm();
+  EXPECT_TRUE(m->notifyArea.Icons().empty());
+  f.UnloadTrayForm();  // no tray form: nothing happens
+  f.cbGeez().UserClick();  // the toolbar goes on without its tray
+  EXPECT_EQ(Hooks(f), kLatinHooks);
+}
+
 // --- typing through the hooks -----------------------------------------------------------------
 
 TEST_F(LegacyToolbarTest, TypesTheFontsBytesInBothLayouts) {
