@@ -119,8 +119,16 @@ void FormCommands::RunFormAction(const CommandAction& a) {
   }
   const std::string name = t->form + "." + t->control + (t->index >= 0 ? "(" + std::to_string(t->index) + ")" : "");
   Control* c = form->FindControl(FromUtf8(t->control), t->index);
-  if (!c) throw FormCommandError(t->form + " has no control " + name.substr(t->form.size() + 1));
+  MenuItem* item = c || t->index >= 0 ? nullptr : form->FindMenuItem(FromUtf8(t->control));
+  if (!c && !item) throw FormCommandError(t->form + " has no control " + name.substr(t->form.size() + 1));
   if (!form->Loaded() || !form->Visible()) throw FormCommandError(t->form + " is not shown: " + name + " cannot be reached");
+  if (item) {
+    // A menu item is chosen with a click, from its menu.
+    if (a.option != "--click") throw FormCommandError(name + " is a menu item: it takes no value");
+    if (!form->MenuItemUsable(*item)) throw FormCommandError(name + " is hidden or disabled: a user cannot choose it");
+    if (item->Click) item->Click();
+    return;
+  }
   if (!c->Shown()) throw FormCommandError(name + " is hidden: a user cannot reach it");
   if (!c->Usable()) throw FormCommandError(name + " is disabled: a user cannot use it");
   try {

@@ -94,6 +94,50 @@ Control* Form::FindControl(std::u16string_view name, int32_t index) const {
   return nullptr;
 }
 
+void Form::AddMenu(MenuItem& menu) {
+  if (std::find(menus_.begin(), menus_.end(), &menu) == menus_.end()) menus_.push_back(&menu);
+}
+
+namespace {
+
+// Menus nest a few levels; the walk stops at a depth no menu has, and at a cycle.
+constexpr int kMenuDepth = 8;
+
+// The item named `name` below `menu` (or `menu` itself), with the menus on the way to it.
+bool FindInMenu(MenuItem* menu, std::u16string_view name, std::vector<MenuItem*>& path) {
+  if (!menu || path.size() >= kMenuDepth) return false;
+  path.push_back(menu);
+  if (menu->Name == name) return true;
+  for (MenuItem* item : menu->items) {
+    if (FindInMenu(item, name, path)) return true;
+  }
+  path.pop_back();
+  return false;
+}
+
+}  // namespace
+
+MenuItem* Form::FindMenuItem(std::u16string_view name) const {
+  for (MenuItem* m : menus_) {
+    std::vector<MenuItem*> path;
+    if (FindInMenu(m, name, path)) return path.back();
+  }
+  return nullptr;
+}
+
+bool Form::MenuItemUsable(const MenuItem& item) const {
+  for (MenuItem* m : menus_) {
+    std::vector<MenuItem*> path;
+    if (!FindInMenu(m, item.Name, path) || path.back() != &item) continue;
+    if (path.size() == 1) return item.Visible && item.Enabled;
+    for (size_t i = 1; i < path.size(); ++i) {
+      if (!path[i]->Visible || !path[i]->Enabled) return false;
+    }
+    return path.front()->Enabled;
+  }
+  return false;
+}
+
 void Form::ActiveControl(Control* control) {
   if (!control || control->Parent() == this) active_ = control;
 }
@@ -123,11 +167,27 @@ std::string Form::RenderControls() const {
   return out;
 }
 
+std::string Form::RenderMenus() const {
+  std::string out;
+  for (const MenuItem* m : menus_) {
+    out += "  menu " + ToUtf8(m->Name) + ":";
+    for (const MenuItem* item : m->items) {
+      if (!item) continue;
+      out += " " + ToUtf8(item->Name) + " \"" + ToUtf8(item->Caption) + "\"";
+      if (item->Checked) out += " (checked)";
+      if (!item->Visible) out += " (hidden)";
+      if (!item->Enabled) out += " (disabled)";
+    }
+    out += "\n";
+  }
+  return out;
+}
+
 std::string Form::Render() const {
   std::string out = "form " + ToUtf8(name_);
   if (!Caption.empty()) out += " \"" + ToUtf8(Caption) + "\"";
   out += !loaded_ ? " (not loaded)" : !Visible() ? " (hidden)" : ShownModal() ? " (shown modal)" : " (shown)";
-  return out + "\n" + RenderControls();
+  return out + "\n" + RenderControls() + RenderMenus();
 }
 
 void Form::EnsureInitialized() {

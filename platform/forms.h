@@ -171,6 +171,11 @@ class Form {
   const std::vector<Control*>& Controls() const { return controls_; }
   // A control by its name and its index in a control array (-1: a control on its own).
   Control* FindControl(std::u16string_view name, int32_t index = -1) const;
+  // An item of the form's menus by its name (a menu itself included), or none.
+  MenuItem* FindMenuItem(std::u16string_view name) const;
+  // Whether a user can reach a menu item: it and the menus it sits in are visible and
+  // enabled; a menu that is not visible itself is a popup menu, reached where it pops up.
+  bool MenuItemUsable(const MenuItem& item) const;
   Control* ActiveControl() const { return active_; }
   void ActiveControl(Control* control);
   // A readable text rendering: the form, then its controls in order with their captions and
@@ -180,8 +185,11 @@ class Form {
  protected:
   // Puts a control on the form (inside `container` when given, a control of this form).
   void AddControl(Control& control, Control* container = nullptr);
-  // The lines of the controls, as Render gives them.
+  // Gives the form a menu (a menu bar's or a popup menu), with its items.
+  void AddMenu(MenuItem& menu);
+  // The lines of the controls, then the menus, as Render gives them.
   std::string RenderControls() const;
+  std::string RenderMenus() const;
 
   virtual void Form_Initialize() {}
   virtual void Form_Load() {}
@@ -203,6 +211,7 @@ class Form {
   int modalDepth_ = 0;
   WindowRect design_;
   std::vector<Control*> controls_;
+  std::vector<MenuItem*> menus_;
   Control* active_ = nullptr;
 };
 

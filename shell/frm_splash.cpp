@@ -22,6 +22,7 @@ FRMsPLASH::FRMsPLASH(const SplashServices& services)
   Top((services.forms.ScreenHeight() - kHeight) / 2);
   Picture = services.forms.windows.CreateIcon();
   Image2.Picture = services.forms.windows.CreateIcon();
+  AddControl(Image2);
   canvas.Reset(kWidth / kTwipsPerPixel, kHeight / kTwipsPerPixel);
 }
 

@@ -44,6 +44,7 @@ frmTray::frmTray(Forms& forms, INotifyArea& notifyArea, IPopupMenuLibrary& menus
   formIcon_ = forms.windows.CreateIcon();
   picBackground_.Picture = forms.windows.CreateIcon();
   picBackground_.Visible = false;
+  AddControl(picBackground_);
 }
 
 frmTray::~frmTray() = default;

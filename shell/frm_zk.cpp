@@ -85,6 +85,7 @@ frmZK::frmZK(const ToolbarServices& services)
 
   mnuPop.Visible = false;
   mnuPop.items = {&mnuUnicode, &mnuNonUnicode, &mnuDummy, &mnuNotes, &mnuOptions, &mnuCalan, &mnuDummy2, &mnuHide};
+  AddMenu(mnuPop);
   mnuNonUnicode.Checked = true;
   // The Windows 9x family runs only this engine: its toolbar stays.
   mnuUnicode.Enabled = !os_.IsWin9x();
@@ -107,13 +108,6 @@ frmTray& frmZK::mfrmTray() { return tray_.Required(); }
 Button* frmZK::FindButton(const std::u16string& name) {
   for (Button* b : {&cbGeez_, &cbLatin_, &cbPhonetic_, &cbType_, &cbKeyView, &cbMin, &cbExit, &cbEditor}) {
     if (b->Name == name) return b;
-  }
-  return nullptr;
-}
-
-MenuItem* frmZK::FindMenuItem(const std::u16string& name) {
-  for (MenuItem* m : mnuPop.items) {
-    if (m->Name == name) return m;
   }
   return nullptr;
 }
@@ -277,12 +271,6 @@ std::string frmZK::Render() const {
   out += "  tips:";
   for (const Control* c : Controls()) {
     if (!c->ToolTipText.empty()) out += " " + ToUtf8(c->Name) + " \"" + ToUtf8(c->ToolTipText) + "\"";
-  }
-  out += "\n  menu mnuPop:";
-  for (const MenuItem* m : mnuPop.items) {
-    out += " " + ToUtf8(m->Name) + " \"" + ToUtf8(m->Caption) + "\"";
-    if (m->Checked) out += " (checked)";
-    if (!m->Enabled) out += " (disabled)";
   }
   auto& e = *engine_;
   out += "\n  hooks: HookKbd1 " + OnOff(e.HookKbd1()) + ", HookKbd2 " + OnOff(e.HookKbd2()) + ", HookKbd5 " +

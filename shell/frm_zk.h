@@ -86,9 +86,8 @@ class frmZK : public platform::Form,
   platform::Image& imgLatin() override { return imgLatin_; }
   frmTray& mfrmTray() override;
 
-  // Controls by their names (the buttons, the drag handle, the menu items).
+  // A button by its name (the menu items: FindMenuItem).
   platform::Button* FindButton(const std::u16string& name);
-  platform::MenuItem* FindMenuItem(const std::u16string& name);
   // The form with the buttons' tips, the popup menu and the hook controls' states.
   std::string Render() const override;
 

@@ -64,6 +64,11 @@ frmZKU::frmZKU(const ToolbarServices& services)
   imgGeez_.Picture = forms.windows.CreateIcon();
   imgLatin_.Picture = forms.windows.CreateIcon();
 
+  for (Control* c : std::initializer_list<Control*>{&cbResize, &cbGeez_, &cbLatin_, &cbPhonetic_, &cbType_, &cbKeyView,
+                                                    &cbMin, &cbExit, &imgGeez_, &imgLatin_}) {
+    AddControl(*c);
+  }
+
   cbGeez_.Click = [this] { cbGeez_Click(); };
   cbLatin_.Click = [this] { cbLatin_Click(); };
   cbPhonetic_.Click = [this] { cbPhonetic_Click(); };
@@ -79,6 +84,7 @@ frmZKU::frmZKU(const ToolbarServices& services)
 
   mnuPop.Visible = false;
   mnuPop.items = {&mnuUnicode, &mnuNonUnicode, &mnuDummy, &mnuNotes, &mnuOptions, &mnuCalan, &mnuDummy2, &mnuHide};
+  AddMenu(mnuPop);
   mnuUnicode.Checked = true;
   mnuNonUnicode.Click = [this] {
     if (state_.EncodingMode != engine::EncodingUnicode) return;
@@ -106,13 +112,6 @@ frmTray& frmZKU::mfrmTray() { return tray_.Required(); }
 Button* frmZKU::FindButton(const std::u16string& name) {
   for (Button* b : {&cbGeez_, &cbLatin_, &cbPhonetic_, &cbType_, &cbKeyView, &cbMin, &cbExit}) {
     if (b->Name == name) return b;
-  }
-  return nullptr;
-}
-
-MenuItem* frmZKU::FindMenuItem(const std::u16string& name) {
-  for (MenuItem* m : mnuPop.items) {
-    if (m->Name == name) return m;
   }
   return nullptr;
 }

@@ -71,9 +71,8 @@ class frmZKU : public platform::Form, public ToolbarSurface, public IOptionsOwne
   platform::Image& imgLatin() override { return imgLatin_; }
   frmTray& mfrmTray() override;
 
-  // Controls by their names (the buttons, the drag handle, the menu items).
+  // A button by its name (the menu items: FindMenuItem).
   platform::Button* FindButton(const std::u16string& name);
-  platform::MenuItem* FindMenuItem(const std::u16string& name);
 
   platform::PictureBox cbResize{u"cbResize", 10, 5, 135, 255};
   platform::Button cbKeyView{u"cbKeyView", 740, 0, 300, 285};

@@ -336,3 +336,61 @@ TEST_F(FormsTest, AModalFormEndsAsItsCodeOrTheUserEndsIt) {
 
 }  // namespace
 }  // namespace zk::platform
+
+namespace zk::platform {
+namespace {
+
+// A form with a popup menu (hidden itself, as popup menus are) holding a submenu.
+class MenuForm : public Form {
+ public:
+  explicit MenuForm(Forms& forms) : Form(forms, u"frmMenu", 1500, 300) {
+    mnuPop.Visible = false;
+    mnuPop.items = {&mnuOpen, &mnuMore, &mnuOff, &mnuGone};
+    mnuMore.items = {&mnuDeep};
+    mnuOff.Enabled = false;
+    mnuGone.Visible = false;
+    mnuOpen.Checked = true;
+    AddMenu(mnuPop);
+    for (MenuItem* m : {&mnuOpen, &mnuDeep, &mnuOff, &mnuGone}) {
+      m->Click = [this, m] { log.push_back(ToUtf8(m->Name)); };
+    }
+  }
+  MenuItem mnuPop{u"mnuPop", u"Popup"}, mnuOpen{u"mnuOpen", u"&Open"}, mnuMore{u"mnuMore", u"More"},
+      mnuDeep{u"mnuDeep", u"Deep"}, mnuOff{u"mnuOff", u"Off"}, mnuGone{u"mnuGone", u"Gone"};
+  std::vector<std::string> log;
+};
+
+TEST_F(FormsTest, MenuItemsAreChosenByNameWhenAUserCanReachThem) {
+  MenuForm f(forms);
+  FormCommands cmd(forms, out);
+  EXPECT_THROW(cmd.RunFormAction({"--click", "frmMenu.mnuOpen"}), FormCommandError);  // not shown yet
+  f.Show();
+  cmd.RunFormAction({"--click", "frmMenu.mnuOpen"});
+  cmd.RunFormAction({"--click", "frmMenu.mnuDeep"});
+  EXPECT_THAT(f.log, ElementsAre("mnuOpen", "mnuDeep"));
+  for (const auto& [action, message] : std::vector<std::pair<CommandAction, std::string>>{
+           {{"--click", "frmMenu.mnuPop"}, "mnuPop is hidden or disabled"},
+           {{"--click", "frmMenu.mnuOff"}, "mnuOff is hidden or disabled"},
+           {{"--click", "frmMenu.mnuGone"}, "mnuGone is hidden or disabled"},
+           {{"--set", "frmMenu.mnuOpen=1"}, "mnuOpen is a menu item: it takes no value"},
+           {{"--click", "frmMenu.mnuOpen(0)"}, "frmMenu has no control mnuOpen(0)"}}) {
+    try {
+      cmd.RunFormAction(action);
+      ADD_FAILURE() << action.value << " was not refused";
+    } catch (const FormCommandError& e) {
+      EXPECT_THAT(e.what(), HasSubstr(message));
+    }
+  }
+  f.mnuMore.Enabled = false;  // the submenu's items go with it
+  EXPECT_THROW(cmd.RunFormAction({"--click", "frmMenu.mnuDeep"}), FormCommandError);
+  EXPECT_THAT(f.log, ElementsAre("mnuOpen", "mnuDeep"));
+  cmd.RunFormAction({"--show", "frmMenu"});
+  EXPECT_THAT(out.str(), HasSubstr("  menu mnuPop: mnuOpen \"&Open\" (checked) mnuMore \"More\" (disabled) mnuOff \"Off\" "
+                                   "(disabled) mnuGone \"Gone\" (hidden)\n"));
+  // A menu that holds itself is walked to a bounded depth.
+  f.mnuDeep.items = {&f.mnuMore};
+  EXPECT_EQ(f.FindMenuItem(u"mnuNothing"), nullptr);
+}
+
+}  // namespace
+}  // namespace zk::platform
