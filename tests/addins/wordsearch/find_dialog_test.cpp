@@ -333,6 +333,22 @@ TEST(FindAddIn, AFailedReplaceAllChangesNothingAndSaysSo) {
   EXPECT_TRUE(r.Messages()[0].starts_with(u"Word could not make the replacements; nothing was replaced")) << ToUtf8(r.Messages()[0]);
 }
 
+TEST(FindAddIn, AFailedReplaceSaysSoAndStaysOnTheHit) {
+  FindRun r;
+  r.SetText(u"ሰው ሠው");
+  ufFind& f = r.Open();
+  f.txtFind.Text(u"ሰው");
+  f.txtReplace.Text(u"x\ay");  // a cell mark cannot be typed into the text
+  f.Replace();
+  EXPECT_EQ(r.Sel(), (std::pair{0, 2}));
+  f.Replace();
+  EXPECT_EQ(r.Text(), u"ሰው ሠው");
+  EXPECT_EQ(r.Sel(), (std::pair{0, 2}));
+  ASSERT_EQ(r.Messages().size(), 1u);
+  EXPECT_TRUE(r.Messages()[0].starts_with(u"Word could not replace the selection")) << ToUtf8(r.Messages()[0]);
+  EXPECT_TRUE(f.Visible());
+}
+
 TEST(FindAddIn, ReplaceAllAfterAFinishedSearchStartsAfresh) {
   FindRun r;
   r.SetText(u"ሰው ቤት");
