@@ -81,9 +81,12 @@ void RegisterAddIn(IRegistry& r, const AddInRegistration& a, const std::string& 
 
 void UnregisterAddIn(IRegistry& r, const AddInRegistration& a) {
   const std::u16string cls = u"CLSID\\" + a.clsid;
-  for (const std::u16string& k : {cls + u"\\InprocServer32", cls + u"\\ProgID", cls, a.progId + u"\\CLSID", a.progId}) {
-    r.RegDeleteKey(HKEY_CLASSES_ROOT, k);
-  }
+  for (const std::u16string& k : {cls + u"\\InprocServer32", cls + u"\\ProgID", cls}) r.RegDeleteKey(HKEY_CLASSES_ROOT, k);
+  // A ProgID that another library registered since (two libraries may offer the same public
+  // class) is that library's now: it stays.
+  const std::u16string owner = ReadSz(r, HKEY_CLASSES_ROOT, a.progId + u"\\CLSID", u"");
+  if (!owner.empty() && Fold(owner) != Fold(a.clsid)) return;
+  for (const std::u16string& k : {a.progId + u"\\CLSID", a.progId}) r.RegDeleteKey(HKEY_CLASSES_ROOT, k);
   if (!a.host.empty()) r.RegDeleteKey(HKEY_CURRENT_USER, u"Software\\Microsoft\\Office\\" + a.host + u"\\Addins\\" + a.progId);
 }
 

@@ -95,6 +95,22 @@ TEST_F(ZK2004E, RegistersTheAddInAndTheSharedClasses) {
   }
 }
 
+#ifdef ZK2004W_LIBRARY
+// The Word add-in's library offers the same public classes: unregistering one library leaves
+// what the other registered.
+TEST_F(ZK2004E, UnregisteringLeavesTheOtherLibrarysClasses) {
+  AddIns::RegisterLibrary(registry, ZK2004W_LIBRARY);
+  const std::u16string word = Value(registry, HKEY_CLASSES_ROOT, u"pParlex.clsConvert\\CLSID", u"");
+  AddIns::UnregisterLibrary(registry, ZK2004E_LIBRARY);
+  EXPECT_EQ(Value(registry, HKEY_CLASSES_ROOT, u"pParlex.clsConvert\\CLSID", u""), word);
+  EXPECT_EQ(Value(registry, HKEY_CLASSES_ROOT, u"CLSID\\" + word + u"\\ProgID", u""), u"pParlex.clsConvert");
+  EXPECT_EQ(Value(registry, HKEY_CURRENT_USER, kAddinsKey, u"FriendlyName"), u"(none)");
+  EXPECT_EQ(Value(registry, HKEY_CLASSES_ROOT, u"pParlex.ExcelAddIn\\CLSID", u""), u"(none)");
+  AddIns::UnregisterLibrary(registry, ZK2004W_LIBRARY);
+  EXPECT_EQ(Value(registry, HKEY_CLASSES_ROOT, u"pParlex.clsConvert\\CLSID", u""), u"(none)");
+}
+#endif
+
 TEST_F(ZK2004E, OneButtonAtTheEndOfTheDataBarHoweverOftenItConnects) {
   ExcelRun run(registry);
   ASSERT_TRUE(run.addins.IsConnected(u"pParlex.ExcelAddIn")) << (run.reports.empty() ? "" : ToUtf8(run.reports[0]));
