@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "legacy_fixture.h"
 
 namespace zk::engine::testing {
@@ -167,6 +170,55 @@ TEST(LegacyPhonetic, WholeTableInvariants) {
       if (::testing::Test::HasFailure()) return;
     }
   }
+}
+
+// Every cell of the vowel grid typed through the hooks: the consonant key, then the vowel key.
+// A cell marked r replaces the consonant's glyph with its bytes, any other one appends them;
+// an empty cell types nothing.  The grid is read from its data file, the typing is the real
+// road (the two controls, the emitter's withheld keys and KeySentinels, the application).
+TEST(LegacyPhonetic, EveryCellOfTheVowelGrid) {
+  std::ifstream in(std::string(ZK_ENGINE_DATA_DIR) + "/legacy-phonetic-vowels.tsv");
+  ASSERT_TRUE(in) << "legacy-phonetic-vowels.tsv";
+  const std::vector<std::u16string> vowels = {u"u", u"i", u"a", u"e", u"o", u"+a", u"+i", u"+o", u"+u"};
+  auto script = [](const std::string& key) -> std::u16string {
+    if (key.rfind("Ctrl+", 0) == 0) return u"^" + FromUtf8(std::string(1, static_cast<char>(std::tolower(key[5]))));
+    if (key.rfind("Shift+", 0) == 0) return u"+" + FromUtf8(key.substr(6));
+    if (key.size() == 1 && std::isalpha(static_cast<unsigned char>(key[0]))) {
+      return FromUtf8(std::string(1, static_cast<char>(std::tolower(key[0]))));
+    }
+    return FromUtf8(key);
+  };
+  std::string line;
+  int cells = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#' || line.rfind("key\t", 0) == 0) continue;
+    std::vector<std::string> f;
+    std::stringstream row(line);
+    for (std::string cell; std::getline(row, cell, '\t');) f.push_back(cell);
+    f.resize(2 + vowels.size());
+    const std::u16string consonant = script(f[0]);
+    for (size_t v = 0; v < vowels.size(); ++v) {
+      std::stringstream cell(f[2 + v]);
+      std::string bytes;
+      bool replaces = false;
+      for (std::string w; cell >> w;) {
+        if (w == "r") replaces = true;
+        if (w.size() == 2 && std::isxdigit(static_cast<unsigned char>(w[0])) && std::isxdigit(static_cast<unsigned char>(w[1])) &&
+            std::isupper(static_cast<unsigned char>(w[0])) + std::isdigit(static_cast<unsigned char>(w[0])) > 0) {
+          bytes += (bytes.empty() ? "" : " ") + w;
+        }
+      }
+      if (bytes.empty()) continue;
+      LegacyTypist t(false);
+      std::string alone = t.Type(consonant);
+      if (replaces) alone = alone.size() > 2 ? alone.substr(0, alone.size() - 3) : "";
+      const std::string expected = alone.empty() ? bytes : alone + " " + bytes;
+      EXPECT_EQ(t.Type(vowels[v]), expected) << f[0] << " then " << ToUtf8(vowels[v]);
+      t.ExpectStartingSets();
+      ++cells;
+    }
+  }
+  EXPECT_EQ(cells, 212);  // every cell that types something
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <sstream>
+
 #include "legacy_fixture.h"
 
 namespace zk::engine::testing {
@@ -140,6 +144,53 @@ TEST(LegacyTypewriter, WholeTableInvariants) {
       if (::testing::Test::HasFailure()) return;
     }
   }
+}
+
+// Every cell of the glyph table typed through the hooks: the dead key (none for "default"),
+// then the key.  The dead key types nothing itself; the cell's bytes reach the application, a
+// key script's characters as the keys type them (Ctrl+8 types none).  The table is read from
+// its data file; the typing is the real road.
+TEST(LegacyTypewriter, EveryCellOfTheGlyphTable) {
+  std::ifstream in(std::string(ZK_ENGINE_DATA_DIR) + "/legacy-typewriter-glyphs.tsv");
+  ASSERT_TRUE(in) << "legacy-typewriter-glyphs.tsv";
+  // "Shift+/" as the key script "+/", a letter in lower case, "= /" as "=/".
+  auto script = [](std::string keys) {
+    std::u16string out;
+    std::stringstream words(keys);
+    for (std::string w; words >> w;) {
+      if (w.rfind("Shift+", 0) == 0) {
+        out += u'+';
+        w = w.substr(6);
+      }
+      for (char& c : w) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      out += FromUtf8(w);
+    }
+    return out;
+  };
+  const std::map<std::string, std::string> scripts = {{"+(6)", "5E"}, {"{{}", "7B"}, {"^(8)", ""}, {"nothing", ""}};
+  std::string line;
+  int cells = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#' || line.rfind("key\t", 0) == 0) continue;
+    std::vector<std::string> f;
+    std::stringstream row(line);
+    for (std::string cell; std::getline(row, cell, '\t');) f.push_back(cell);
+    ASSERT_GE(f.size(), 3u) << line;
+    std::string expected;
+    std::stringstream glyphs(f[2]);
+    for (std::string w; glyphs >> w;) {
+      const auto known = scripts.find(w);
+      const std::string bytes = known != scripts.end() ? known->second : w;
+      if (!bytes.empty()) expected += (expected.empty() ? "" : " ") + bytes;
+    }
+    const std::u16string keys = (f[1] == "default" ? u"" : script(f[1])) + script(f[0]);
+    LegacyTypist t(true);
+    EXPECT_EQ(t.Type(keys), expected) << f[1] << " then " << f[0];
+    t.ExpectStartingSets();
+    EXPECT_FALSE(t.SentinelReachedApplication()) << f[1] << " then " << f[0];
+    ++cells;
+  }
+  EXPECT_EQ(cells, 378);
 }
 
 }  // namespace
