@@ -111,6 +111,7 @@ int32_t UnregisterServer(IRegistry* registry, std::span<const AddInRegistration>
 }
 
 AddIns::AddIns(Host& host, IRegistry& registry) : host_(host), registry_(registry) {
+  host_.Settings(&registry_);
   host_.CommandBars().beforeClick = [this](const CommandBarControl& c) {
     const std::u16string& a = c.OnAction;
     if (a.size() > 3 && a.compare(0, 2, u"!<") == 0 && a.back() == u'>') {
@@ -132,6 +133,7 @@ AddIns::~AddIns() {
   }
   connected_.clear();
   host_.CommandBars().beforeClick = nullptr;
+  if (host_.Settings() == &registry_) host_.Settings(nullptr);
   for (auto& [path, lib] : libraries_) ::dlclose(lib);
 }
 

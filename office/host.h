@@ -10,6 +10,7 @@
 
 #include "office/command_bars.h"
 #include "platform/forms.h"
+#include "platform/registry.h"
 
 namespace zk::office {
 
@@ -48,10 +49,15 @@ class Host {
   // A message box titled with the application's name.
   int32_t MsgBox(const std::u16string& prompt, int32_t buttons = platform::vbOKOnly);
   platform::Forms& Forms() { return forms_; }
+  // The settings store of the host's process (where the add-ins are registered and keep their
+  // per-user program settings); none until the add-ins are set up.
+  platform::IRegistry* Settings() const { return settings_; }
+  void Settings(platform::IRegistry* registry) { settings_ = registry; }
 
  private:
   std::u16string name_;
   platform::Forms& forms_;
+  platform::IRegistry* settings_ = nullptr;
   office::CommandBars commandBars_;
   std::u16string statusBar_;
   std::vector<std::u16string> statusLog_;

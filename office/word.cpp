@@ -403,6 +403,51 @@ const Layout& Document::GetLayout() const {
   return layout_;
 }
 
+struct Document::UndoEntry {
+  std::u16string name;
+  std::u16string text;
+  std::vector<uint32_t> fmt;
+  std::vector<std::pair<std::weak_ptr<RangeState>, std::pair<int32_t, int32_t>>> ranges;
+  uint64_t edits = 0;
+};
+
+void Document::StartCustomRecord(std::u16string name) {
+  if (undoDepth_++ > 0) return;
+  auto e = std::make_unique<UndoEntry>();
+  e->name = std::move(name);
+  e->text = text_;
+  e->fmt = fmt_;
+  e->edits = edits_;
+  for (const auto& w : ranges_) {
+    if (auto st = w.lock()) e->ranges.push_back({w, {st->start, st->end}});
+  }
+  undo_ = std::move(e);
+}
+
+void Document::EndCustomRecord() {
+  if (undoDepth_ > 0) --undoDepth_;
+}
+
+bool Document::Undo() {
+  undoDepth_ = 0;
+  if (!undo_) return false;
+  const std::unique_ptr<UndoEntry> e = std::move(undo_);
+  if (e->edits == edits_) return true;  // nothing was changed
+  text_ = e->text;
+  fmt_ = e->fmt;
+  for (const auto& [w, pos] : e->ranges) {
+    if (auto st = w.lock()) {
+      st->start = pos.first;
+      st->end = pos.second;
+    }
+  }
+  for (const auto& w : ranges_) {
+    if (auto st = w.lock()) Clamp(*st);
+  }
+  Touch();
+  return true;
+}
+
 std::unique_ptr<Document> Document::Open(const std::filesystem::path& file) {
   auto d = ReadDocx(Package::FromFile(file), file);
   d->file_ = file;

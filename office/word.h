@@ -334,6 +334,16 @@ class Document {
   // The story's paragraphs and tables as they are now.
   const Layout& GetLayout() const;
 
+  // Undo (Word's Application.UndoRecord and Document.Undo): the edits made between
+  // StartCustomRecord and the matching EndCustomRecord (records nest; the outermost counts)
+  // form one entry, and Undo takes the last entry back: the text, its formatting, and where
+  // the ranges and the selection were when it started.  Only such entries are kept; Undo ends
+  // a record still open and returns false when there is nothing to undo.
+  void StartCustomRecord(std::u16string name);
+  void EndCustomRecord();
+  bool IsRecordingCustomRecord() const { return undoDepth_ > 0; }
+  bool Undo();
+
   // Edits (the ranges' operations come here).
   void ReplaceText(int32_t start, int32_t end, std::u16string_view text, std::optional<uint32_t> formatId = {});
   struct Replacement {
@@ -381,6 +391,9 @@ class Document {
   mutable bool layoutValid_ = false;
   std::unique_ptr<FormatIndex> index_;
   std::unique_ptr<FileData> data_;
+  struct UndoEntry;
+  std::unique_ptr<UndoEntry> undo_;
+  int undoDepth_ = 0;
 };
 
 class Application : public Host {

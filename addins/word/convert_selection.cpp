@@ -1,0 +1,233 @@
+#include "addins/word/convert_selection.h"
+
+#include <algorithm>
+#include <optional>
+#include <unordered_set>
+#include <vector>
+
+#include "addins/word/frm_fonts.h"
+#include "addins/word/word_fonts.h"
+#include "convsort/convsort.h"
+#include "office/host.h"
+#include "platform/error.h"
+#include "platform/text.h"
+
+namespace zk::word_addin {
+
+namespace w = zk::office::word;
+using office::Host;
+
+namespace {
+
+constexpr char16_t kDelimiters[] = {u' ', u'.', u'\r', u'\n', u'\t', u'\0'};
+constexpr int32_t kHourglass = 11, kDefaultPointer = 0;
+
+// A step of the conversion that failed: what it was doing and why.
+struct StepFailed {
+  std::u16string what;
+  std::u16string why;
+};
+
+template <class F>
+void Step(const std::u16string& what, F&& statement) {
+  try {
+    statement();
+  } catch (const ZkError& e) {
+    throw StepFailed{what, FromUtf8(e.Description())};
+  }
+}
+
+// Whatever way the command ends, the screen updates again, the pointer is the default one and
+// spelling errors show.
+struct ViewGuard {
+  Host& host;
+  w::Document& doc;
+  ~ViewGuard() {
+    host.ScreenUpdating = true;
+    host.MousePointer = kDefaultPointer;
+    doc.ShowSpellingErrors = true;
+  }
+};
+
+// The converted text with the selection's own leading and trailing spaces, and without the
+// space the converter appends.
+std::u16string ConvertWhole(clsConvert& conv, std::u16string_view text, eConvertType source) {
+  const size_t first = text.find_first_not_of(u' ');
+  if (first == std::u16string_view::npos) return std::u16string(text);
+  const size_t last = text.find_last_not_of(u' ');
+  std::u16string core = conv.ConvertValue(text.substr(first, last - first + 1), source);
+  if (!core.empty() && core.back() == u' ') core.pop_back();
+  std::u16string out(text.substr(0, first));
+  out.append(core).append(text.substr(last + 1));
+  return out;
+}
+
+std::u16string Quoted(std::u16string_view s) {
+  std::u16string out;
+  out.reserve(s.size() + 2);
+  out.push_back(u'"');
+  out.append(s).push_back(u'"');
+  return out;
+}
+
+// The word-by-word conversion: each distinct word of the selection, longest first, replaced
+// wherever it stands in one of the source encoding's fonts; then the spaces in the source font.
+void ConvertWordByWord(Host& host, w::Document& doc, w::Selection& sel, clsConvert& conv, eConvertType source,
+                       const std::u16string& detectedFont, const std::u16string& sourceFont,
+                       const std::u16string& targetFont) {
+  const std::u16string text = sel.Range().Text();
+  const std::vector<std::u16string> tokens =
+      SplitWords(text, std::u16string_view(kDelimiters, std::size(kDelimiters)), -1);
+  host.ScreenUpdating = false;
+  std::vector<std::u16string> words;
+  words.reserve(tokens.size());
+  for (const auto& t : tokens) words.emplace_back(TrimSpaces(t));
+  host.MousePointer = kHourglass;
+  SkipOnError([&] { sel.Range().SpellingChecked(true); });
+  doc.ShowSpellingErrors = false;
+  host.StatusBar(u"Converting...Please wait");
+  // The longest first, so that no word is replaced inside a longer one; equal lengths in
+  // descending order of their text.
+  std::sort(words.begin(), words.end(), [](const std::u16string& a, const std::u16string& b) {
+    return a.size() != b.size() ? a.size() > b.size() : a > b;
+  });
+  const std::vector<std::u16string> fonts = SearchedFonts(source, detectedFont);
+  std::unordered_set<std::u16string> done;
+  for (std::u16string& word : words) {
+    // A token of a table cell starts with the cell's mark.
+    if (!word.empty() && word.front() < 32) word.erase(0, 1);
+    // A word that came before is replaced already.
+    if (word.empty() || !done.insert(word).second) continue;
+    if (source == eZKUnicode && IsSingleByteText(word)) continue;
+    if (fonts.empty()) continue;
+    const std::u16string replacement = EscapeFindText(TrimSpaces(conv.ConvertValue(word, source)));
+    if (replacement.empty()) continue;
+    const std::u16string find = EscapeFindText(word);
+    for (const auto& font : fonts) {
+      Step(u"Replacing " + Quoted(word) + u" in the font " + Quoted(font),
+           [&] { ReplaceInFont(sel.Range(), font, targetFont, find, replacement); });
+    }
+  }
+  // Spaces in the source font: runs of two become one, and all take the target font.
+  Step(u"Setting the font of the spaces", [&] {
+    w::Find& f = sel.Find();
+    f.Forward = false;
+    f.Wrap = w::wdFindStop;
+    f.ClearFormatting();
+    f.FontName(sourceFont);
+    f.Replacement.FontName(targetFont);
+    for (const char16_t* spaces : {u"  ", u" "}) {
+      f.Execute({.FindText = spaces, .MatchCase = true, .MatchWholeWord = false, .ReplaceWith = u" ",
+                 .Replace = w::wdReplaceAll});
+    }
+  });
+  doc.ShowSpellingErrors = true;
+  host.ScreenUpdating = true;
+}
+
+}  // namespace
+
+std::u16string EscapeFindText(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (char16_t c : text) {
+    out.push_back(c);
+    if (c == u'^') out.push_back(u'^');
+  }
+  return out;
+}
+
+void SetSelectionText(w::Selection& selection, const std::u16string& fontName, std::u16string_view text) {
+  selection.Text(text);
+  selection.Font().Name(fontName);
+}
+
+void ReplaceInFont(w::Range range, const std::u16string& sourceFont, const std::u16string& targetFont,
+                   const std::u16string& findText, const std::u16string& replacement) {
+  w::Find& f = range.Find();
+  f.Forward = true;
+  f.ClearFormatting();
+  f.Wrap = w::wdFindStop;
+  f.FontName(sourceFont);
+  const std::u16string_view trimmed = TrimSpaces(findText);
+  if (!trimmed.empty() && trimmed.front() == u'\x01') return;
+  const auto& current = f.Replacement.font.Name;
+  if (!(current && *current == targetFont && !targetFont.empty())) f.Replacement.FontName(targetFont);
+  f.Execute({.FindText = findText, .MatchCase = true, .MatchWholeWord = true, .MatchAllWordForms = false,
+             .ReplaceWith = replacement, .Replace = w::wdReplaceAll});
+}
+
+void ConvertSelection(Host& host) {
+  w::Application* wdApp = host.Word();
+  if (!wdApp || !wdApp->HasDocument()) return;
+  w::Document& doc = wdApp->ActiveDocument();
+  w::Selection& sel = doc.Selection();
+  if (TrimSpaces(sel.Text()).empty()) return;
+
+  frmFonts form(host.Forms(), host.Settings());
+  form.Load();
+  // The font of the first of the selection's first four words that is not spaces only.
+  std::u16string fontName;
+  for (int32_t i = 1; i <= 4; ++i) {
+    bool found = false;
+    SkipOnError([&] {
+      const w::Range word = sel.Word(i);
+      if (!TrimSpaces(word.Text()).empty()) {
+        fontName = word.Font().Name();
+        found = true;
+      }
+    });
+    if (found) break;
+  }
+  clsConvert conv;
+  const int32_t detected = EncodingFromFontName(fontName);
+  form.lblFrom.Visible = true;
+  form.cboFrom.Visible = true;
+  for (int32_t i = 0; i < form.cboFrom.ListCount(); ++i) {
+    if (form.cboFrom.ItemData(i) == detected) {
+      form.cboFrom.ListIndex(i);
+      break;
+    }
+  }
+  form.Show(true);
+  const std::optional<int32_t> from = frmFonts::ChosenEncoding(form.cboFrom);
+  const std::optional<int32_t> to = frmFonts::ChosenEncoding(form.cboTO);
+  if (form.bCancel || !from || !to) {
+    form.Unload();
+    return;
+  }
+  const auto source = static_cast<eConvertType>(*from);
+  const auto target = static_cast<eConvertType>(*to);
+  conv.ConvertFrom(source);
+  conv.ConvertTo(target);
+  conv.FillDic(source, target);
+  const std::u16string sourceFont = DefaultFontName(source);
+  const std::u16string targetFont = DefaultFontName(target);
+
+  ViewGuard view{host, doc};
+  doc.StartCustomRecord(u"Convert Text");
+  try {
+    if (form.chkFormat.Value() != platform::vbChecked) {
+      Step(u"Replacing the selection", [&] { SetSelectionText(sel, targetFont, ConvertWhole(conv, sel.Text(), source)); });
+    } else {
+      form.Unload();
+      ConvertWordByWord(host, doc, sel, conv, source, fontName, sourceFont, targetFont);
+    }
+    doc.EndCustomRecord();
+  } catch (const StepFailed& failed) {
+    doc.Undo();
+    SkipOnError([&] { sel.Find().ClearFormatting(); });
+    host.StatusBar(u"Conversion failed");
+    form.Unload();
+    host.MsgBox(failed.what + u" failed: " + failed.why + u"\nThe document was left as it was.", platform::vbCritical);
+    return;
+  }
+  host.MousePointer = kDefaultPointer;
+  SkipOnError([&] { sel.Find().ClearFormatting(); });
+  doc.ShowSpellingErrors = true;
+  host.StatusBar(u"Conversion Complete...");
+  form.Unload();
+  host.MsgBox(std::u16string(kConversionComplete), platform::vbInformation);
+}
+
+}  // namespace zk::word_addin
