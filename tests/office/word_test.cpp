@@ -206,3 +206,40 @@ TEST(WordSort, ParagraphsMoveWithTheirFormatting) {
 
 }  // namespace
 }  // namespace zk::office::word
+
+namespace zk::office::word {
+namespace {
+
+// An undo record takes back every edit made inside it, formatting and ranges included.
+TEST(WordUndo, ACustomRecordIsUndoneAsOne) {
+  auto d = Doc(u"alpha beta gamma");
+  EXPECT_FALSE(d->Undo());
+  Range beta = d->MakeRange(6, 10);
+  d->Selection().SetRange(0, 5);
+  const std::u16string text = d->Text();
+  const uint32_t bold = d->FormatIdAt(0);
+  d->StartCustomRecord(u"Convert Text");
+  d->StartCustomRecord(u"inner");  // nested: part of the outer one
+  d->MakeRange(0, 5).Text(u"A");
+  d->EndCustomRecord();
+  beta.Font().Bold(true);
+  Range all = d->Content();
+  all.Find().Execute({.FindText = u"a", .ReplaceWith = u"xyz", .Replace = wdReplaceAll});
+  EXPECT_TRUE(d->IsRecordingCustomRecord());
+  d->EndCustomRecord();
+  EXPECT_FALSE(d->IsRecordingCustomRecord());
+  EXPECT_NE(d->Text(), text);
+  EXPECT_TRUE(d->Undo());
+  EXPECT_EQ(d->Text(), text);
+  EXPECT_EQ(d->FormatIdAt(7), bold);
+  EXPECT_EQ(beta.Text(), u"beta");
+  EXPECT_EQ(d->Selection().Text(), u"alpha");
+  EXPECT_FALSE(d->Undo());  // one entry only
+  // A record in which nothing changed undoes nothing.
+  d->StartCustomRecord(u"nothing");
+  EXPECT_TRUE(d->Undo());
+  EXPECT_EQ(d->Text(), text);
+}
+
+}  // namespace
+}  // namespace zk::office::word
