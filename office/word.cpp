@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <numeric>
 #include <string>
@@ -89,6 +90,138 @@ struct FormatIndex {
   std::unordered_map<CharFormat, uint32_t, FormatHash> ids;
 };
 
+// The text cut into blocks of about kBlock characters, each with a Bloom filter of the
+// (case-folded) characters and pairs of characters that start in it and a mask of the fonts
+// of its characters.  A match that starts in a block has its first character (or first pair)
+// in that block's filter, each further pair in that block's or the next one's filter, and
+// its font in the block's mask; a find looks only into the blocks that pass, found through
+// the list of blocks of each bit.  Filters and masks only gain bits: after a replacement the
+// blocks shift with the text and the new text is added, so they may say yes to what has gone,
+// never no to what is there.
+struct Document::SearchIndex {
+  static constexpr int32_t kBlock = 256;
+  static constexpr int32_t kMaxBlock = 4 * kBlock;  // beyond this the index is built anew
+  static constexpr uint32_t kBits = 4096;
+  using Filter = std::array<uint64_t, kBits / 64>;
+  std::vector<int32_t> starts;  // block i covers [starts[i], starts[i + 1]), the last up to the text's end
+  std::vector<Filter> filters;
+  std::vector<uint64_t> fonts;                // the fonts' bits of each block
+  std::vector<std::vector<uint32_t>> blocks;  // the blocks whose filter has the bit, in order
+  mutable std::vector<uint64_t> fontOfFormat;  // by format id; 0: not known yet
+
+  static uint32_t Bit(uint64_t key) { return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 52); }
+  static uint32_t One(char16_t a) { return Bit(0x100000000ull | a); }
+  static uint32_t Pair(char16_t a, char16_t b) { return Bit((static_cast<uint64_t>(a) << 16) | b); }
+  static bool Has(const Filter& f, uint32_t bit) { return (f[bit >> 6] >> (bit & 63)) & 1; }
+  static uint64_t FontBit(std::u16string_view name) { return 1ull << (std::hash<std::u16string_view>()(name) & 63); }
+
+  uint64_t FontOf(const Document& d, uint32_t id) const {
+    if (id >= fontOfFormat.size()) fontOfFormat.resize(static_cast<size_t>(id) + 1, 0);
+    uint64_t& f = fontOfFormat[id];
+    if (!f) f = FontBit(d.formats_[id].font.name);
+    return f;
+  }
+
+  void Set(uint32_t b, uint32_t bit) {
+    uint64_t& word = filters[b][bit >> 6];
+    const uint64_t mask = 1ull << (bit & 63);
+    if (word & mask) return;
+    word |= mask;
+    auto& list = blocks[bit];
+    list.insert(std::upper_bound(list.begin(), list.end(), b), b);
+  }
+
+  // Adds what starts at position p of the text to block b.
+  void Add(const Document& d, uint32_t b, size_t p) {
+    const std::u16string& t = d.text_;
+    const char16_t a = FoldCase(t[p]);
+    Set(b, One(a));
+    if (p + 1 < t.size()) Set(b, Pair(a, FoldCase(t[p + 1])));
+    fonts[b] |= FontOf(d, d.fmt_[p]);
+  }
+
+  explicit SearchIndex(const Document& d) : blocks(kBits) {
+    const size_t n = d.text_.size();
+    for (size_t at = 0; at < n; at += kBlock) {
+      starts.push_back(static_cast<int32_t>(at));
+      filters.emplace_back().fill(0);
+      fonts.push_back(0);
+      const auto b = static_cast<uint32_t>(starts.size() - 1);
+      for (size_t p = at; p < std::min(n, at + kBlock); ++p) Add(d, b, p);
+    }
+  }
+
+  int32_t End(size_t b, int32_t length) const { return b + 1 < starts.size() ? starts[b + 1] : length; }
+
+  // The block holding position p (the last block for the text's end).
+  size_t BlockOf(int32_t p) const {
+    const auto it = std::upper_bound(starts.begin(), starts.end(), p);
+    return it == starts.begin() ? 0 : static_cast<size_t>(it - starts.begin() - 1);
+  }
+
+  // Whether a match can start in block b (its first bit is known to be there): each pair of
+  // `pairs` (offset in the pattern, bit, by offset) that cannot lie beyond the next block is in
+  // b's or the next block's filter, and the font, when one is asked for, in b's mask.
+  bool MayStartIn(size_t b, const std::vector<std::pair<int32_t, uint32_t>>& pairs, uint64_t font, int32_t length) const {
+    if (font && !(fonts[b] & font)) return false;
+    if (b + 1 >= filters.size()) return true;
+    const Filter& f = filters[b];
+    const Filter& next = filters[b + 1];
+    const int32_t reach = End(b + 1, length) - starts[b + 1];  // a pair at an offset up to this starts in b or b + 1
+    for (const auto& [offset, bit] : pairs) {
+      if (offset > reach) break;
+      if (!Has(f, bit) && !Has(next, bit)) return false;
+    }
+    return true;
+  }
+
+  // Follows a replacement: `edits` are the replacements of one edit in order, each as (old
+  // start, old end) and (new start, new length).  Returns false when the blocks have grown too
+  // unequal and the index should be built anew.
+  bool Follow(const Document& d, const std::vector<std::pair<std::pair<int32_t, int32_t>, std::pair<int32_t, int32_t>>>& edits) {
+    size_t e = 0;
+    int32_t delta = 0;
+    for (auto& s : starts) {
+      while (e < edits.size() && edits[e].first.second <= s) {
+        delta = edits[e].second.first + edits[e].second.second - edits[e].first.second;
+        ++e;
+      }
+      if (e < edits.size() && edits[e].first.first < s) {
+        s = edits[e].second.first + edits[e].second.second;  // a block that started inside the replaced text
+      } else {
+        s += delta;
+      }
+    }
+    if (!starts.empty()) starts[0] = 0;
+    for (size_t i = 1; i < starts.size(); ++i) starts[i] = std::max(starts[i], starts[i - 1]);
+    const auto n = static_cast<int32_t>(d.text_.size());
+    for (const auto& [old, now] : edits) {
+      const int32_t from = std::max(0, now.first - 1), to = std::min(n, now.first + now.second);
+      for (int32_t p = from; p < to; ++p) Add(d, static_cast<uint32_t>(BlockOf(p)), static_cast<size_t>(p));
+    }
+    for (size_t b = 0; b < starts.size(); ++b) {
+      if (End(b, n) - starts[b] > kMaxBlock) return false;
+    }
+    return true;
+  }
+
+  // Follows a change of formatting over [start, end).
+  void Refont(const Document& d, int32_t start, int32_t end) {
+    for (int32_t p = start; p < end; ++p) fonts[BlockOf(p)] |= FontOf(d, d.fmt_[static_cast<size_t>(p)]);
+  }
+};
+
+void Document::Touch() {
+  ++edits_;
+  layoutValid_ = false;
+  search_.reset();
+}
+
+const Document::SearchIndex& Document::Search() const {
+  if (!search_) search_ = std::make_unique<SearchIndex>(*this);
+  return *search_;
+}
+
 // ---- Document -----------------------------------------------------------------------------
 
 Document::Document() {
@@ -129,9 +262,11 @@ std::shared_ptr<RangeState> Document::NewState(int32_t start, int32_t end) {
   s->doc = this;
   s->start = std::clamp(std::min(start, end), 0, Length());
   s->end = std::clamp(std::max(start, end), 0, Length());
-  if (ranges_.size() > 64) {
+  // Ranges no longer held are dropped now and then: when the list has doubled since.
+  if (ranges_.size() >= rangesPurgeAt_) {
     ranges_.erase(std::remove_if(ranges_.begin(), ranges_.end(), [](const auto& w) { return w.expired(); }),
                   ranges_.end());
+    rangesPurgeAt_ = std::max<size_t>(64, 2 * ranges_.size());
   }
   ranges_.push_back(s);
   return s;
@@ -264,7 +399,19 @@ void Document::ReplaceMany(const std::vector<Replacement>& reps) {
   for (auto it = reps.rbegin(); it != reps.rend(); ++it) {
     Adjust(it->start, it->end, static_cast<int32_t>(it->text.size()));
   }
+  std::unique_ptr<SearchIndex> search = std::move(search_);
   Touch();
+  if (search) {
+    std::vector<std::pair<std::pair<int32_t, int32_t>, std::pair<int32_t, int32_t>>> edits;
+    edits.reserve(reps.size());
+    int32_t shift = 0;
+    for (const auto& r : reps) {
+      const int32_t len = static_cast<int32_t>(r.text.size());
+      edits.push_back({{r.start, r.end}, {r.start + shift, len}});
+      shift += len - (r.end - r.start);
+    }
+    if (search->Follow(*this, edits)) search_ = std::move(search);
+  }
 }
 
 void Document::Reformat(int32_t start, int32_t end, const std::function<void(CharFormat&)>& change) {
@@ -281,7 +428,12 @@ void Document::Reformat(int32_t start, int32_t end, const std::function<void(Cha
     }
     id = it->second;
   }
+  std::unique_ptr<SearchIndex> search = std::move(search_);  // the text stays as it is
   Touch();
+  if (search) {
+    search->Refont(*this, start, end);
+    search_ = std::move(search);
+  }
 }
 
 void Document::Rearrange(int32_t spanStart, const std::vector<std::pair<int32_t, int32_t>>& blocks) {
@@ -546,17 +698,19 @@ int32_t ParaStart(const std::u16string& t, int32_t p) {
 
 }  // namespace
 
-std::vector<Range> Range::Words() const {
-  Document& d = Doc();
+namespace {
+
+// The extents of the words a range touches, in order; no more than `limit` of them.
+std::vector<std::pair<int32_t, int32_t>> WordExtents(const Document& d, int32_t a, int32_t b, size_t limit) {
   const auto& t = d.Text();
-  const int32_t a = Start(), b = End(), n = d.Length();
-  std::vector<Range> out;
+  const int32_t n = d.Length();
+  std::vector<std::pair<int32_t, int32_t>> out;
   int32_t p = ParaStart(t, std::min(a, n - 1));
-  while (p < n) {
+  while (p < n && out.size() < limit) {
     const int32_t q = WordEnd(t, p);
     if (q > a || (a == b && q > a)) {
       if (p >= b && !(a == b && out.empty())) break;
-      out.push_back(d.MakeRange(p, q));
+      out.push_back({p, q});
       if (a == b) break;
     }
     p = q;
@@ -564,12 +718,27 @@ std::vector<Range> Range::Words() const {
   return out;
 }
 
-int32_t Range::WordsCount() const { return static_cast<int32_t>(Words().size()); }
+}  // namespace
+
+std::vector<Range> Range::Words() const {
+  Document& d = Doc();
+  std::vector<Range> out;
+  for (const auto& [p, q] : WordExtents(d, Start(), End(), SIZE_MAX)) out.push_back(d.MakeRange(p, q));
+  return out;
+}
+
+int32_t Range::WordsCount() const {
+  Document& d = Doc();
+  return static_cast<int32_t>(WordExtents(d, Start(), End(), SIZE_MAX).size());
+}
 
 Range Range::Word(int32_t index) const {
-  auto w = Words();
-  if (index < 1 || index > static_cast<int32_t>(w.size())) Fail(kErrNoSuchMember, "The requested member of the collection does not exist.");
-  return w[static_cast<size_t>(index - 1)];
+  Document& d = Doc();
+  if (index < 1) Fail(kErrNoSuchMember, "The requested member of the collection does not exist.");
+  const auto w = WordExtents(d, Start(), End(), static_cast<size_t>(index));
+  if (index > static_cast<int32_t>(w.size())) Fail(kErrNoSuchMember, "The requested member of the collection does not exist.");
+  const auto& [p, q] = w[static_cast<size_t>(index - 1)];
+  return d.MakeRange(p, q);
 }
 
 std::vector<Range> Range::Paragraphs() const {
@@ -822,48 +991,70 @@ struct Matcher {
     return true;
   }
 
-  // The first match in [lo, hi) in the direction; -1 when none.
-  int32_t First(int32_t lo, int32_t hi, bool forward) {
-    const int32_t m = static_cast<int32_t>(pattern.size());
-    if (m == 0 || hi - lo < m) return -1;
-    if (forward) {
-      for (int32_t p = lo; p + m <= hi; ++p) {
-        if (At(p)) return p;
-      }
-    } else {
-      for (int32_t p = hi - m; p >= lo; --p) {
-        if (At(p)) return p;
-      }
-    }
-    return -1;
-  }
-
-  std::vector<int32_t> All(int32_t lo, int32_t hi, bool forward) {
+  // The matches in [lo, hi) in the direction, none overlapping the one found before it (as
+  // a scan position by position finds them); at most `limit`.  Only the blocks of the search
+  // index that may hold a match are looked into.
+  std::vector<int32_t> Scan(int32_t lo, int32_t hi, bool forward, size_t limit) {
     std::vector<int32_t> out;
     const int32_t m = static_cast<int32_t>(pattern.size());
-    if (m == 0) return out;
+    if (m == 0 || hi - lo < m) return out;
+    const auto& index = doc.Search();
+    const int32_t n = doc.Length();
+    using Index = Document::SearchIndex;
+    std::u16string folded(pattern);
+    for (auto& c : folded) c = FoldCase(c);
+    const uint32_t first = m > 1 ? Index::Pair(folded[0], folded[1]) : Index::One(folded[0]);
+    std::vector<std::pair<int32_t, uint32_t>> pairs;
+    for (int32_t k = 1; k + 1 < m && k <= Index::kMaxBlock; ++k) {
+      pairs.push_back({k, Index::Pair(folded[static_cast<size_t>(k)], folded[static_cast<size_t>(k) + 1])});
+    }
+    const uint64_t fontBit = font ? Index::FontBit(*font) : 0;
+    const size_t b0 = index.BlockOf(lo), b1 = index.BlockOf(hi - m);
+    const auto& list = index.blocks[first];
+    const auto from = std::lower_bound(list.begin(), list.end(), static_cast<uint32_t>(b0));
+    const auto to = std::upper_bound(list.begin(), list.end(), static_cast<uint32_t>(b1));
     if (forward) {
-      for (int32_t p = lo; p + m <= hi;) {
-        if (At(p)) {
-          out.push_back(p);
-          p += m;
-        } else {
-          ++p;
+      int32_t next = lo;  // where the next match may start
+      for (auto it = from; it != to && out.size() < limit; ++it) {
+        const size_t b = *it;
+        if (!index.MayStartIn(b, pairs, fontBit, n)) continue;
+        const int32_t end = std::min(index.End(b, n), hi - m + 1);
+        for (int32_t p = std::max(next, index.starts[b]); p < end && out.size() < limit;) {
+          if (At(p)) {
+            out.push_back(p);
+            next = p += m;
+          } else {
+            ++p;
+          }
         }
       }
     } else {
-      for (int32_t p = hi - m; p >= lo;) {
-        if (At(p)) {
-          out.push_back(p);
-          p -= m;
-        } else {
-          --p;
+      int32_t last = hi - m;  // where the next match may start at the latest
+      for (auto it = to; it != from && out.size() < limit;) {
+        const size_t b = *--it;
+        if (!index.MayStartIn(b, pairs, fontBit, n)) continue;
+        const int32_t start = std::max(index.starts[b], lo);
+        for (int32_t p = std::min(last, index.End(b, n) - 1); p >= start && out.size() < limit;) {
+          if (At(p)) {
+            out.push_back(p);
+            last = p -= m;
+          } else {
+            --p;
+          }
         }
       }
       std::reverse(out.begin(), out.end());
     }
     return out;
   }
+
+  // The first match in [lo, hi) in the direction; -1 when none.
+  int32_t First(int32_t lo, int32_t hi, bool forward) {
+    const auto hit = Scan(lo, hi, forward, 1);
+    return hit.empty() ? -1 : hit.front();
+  }
+
+  std::vector<int32_t> All(int32_t lo, int32_t hi, bool forward) { return Scan(lo, hi, forward, SIZE_MAX); }
 };
 
 }  // namespace

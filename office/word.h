@@ -369,27 +369,31 @@ class Document {
   // The docx parts this document came from (nullptr for a new document).
   struct FileData;
 
+  // What lets a find skip the parts of the text that cannot hold a match (word.cpp); built on
+  // the first find and kept up to date by replacements.
+  struct SearchIndex;
+  const SearchIndex& Search() const;
+
  private:
   friend class DocxReader;
   friend class DocxWriter;
   friend std::unique_ptr<Document> ReadDocx(office::Package package, const std::filesystem::path& file);
   friend std::string WriteDocx(const Document& doc);
   void Adjust(int32_t start, int32_t end, int32_t newLength);
-  void Touch() {
-    ++edits_;
-    layoutValid_ = false;
-  }
+  void Touch();
 
   std::u16string text_;
   std::vector<uint32_t> fmt_;
   std::vector<CharFormat> formats_;
   std::vector<std::weak_ptr<RangeState>> ranges_;
+  size_t rangesPurgeAt_ = 64;
   std::unique_ptr<word::Selection> selection_;
   std::filesystem::path file_;
   uint64_t edits_ = 0, savedEdits_ = 0;
   mutable Layout layout_;
   mutable bool layoutValid_ = false;
   std::unique_ptr<FormatIndex> index_;
+  mutable std::unique_ptr<SearchIndex> search_;
   std::unique_ptr<FileData> data_;
   struct UndoEntry;
   std::unique_ptr<UndoEntry> undo_;

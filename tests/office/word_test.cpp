@@ -243,3 +243,105 @@ TEST(WordUndo, ACustomRecordIsUndoneAsOne) {
 
 }  // namespace
 }  // namespace zk::office::word
+
+namespace zk::office::word {
+namespace {
+
+// Find skips the parts of the text that cannot hold a match; after any number of replacements
+// it finds exactly what a scan of the text position by position finds.
+TEST(WordFind, FindsWhatAScanFindsAfterManyReplacements) {
+  uint32_t seed = 12345;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  const std::u16string alphabet = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ";
+  const uint32_t letters = static_cast<uint32_t>(alphabet.size()) - 1;
+  auto random = [&](size_t lo, size_t hi, bool spaces) {
+    std::u16string s;
+    for (size_t n = lo + next(static_cast<uint32_t>(hi - lo + 1)); n > 0; --n) s.push_back(alphabet[next(spaces ? letters + 1 : letters)]);
+    return s;
+  };
+  // A pattern: mostly a piece of the text as it is now (replaced text included).
+  auto piece = [&](const std::u16string& t) {
+    if (next(4) == 0 || t.size() < 8) return random(1, 4, false);
+    const size_t at = next(static_cast<uint32_t>(t.size() - 5)), len = 1 + next(4);
+    std::u16string s = t.substr(at, len);
+    for (auto& c : s) {
+      if (c == u'\r' || c == u' ') c = u'a';
+    }
+    return s;
+  };
+  std::u16string start;
+  for (int i = 0; i < 200; ++i) start += random(1, 30, true) + (i % 9 == 8 ? u"\r" : u"");
+  auto d = Doc(start);
+  for (int round = 0; round < 300; ++round) {
+    const bool wholeWord = next(2), matchCase = next(2);
+    // Some text changes its font; every other find looks in one font only.
+    const int32_t a = static_cast<int32_t>(next(static_cast<uint32_t>(d->Length())));
+    d->MakeRange(a, a + static_cast<int32_t>(next(300))).Font().Name(next(2) ? u"F1" : u"F2");
+    const std::optional<std::u16string> font = next(2) ? std::optional<std::u16string>(u"F1") : std::nullopt;
+    // Scan: the matches, none overlapping, forward from the start.
+    const std::u16string& t = d->Text();
+    const std::u16string pattern = piece(t);
+    std::vector<int32_t> expected;
+    for (size_t p = 0; p + pattern.size() <= t.size();) {
+      bool match = true;
+      for (size_t k = 0; k < pattern.size() && match; ++k) {
+        match = matchCase ? t[p + k] == pattern[k] : FoldCase(t[p + k]) == FoldCase(pattern[k]);
+      }
+      if (match && wholeWord) {
+        match = (p == 0 || !IsWordChar(t[p - 1])) && (p + pattern.size() >= t.size() || !IsWordChar(t[p + pattern.size()]));
+      }
+      for (size_t k = 0; k < pattern.size() && match && font; ++k) match = d->FormatAt(static_cast<int32_t>(p + k)).font.name == *font;
+      if (match) {
+        expected.push_back(static_cast<int32_t>(p));
+        p += pattern.size();
+      } else {
+        ++p;
+      }
+    }
+    std::vector<int32_t> found;
+    Range r = d->MakeRange(0, 0);
+    if (font) r.Find().FontName(*font);
+    while (r.Find().Execute({.FindText = pattern, .MatchCase = matchCase, .MatchWholeWord = wholeWord, .Forward = true,
+                             .Wrap = wdFindStop})) {
+      found.push_back(r.Start());
+    }
+    ASSERT_EQ(found, expected) << "round " << round;
+    // Backward from the end: the same greedy scan from the other side.
+    std::vector<int32_t> backExpected, back;
+    for (int64_t p = static_cast<int64_t>(t.size()) - static_cast<int64_t>(pattern.size()); p >= 0;) {
+      bool match = true;
+      for (size_t k = 0; k < pattern.size() && match; ++k) {
+        const char16_t c = t[static_cast<size_t>(p) + k];
+        match = matchCase ? c == pattern[k] : FoldCase(c) == FoldCase(pattern[k]);
+      }
+      if (match && wholeWord) {
+        const size_t e = static_cast<size_t>(p) + pattern.size();
+        match = (p == 0 || !IsWordChar(t[static_cast<size_t>(p) - 1])) && (e >= t.size() || !IsWordChar(t[e]));
+      }
+      for (size_t k = 0; k < pattern.size() && match && font; ++k) match = d->FormatAt(static_cast<int32_t>(p + k)).font.name == *font;
+      if (match) {
+        backExpected.push_back(static_cast<int32_t>(p));
+        p -= static_cast<int64_t>(pattern.size());
+      } else {
+        --p;
+      }
+    }
+    Range end = d->MakeRange(d->Length(), d->Length());
+    if (font) end.Find().FontName(*font);
+    while (end.Find().Execute({.FindText = pattern, .MatchCase = matchCase, .MatchWholeWord = wholeWord, .Forward = false,
+                               .Wrap = wdFindStop})) {
+      back.push_back(end.Start());
+    }
+    ASSERT_EQ(back, backExpected) << "round " << round;
+    // Then a replacement all over the document, which the next round's find must follow.
+    Range all = d->Content();
+    all.Find().Execute({.FindText = piece(d->Text()), .MatchCase = next(2) == 1, .MatchWholeWord = next(2) == 1,
+                        .ReplaceWith = random(0, d->Length() > 6000 ? 1 : next(4) ? 3 : 40, true), .Replace = wdReplaceAll});
+  }
+}
+
+}  // namespace
+}  // namespace zk::office::word
