@@ -51,6 +51,15 @@ frmZKEditor::frmZKEditor(Forms& forms, InputFocus& focus, IClipboard& clipboard,
   AddControl(cbResize);
   AddControl(cbHide);
   cbHide.Click = [this] { HideNotepad(); };
+  // The handle moves the window: the system's move loop, as a drag of the caption would.
+  cbResize.MousePointer = 15;  // size all
+  cbResize.MouseDown = [this](int32_t button) {
+    if (button != 1) return;
+    SkipOnError([&] {
+      forms_.windows.ReleaseCapture();
+      forms_.windows.SendMessage(hWnd(), WM_NCLBUTTONDOWN, HTCAPTION, 0);
+    });
+  };
   // A text given to the box (a paste, the command line) is the notepad's text.
   txtNote.Change = [this] {
     if (!syncing_) note_.SetText(txtNote.Text());

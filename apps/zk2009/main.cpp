@@ -49,6 +49,7 @@ const std::string kUsage = std::string(
     "                 cbKeyView cbMin cbExit; frmZK also cbEditor), a popup-menu item (mnuHide\n"
     "                 mnuOptions mnuUnicode mnuNonUnicode ...) or drag the handle (cbResize)\n") +
     kFormActionsUsage + (
+    "  --drag FORM.CONTROL=DX,DY   drag a control (a drag handle) by DX,DY pixels\n"
     "  --tray KEY     choose a tray menu item by its key (keyGeez keyLatin keyPhonetic keyType\n"
     "                 keyToolbar keyOptions keyHelp keyLayout keyExit; frmZK also keyEditor)\n"
     "  --tray-click   left click on the tray icon (toggles Geez/Latin)\n"
@@ -57,6 +58,35 @@ const std::string kUsage = std::string(
 
 constexpr int64_t kMsBetweenStrokes = 30;
 constexpr int kExitError = 1, kExitAlreadyRunning = 3;
+
+// "FORM.CONTROL=DX,DY": a drag of a control by a distance in pixels.
+struct Drag {
+  std::string target;
+  Point by;
+};
+
+std::optional<Drag> ParseDrag(const std::string& v) {
+  const size_t eq = v.find('=');
+  if (eq == std::string::npos) return std::nullopt;
+  Drag d{v.substr(0, eq), {}};
+  const CommandAction click{"--click", d.target};
+  if (!FormCommands::IsFormAction(click) || FormCommands::CheckSyntax(click)) return std::nullopt;
+  const std::string by = v.substr(eq + 1);
+  const size_t comma = by.find(',');
+  if (comma == std::string::npos) return std::nullopt;
+  auto number = [](const std::string& t) -> std::optional<int32_t> {
+    const bool minus = !t.empty() && t[0] == '-';
+    const std::string digits = t.substr(minus ? 1 : 0);
+    if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos) {
+      return std::nullopt;
+    }
+    return (minus ? -1 : 1) * std::stoi(digits);
+  };
+  const auto x = number(by.substr(0, comma)), y = number(by.substr(comma + 1));
+  if (!x || !y) return std::nullopt;
+  d.by = {*x, *y};
+  return d;
+}
 
 const char* LayoutName(int32_t id) {
   static const char* names[] = {"Agafari (Phonetic)", "Alpas (Phonetic)", "Power Geez (Phonetic)", "Typewriter",
@@ -185,6 +215,10 @@ int main(int argc, char** argv) {
     return std::nullopt;
   });
   cl.FormActions(true);
+  cl.Action("--drag", true, [](const std::string& v) -> Why {
+    if (!ParseDrag(v)) return "--drag takes FORM.CONTROL=DX,DY (pixels, -9999 to 9999)";
+    return std::nullopt;
+  });
   cl.Action("--tray", true);
   cl.Action("--tray-click", false);
   cl.Action("--state", false);
@@ -244,6 +278,15 @@ int main(int argc, char** argv) {
       if (act.option == "--keys") {
         m.desktop.keyboard.UserType(FromUtf8(act.value), kMsBetweenStrokes);
         m.desktop.loop.Advance(kMsBetweenStrokes);
+      } else if (act.option == "--drag") {
+        // The mouse goes down on the control and moves by DX,DY before it is released.
+        const auto drag = ParseDrag(act.value);
+        m.windows.nextDragBy = drag->by;
+        struct Release {
+          WindowManager& w;
+          ~Release() { w.nextDragBy.reset(); }
+        } release{m.windows};
+        forms.RunFormAction({"--click", drag->target});
       } else if (act.option == "--state") {
         PrintState(program, m.notifyArea);
       } else if (act.option == "--tray" || act.option == "--tray-click") {
