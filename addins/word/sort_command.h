@@ -1,12 +1,49 @@
-// The Sort command: puts the selected paragraphs, or the rows of the selected table, of the
-// active Word document into Ethiopic alphabetical order.
+// The Sort command: puts the selected paragraphs, or the rows of the selected table or list, of
+// Word's active document into Ethiopic alphabetical order (Amharic or Tigrigna rules), through
+// Word's object model.
+//
+// Word's own sort does the work.  Each text to sort gets, for the time of the sort, a number in
+// front of it that stands for its place in Ethiopic order; Word sorts the paragraphs or rows by
+// them, and the numbers are taken away again.  The texts themselves are never rewritten, so each
+// comes back exactly, with its formatting.
+//
+// The order: texts with Ethiopic letters by their sort keys (CZanvikSort), then the texts
+// without (Latin text, empty ones) by their characters; texts with the same key but different
+// spelling (homophones) by their characters; equal texts keep the order they had.  Descending is
+// the exact reverse, equal texts again in the order they had.  Legacy-font text is converted to
+// Unicode before its key is taken (ZK2000 text is keyed directly).
+//
+// When a step fails, the document is taken back to what it was (one undo record holds the
+// command's edits) and a message says what failed; "Sorting was complete." only follows a sort
+// that went through.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "addins/word/frm_sort.h"
 #include "office/word.h"
 
-namespace zk {
+namespace zk::word_addin {
 
-// Asks for the options in the sort dialog and sorts the selection.
-void SortCommand(office::word::Application& word);
+inline constexpr std::u16string_view kSortingComplete = u"Sorting was complete.";
 
-}  // namespace zk
+// The command: the dialog, then the sort of the selection.
+void SortSelection(office::word::Application& word);
+
+// The sort with the options chosen: rows of a table or list, or paragraphs.  Returns whether
+// the sort went through (its message box shown); false also when there was nothing to sort.
+bool SortParagraphs(office::word::Application& word, const SortOptions& options);
+bool SortTableOrList(office::word::Application& word, const SortOptions& options);
+
+// The order of the texts, as positions into `texts`: see above.  keys[i] is the sort key of
+// texts[i]; descending reverses the order but not that of equal texts.
+std::vector<std::size_t> EthiopicOrder(const std::vector<std::u16string>& texts,
+                                       const std::vector<std::u16string>& keys, bool descending);
+
+// The sort keys of the texts read as the options say.
+std::vector<std::u16string> SortKeys(const std::vector<std::u16string>& texts, const SortOptions& options);
+
+}  // namespace zk::word_addin

@@ -35,7 +35,12 @@ void WordAddIn::SortSelection() {
   if (!shared_.oHost) return;
   wdApp = shared_.oHost->Word();
   if (!wdApp) return;
-  SortCommand(*wdApp);
+  // The options step has no trap of its own: what fails there ends the command with its error.
+  try {
+    word_addin::SortSelection(*wdApp);
+  } catch (const ZkError& e) {
+    shared_.ShowErrorMessage(e);
+  }
 }
 
 }  // namespace zk
