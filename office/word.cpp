@@ -354,11 +354,6 @@ void Document::ReplaceMany(const std::vector<Replacement>& reps) {
       StructureFail();
     }
   }
-  std::u16string text;
-  std::vector<uint32_t> fmt;
-  text.reserve(text_.size());
-  fmt.reserve(fmt_.size());
-  size_t at = 0;
   std::unordered_map<uint32_t, uint32_t> plain;  // format -> the same for plain text
   auto plainOf = [&](uint32_t id) {
     auto it = plain.find(id);
@@ -372,9 +367,8 @@ void Document::ReplaceMany(const std::vector<Replacement>& reps) {
     plain.emplace(id, p);
     return p;
   };
-  for (const auto& r : reps) {
-    text.append(text_, at, static_cast<size_t>(r.start) - at);
-    fmt.insert(fmt.end(), fmt_.begin() + static_cast<std::ptrdiff_t>(at), fmt_.begin() + r.start);
+  // The formats of a replacement's text.
+  auto newFormats = [&](const Replacement& r, std::vector<uint32_t>& out) {
     std::optional<uint32_t> markFmt;
     for (char16_t c : r.text) {
       if (c == kParagraphMark) {
@@ -384,12 +378,40 @@ void Document::ReplaceMany(const std::vector<Replacement>& reps) {
           m.anchors = -1;
           markFmt = Intern(m);
         }
-        fmt.push_back(*markFmt);
+        out.push_back(*markFmt);
       } else {
-        fmt.push_back(plainOf(r.format));
+        out.push_back(plainOf(r.format));
       }
-      text.push_back(c);
     }
+  };
+  if (reps.size() == 1) {
+    // One edit (the common case: a range's text) is made in place, moving only what follows it.
+    const Replacement& r = reps.front();
+    std::vector<uint32_t> f;
+    newFormats(r, f);
+    const auto from = static_cast<std::ptrdiff_t>(r.start), to = static_cast<std::ptrdiff_t>(r.end);
+    const auto common = std::min<std::ptrdiff_t>(to - from, static_cast<std::ptrdiff_t>(f.size()));
+    std::copy(f.begin(), f.begin() + common, fmt_.begin() + from);
+    if (static_cast<std::ptrdiff_t>(f.size()) > common) {
+      fmt_.insert(fmt_.begin() + from + common, f.begin() + common, f.end());
+    } else {
+      fmt_.erase(fmt_.begin() + from + common, fmt_.begin() + to);
+    }
+    text_.replace(static_cast<size_t>(r.start), static_cast<size_t>(r.end - r.start), r.text);
+    Adjust(r.start, r.end, static_cast<int32_t>(r.text.size()));
+    Touch();
+    return;
+  }
+  std::u16string text;
+  std::vector<uint32_t> fmt;
+  text.reserve(text_.size());
+  fmt.reserve(fmt_.size());
+  size_t at = 0;
+  for (const auto& r : reps) {
+    text.append(text_, at, static_cast<size_t>(r.start) - at);
+    fmt.insert(fmt.end(), fmt_.begin() + static_cast<std::ptrdiff_t>(at), fmt_.begin() + r.start);
+    newFormats(r, fmt);
+    text.append(r.text);
     at = static_cast<size_t>(r.end);
   }
   text.append(text_, at);
