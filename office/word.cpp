@@ -398,26 +398,24 @@ void Document::ReplaceMany(const std::vector<Replacement>& reps) {
       fmt_.erase(fmt_.begin() + from + common, fmt_.begin() + to);
     }
     text_.replace(static_cast<size_t>(r.start), static_cast<size_t>(r.end - r.start), r.text);
-    Adjust(r.start, r.end, static_cast<int32_t>(r.text.size()));
-    Touch();
-    return;
+  } else {
+    std::u16string text;
+    std::vector<uint32_t> fmt;
+    text.reserve(text_.size());
+    fmt.reserve(fmt_.size());
+    size_t at = 0;
+    for (const auto& r : reps) {
+      text.append(text_, at, static_cast<size_t>(r.start) - at);
+      fmt.insert(fmt.end(), fmt_.begin() + static_cast<std::ptrdiff_t>(at), fmt_.begin() + r.start);
+      newFormats(r, fmt);
+      text.append(r.text);
+      at = static_cast<size_t>(r.end);
+    }
+    text.append(text_, at);
+    fmt.insert(fmt.end(), fmt_.begin() + static_cast<std::ptrdiff_t>(at), fmt_.end());
+    text_ = std::move(text);
+    fmt_ = std::move(fmt);
   }
-  std::u16string text;
-  std::vector<uint32_t> fmt;
-  text.reserve(text_.size());
-  fmt.reserve(fmt_.size());
-  size_t at = 0;
-  for (const auto& r : reps) {
-    text.append(text_, at, static_cast<size_t>(r.start) - at);
-    fmt.insert(fmt.end(), fmt_.begin() + static_cast<std::ptrdiff_t>(at), fmt_.begin() + r.start);
-    newFormats(r, fmt);
-    text.append(r.text);
-    at = static_cast<size_t>(r.end);
-  }
-  text.append(text_, at);
-  fmt.insert(fmt.end(), fmt_.begin() + static_cast<std::ptrdiff_t>(at), fmt_.end());
-  text_ = std::move(text);
-  fmt_ = std::move(fmt);
   for (auto it = reps.rbegin(); it != reps.rend(); ++it) {
     Adjust(it->start, it->end, static_cast<int32_t>(it->text.size()));
   }
