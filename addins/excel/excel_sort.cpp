@@ -4,6 +4,7 @@
 #include <numeric>
 #include <optional>
 
+#include "addins/word/ethiopic_order.h"
 #include "convsort/convsort.h"
 #include "platform/error.h"
 #include "platform/text.h"
@@ -12,38 +13,18 @@ namespace zk::excel_addin {
 
 namespace xl = zk::office::excel;
 
-bool HasEthiopicLetter(std::u16string_view key) {
-  return std::any_of(key.begin(), key.end(), [](char16_t c) { return c >= u'a' && c <= u'z'; });
-}
-
 std::vector<uint32_t> EthiopicPlaces(const std::vector<std::u16string>& texts, bool unicode, bool tigrigna) {
   CZanvikSort sorter;
   const int32_t source = unicode ? kSortSourceUnicode : kSortSourceZK2000;
   std::vector<std::u16string> keys(texts.size());
-  std::vector<bool> ethiopic(texts.size());
-  for (size_t i = 0; i < texts.size(); ++i) {
-    keys[i] = sorter.GetSortValue(texts[i], source, tigrigna);
-    ethiopic[i] = HasEthiopicLetter(keys[i]);
-  }
+  for (size_t i = 0; i < texts.size(); ++i) keys[i] = sorter.GetSortValue(texts[i], source, tigrigna);
   // The texts without Ethiopic letters as Excel compares them.
   std::vector<xl::Value> asExcel(texts.size());
   for (size_t i = 0; i < texts.size(); ++i) {
-    if (!ethiopic[i]) asExcel[i] = xl::Value{xl::CellType::Text, 0, texts[i]};
+    if (!HasEthiopicLetter(keys[i])) asExcel[i] = xl::Value{xl::CellType::Text, 0, texts[i]};
   }
-  // Before: the texts with Ethiopic letters by key, then the others as Excel orders texts;
-  // different spellings by their characters, so that equal texts come out side by side.
-  auto before = [&](size_t a, size_t b) {
-    if (ethiopic[a] != ethiopic[b]) return static_cast<bool>(ethiopic[a]);
-    if (ethiopic[a]) {
-      if (keys[a] != keys[b]) return keys[a] < keys[b];
-    } else if (const int c = xl::CompareForSort(asExcel[a], asExcel[b]); c != 0) {
-      return c < 0;
-    }
-    return texts[a] < texts[b];
-  };
-  std::vector<size_t> order(texts.size());
-  std::iota(order.begin(), order.end(), size_t{0});
-  std::sort(order.begin(), order.end(), before);
+  const std::vector<size_t> order =
+      EthiopicOrder(texts, keys, false, [&](size_t a, size_t b) { return xl::CompareForSort(asExcel[a], asExcel[b]); });
   std::vector<uint32_t> places(texts.size());
   uint32_t place = 0;
   for (size_t i = 0; i < order.size(); ++i) {

@@ -6,11 +6,9 @@
 // are during the sort, so Excel puts them where it puts them in its own sort: numbers before
 // texts, then booleans, then errors, blanks last.
 //
-// The order of the texts: those with Ethiopic letters by their sort keys (CZanvikSort), then
-// those without (Latin text, digits only, a legacy font read as Unicode) in Excel's own text
-// order.  Texts with the same key but different spelling (homophones) follow one another by
-// their characters; equal texts stay together in the order they had.  A descending sort is
-// the exact reverse, equal texts again in the order they had.
+// The order of the texts is EthiopicOrder's (addins/word/ethiopic_order.h), the texts without
+// Ethiopic letters in Excel's own text order.  A descending sort is the exact reverse, equal
+// texts again in the order they had.
 #pragma once
 
 #include <cstdint>
@@ -26,9 +24,6 @@ namespace zk::excel_addin {
 // `unicode` reads the texts as Unicode, else as ZK2000 legacy-font text; `tigrigna` chooses
 // the Tigrigna keys, else the Amharic ones.
 std::vector<uint32_t> EthiopicPlaces(const std::vector<std::u16string>& texts, bool unicode, bool tigrigna);
-
-// Whether a sort key has an Ethiopic letter (a letter's key starts with a lower-case letter).
-bool HasEthiopicLetter(std::u16string_view key);
 
 // Sorts the rows of `range` by its column `choice.column` (Order1 `choice.order`, Header
 // `choice.header`).  Only the used part of the sheet is read: rows below the last used one

@@ -1,8 +1,8 @@
 #include "addins/word/sort_command.h"
 
 #include <algorithm>
-#include <numeric>
 
+#include "addins/word/ethiopic_order.h"
 #include "addins/word/word_fonts.h"
 #include "convsort/convsort.h"
 #include "platform/error.h"
@@ -21,10 +21,6 @@ constexpr int32_t kHourglass = 11;
 constexpr int32_t kSortFailed = 5;
 
 [[noreturn]] void Fail(const std::string& what) { throw ZkError(kSortFailed, "ZK2004W", what); }
-
-bool HasEthiopicLetter(std::u16string_view key) {
-  return std::any_of(key.begin(), key.end(), [](char16_t c) { return c >= u'a' && c <= u'z'; });
-}
 
 // One text to sort: where the paragraph or the sort cell starts, and its text.
 struct Unit {
@@ -223,29 +219,6 @@ std::vector<std::u16string> SortKeys(const std::vector<std::u16string>& texts, c
     keys[i] = sorter.GetSortValue(convert.ConvertValue(texts[i], from), kSortSourceUnicode, o.tigrigna);
   }
   return keys;
-}
-
-std::vector<size_t> EthiopicOrder(const std::vector<std::u16string>& texts, const std::vector<std::u16string>& keys,
-                                  bool descending) {
-  const size_t n = std::min(texts.size(), keys.size());
-  std::vector<bool> ethiopic(n);
-  for (size_t i = 0; i < n; ++i) ethiopic[i] = HasEthiopicLetter(keys[i]);
-  // -1, 0, 1: the texts with Ethiopic letters by key, then the others; then by characters.
-  auto compare = [&](size_t a, size_t b) {
-    if (ethiopic[a] != ethiopic[b]) return ethiopic[a] ? -1 : 1;
-    if (ethiopic[a]) {
-      if (const int c = keys[a].compare(keys[b]); c != 0) return c < 0 ? -1 : 1;
-    }
-    if (const int c = texts[a].compare(texts[b]); c != 0) return c < 0 ? -1 : 1;
-    return 0;
-  };
-  std::vector<size_t> order(n);
-  std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    const int c = compare(a, b);
-    return descending ? c > 0 : c < 0;
-  });
-  return order;
 }
 
 bool SortParagraphs(word::Application& app, const SortOptions& options) { return SortTexts(app, options, true); }

@@ -7,11 +7,9 @@
 // them, and the numbers are taken away again.  The texts themselves are never rewritten, so each
 // comes back exactly, with its formatting.
 //
-// The order: texts with Ethiopic letters by their sort keys (CZanvikSort), then the texts
-// without (Latin text, empty ones) by their characters; texts with the same key but different
-// spelling (homophones) by their characters; equal texts keep the order they had.  Descending is
-// the exact reverse, equal texts again in the order they had.  Legacy-font text is converted to
-// Unicode before its key is taken (ZK2000 text is keyed directly).
+// The order is EthiopicOrder's (addins/word/ethiopic_order.h), the texts without Ethiopic letters
+// by their characters.  Legacy-font text is converted to Unicode before its key is taken (ZK2000
+// text is keyed directly).
 //
 // When a step fails, the document is taken back to what it was (one undo record holds the
 // command's edits) and a message says what failed; "Sorting was complete." only follows a sort
@@ -37,11 +35,6 @@ void SortSelection(office::word::Application& word);
 // the sort went through (its message box shown); false also when there was nothing to sort.
 bool SortParagraphs(office::word::Application& word, const SortOptions& options);
 bool SortTableOrList(office::word::Application& word, const SortOptions& options);
-
-// The order of the texts, as positions into `texts`: see above.  keys[i] is the sort key of
-// texts[i]; descending reverses the order but not that of equal texts.
-std::vector<std::size_t> EthiopicOrder(const std::vector<std::u16string>& texts,
-                                       const std::vector<std::u16string>& keys, bool descending);
 
 // The sort keys of the texts read as the options say.
 std::vector<std::u16string> SortKeys(const std::vector<std::u16string>& texts, const SortOptions& options);
