@@ -143,7 +143,9 @@ bool frmZKU::LoadSettings() {
   using toolbar::Read;
   if (toolbar::StoredEncodingIsLegacy(s, false)) {
     // The stored layout is the legacy engine's (this toolbar took over from it by its menu):
-    // its typewriter stays the Typewriter, its phonetic layout becomes Zanvik phonetic.
+    // its typewriter stays the Typewriter, its phonetic layout becomes Zanvik phonetic, which
+    // is also the layout the Typewriter returns to.
+    state_.SavedKBType = engine::LayoutPhonetic;
     SkipOnError([&] { engine_->Modes().SelectLayout(engine::LayoutOfLegacy(state_.KBLayout)); });
   } else if (const auto layout = AsLong(Read(s, u"KBType", int32_t{engine::LayoutPhonetic}))) {
     SkipOnError([&] { engine_->Modes().SelectLayout(static_cast<engine::LayoutId>(*layout)); });

@@ -424,6 +424,18 @@ TEST_F(LegacyToolbarTest, TheUnicodeEngineEndsWithItsToolbar) {
   EXPECT_EQ(m->desktop.app.Text(), typed + u"b ");
 }
 
+// The legacy typewriter becomes the Unicode Typewriter, which returns to Zanvik phonetic.
+TEST_F(LegacyToolbarTest, TheTypewriterGoesAcrossAndReturnsToThePhoneticLayout) {
+  frmZK& z = StartLegacy("1", "0");
+  z.FindMenuItem(u"mnuUnicode")->Click();
+  m->desktop.loop.DoEvents();
+  frmZKU& u = Unicode();
+  EXPECT_EQ(program->state.CurrentKBType, engine::LayoutTypewriter);
+  EXPECT_TRUE(u.cbType().Visible);
+  u.cbType().UserClick();
+  EXPECT_EQ(program->state.CurrentKBType, engine::LayoutPhonetic);
+}
+
 TEST_F(LegacyToolbarTest, TheUnicodeItemDoesNothingOnWindows9x) {
   m->os.Simulate(*FindWindowsVersion("98"));
   Set(u"TypingMode", "0");
