@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "addins/excel/excel_sort.h"
+#include "fuzz/xlsx_input.h"
 #include "office/excel.h"
 #include "office/package.h"
 #include "platform/error.h"
@@ -37,24 +38,13 @@ std::vector<std::u16string> Rows(excel::Worksheet& ws, const excel::Range& r) {
   return out;
 }
 
-// An input that starts with "<" is taken as the part xl/worksheets/sheet1.xml of a package made
-// around it (as the .xlsx reader's target does).
-std::string Bytes(const uint8_t* data, size_t size) {
-  std::string in(reinterpret_cast<const char*>(data), size);
-  if (in.empty() || in[0] != '<') return in;
-  static const std::string tmpl = excel::Workbook().ToBytes();
-  Package p = Package::FromBytes(tmpl, "template");
-  p.SetPart("xl/worksheets/sheet1.xml", std::move(in));
-  return p.ToBytes();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const uint8_t choice = data[size - 1];
   try {
-    auto b = excel::Workbook::FromBytes(Bytes(data, size - 1), "fuzz.xlsx");
+    auto b = excel::Workbook::FromBytes(XlsxInput(data, size - 1), "fuzz.xlsx");
     excel::Worksheet& ws = b->Sheet(1);
     const excel::Range used = ws.UsedRange();
     if (static_cast<int64_t>(used.RowsCount()) * used.ColumnsCount() > 20000 || used.ColumnsCount() > 8) return 0;
