@@ -208,6 +208,9 @@ void ConvertSelection(Host& host) {
   doc.StartCustomRecord(u"Convert Text");
   try {
     if (form.chkFormat.Value() != platform::vbChecked) {
+      // Word keeps the story's last paragraph mark: a selection that holds it is replaced up
+      // to it, or the mark would come back as a new empty paragraph.
+      if (sel.End() == doc.Length() && sel.End() > sel.Start()) sel.SetRange(sel.Start(), sel.End() - 1);
       Step(u"Replacing the selection", [&] { SetSelectionText(sel, targetFont, ConvertWhole(conv, sel.Text(), source)); });
     } else {
       form.Unload();

@@ -103,6 +103,15 @@ TEST_F(ConvertSelectionTest, WholeSelectionEachEncodingBothWaysAppliesTheFont) {
   }
 }
 
+// Everything selected: the story's last mark stays the last, no empty paragraph is added.
+TEST_F(ConvertSelectionTest, WholeDocumentSelectedGainsNoParagraph) {
+  const std::u16string legacy = Encoded(u"ሰላም ቤት", eZK2000);
+  w::Document& d = Document({{legacy + u"\r" + legacy, Font(u"ZK2000 Main")}});
+  Convert(d, Choose("Zanvik 2000/2002", "Unicode", false));
+  EXPECT_EQ(d.Text(), u"ሰላም ቤት\rሰላም ቤት\r");
+  EXPECT_EQ(Runs(d), (std::vector<TextRun>{{u"ሰላም ቤት\rሰላም ቤት", Font(u"Zanvik Unicode")}}));
+}
+
 TEST_F(ConvertSelectionTest, TheDialogPreselectsTheEncodingOfTheSelectionsFont) {
   const struct {
     std::u16string font;
