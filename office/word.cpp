@@ -398,6 +398,45 @@ void Document::ReplaceMany(const std::vector<Replacement>& reps) {
       fmt_.erase(fmt_.begin() + from + common, fmt_.begin() + to);
     }
     text_.replace(static_cast<size_t>(r.start), static_cast<size_t>(r.end - r.start), r.text);
+  } else if (std::all_of(reps.begin(), reps.end(), [](const Replacement& r) { return r.text.size() <= static_cast<size_t>(r.end - r.start); }) ||
+             std::all_of(reps.begin(), reps.end(), [](const Replacement& r) { return r.text.size() >= static_cast<size_t>(r.end - r.start); })) {
+    // Every replacement shrinks (or every one grows) the text, as those of one Replace All do:
+    // made in place, moving only what follows the first one, front to back (or back to front).
+    // The new characters' formats are found first, from the text as it was.
+    std::vector<std::vector<uint32_t>> formats(reps.size());
+    for (size_t i = 0; i < reps.size(); ++i) newFormats(reps[i], formats[i]);
+    const bool shrinks = std::all_of(reps.begin(), reps.end(), [](const Replacement& r) { return r.text.size() <= static_cast<size_t>(r.end - r.start); });
+    if (shrinks) {
+      size_t w = static_cast<size_t>(reps.front().start);
+      for (size_t i = 0; i < reps.size(); ++i) {
+        const Replacement& r = reps[i];
+        std::copy(r.text.begin(), r.text.end(), text_.begin() + static_cast<std::ptrdiff_t>(w));
+        std::copy(formats[i].begin(), formats[i].end(), fmt_.begin() + static_cast<std::ptrdiff_t>(w));
+        w += r.text.size();
+        const size_t from = static_cast<size_t>(r.end), to = i + 1 < reps.size() ? static_cast<size_t>(reps[i + 1].start) : text_.size();
+        std::copy(text_.begin() + static_cast<std::ptrdiff_t>(from), text_.begin() + static_cast<std::ptrdiff_t>(to), text_.begin() + static_cast<std::ptrdiff_t>(w));
+        std::copy(fmt_.begin() + static_cast<std::ptrdiff_t>(from), fmt_.begin() + static_cast<std::ptrdiff_t>(to), fmt_.begin() + static_cast<std::ptrdiff_t>(w));
+        w += to - from;
+      }
+      text_.resize(w);
+      fmt_.resize(w);
+    } else {
+      size_t grown = text_.size();
+      for (const auto& r : reps) grown += r.text.size() - static_cast<size_t>(r.end - r.start);
+      size_t readEnd = text_.size(), w = grown;
+      text_.resize(grown);
+      fmt_.resize(grown);
+      for (size_t i = reps.size(); i-- > 0;) {
+        const Replacement& r = reps[i];
+        const auto from = static_cast<std::ptrdiff_t>(r.end), to = static_cast<std::ptrdiff_t>(readEnd);
+        std::copy_backward(text_.begin() + from, text_.begin() + to, text_.begin() + static_cast<std::ptrdiff_t>(w));
+        std::copy_backward(fmt_.begin() + from, fmt_.begin() + to, fmt_.begin() + static_cast<std::ptrdiff_t>(w));
+        w -= readEnd - static_cast<size_t>(r.end) + r.text.size();
+        std::copy(r.text.begin(), r.text.end(), text_.begin() + static_cast<std::ptrdiff_t>(w));
+        std::copy(formats[i].begin(), formats[i].end(), fmt_.begin() + static_cast<std::ptrdiff_t>(w));
+        readEnd = static_cast<size_t>(r.start);
+      }
+    }
   } else {
     std::u16string text;
     std::vector<uint32_t> fmt;
@@ -1104,10 +1143,16 @@ bool Find::Execute(const ExecuteArgs& args) {
   Found = false;
   if (m.pattern.empty()) return false;
   const int32_t n = d.Length();
+  std::unordered_map<uint32_t, uint32_t> replacementFormats;  // by the found text's format
   auto replacementFormat = [&](int32_t at) {
-    CharFormat c = d.FormatAt(at);
+    const uint32_t id = d.FormatIdAt(at);
+    auto it = replacementFormats.find(id);
+    if (it != replacementFormats.end()) return it->second;
+    CharFormat c = d.Format(id);
     if (Format && Replacement.font.Name) c.font.name = *Replacement.font.Name;
-    return d.Intern(c);
+    const uint32_t with = d.Intern(c);
+    replacementFormats.emplace(id, with);
+    return with;
   };
   if (replace == wdReplaceAll) {
     int32_t lo, hi;

@@ -336,10 +336,42 @@ TEST(WordFind, FindsWhatAScanFindsAfterManyReplacements) {
       back.push_back(end.Start());
     }
     ASSERT_EQ(back, backExpected) << "round " << round;
-    // Then a replacement all over the document, which the next round's find must follow.
+    // Then a replacement all over the document, which the next round's find must follow; the
+    // text becomes what replacing the scan's matches gives, and what is not replaced keeps
+    // its formatting.
+    const std::u16string what = piece(t), with = random(0, d->Length() > 6000 ? 1 : next(4) ? 3 : 40, true);
+    const bool replaceCase = next(2) == 1;
+    std::vector<int32_t> hits;
+    for (size_t p = 0; p + what.size() <= t.size();) {
+      bool match = true;
+      for (size_t k = 0; k < what.size() && match; ++k) {
+        match = replaceCase ? t[p + k] == what[k] : FoldCase(t[p + k]) == FoldCase(what[k]);
+      }
+      for (size_t k = 0; k < what.size() && match; ++k) match = t[p + k] != u'\r' || !d->Protected(static_cast<int32_t>(p + k));
+      if (match) {
+        hits.push_back(static_cast<int32_t>(p));
+        p += what.size();
+      } else {
+        ++p;
+      }
+    }
+    std::u16string replaced;
+    std::vector<uint32_t> kept;
+    size_t at = 0;
+    for (int32_t h : hits) {
+      replaced.append(t, at, static_cast<size_t>(h) - at);
+      replaced.append(with);
+      at = static_cast<size_t>(h) + what.size();
+    }
+    replaced.append(t, at);
+    const int32_t tail = hits.empty() ? 0 : hits.back() + static_cast<int32_t>(what.size());
+    for (int32_t p = tail; p < d->Length(); ++p) kept.push_back(d->FormatIdAt(p));
     Range all = d->Content();
-    all.Find().Execute({.FindText = piece(d->Text()), .MatchCase = next(2) == 1, .MatchWholeWord = next(2) == 1,
-                        .ReplaceWith = random(0, d->Length() > 6000 ? 1 : next(4) ? 3 : 40, true), .Replace = wdReplaceAll});
+    all.Find().Execute({.FindText = what, .MatchCase = replaceCase, .ReplaceWith = with, .Replace = wdReplaceAll});
+    ASSERT_EQ(d->Text(), replaced) << "round " << round;
+    for (size_t k = 0; k < kept.size(); ++k) {
+      ASSERT_EQ(d->FormatIdAt(d->Length() - static_cast<int32_t>(kept.size() - k)), kept[k]) << "round " << round;
+    }
   }
 }
 
