@@ -1068,6 +1068,7 @@ struct Matcher {
       pairs.push_back({k, Index::Pair(folded[static_cast<size_t>(k)], folded[static_cast<size_t>(k) + 1])});
     }
     const uint64_t fontBit = font ? Index::FontBit(*font) : 0;
+    const std::u16string& text = doc.Text();
     const size_t b0 = index.BlockOf(lo), b1 = index.BlockOf(hi - m);
     const auto& list = index.blocks[first];
     const auto from = std::lower_bound(list.begin(), list.end(), static_cast<uint32_t>(b0));
@@ -1079,6 +1080,10 @@ struct Matcher {
         if (!index.MayStartIn(b, pairs, fontBit, n)) continue;
         const int32_t end = std::min(index.End(b, n), hi - m + 1);
         for (int32_t p = std::max(next, index.starts[b]); p < end && out.size() < limit;) {
+          if (matchCase) {  // straight to the next place of the first character
+            p = static_cast<int32_t>(std::find(text.begin() + p, text.begin() + end, pattern[0]) - text.begin());
+            if (p >= end) break;
+          }
           if (At(p)) {
             out.push_back(p);
             next = p += m;
@@ -1094,6 +1099,10 @@ struct Matcher {
         if (!index.MayStartIn(b, pairs, fontBit, n)) continue;
         const int32_t start = std::max(index.starts[b], lo);
         for (int32_t p = std::min(last, index.End(b, n) - 1); p >= start && out.size() < limit;) {
+          if (matchCase) {
+            while (p >= start && text[static_cast<size_t>(p)] != pattern[0]) --p;
+            if (p < start) break;
+          }
           if (At(p)) {
             out.push_back(p);
             last = p -= m;
