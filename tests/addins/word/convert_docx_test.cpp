@@ -149,3 +149,56 @@ TEST_F(ConvertDocxTest, AFailedStepLeavesTheDocumentAsItWasAndSaysSo) {
 
 }  // namespace
 }  // namespace zk::word_addin::testing
+
+#ifdef ZK2004W_LIBRARY
+#include "office/addins.h"
+
+namespace zk::word_addin::testing {
+namespace {
+
+// Through the host as a user meets it: the library ZK2004W registered and connected by the
+// host, its Tools button clicked on a saved .docx, the dialog driven as from the command line;
+// every encoding of the dialog, both ways, both paths.
+TEST_F(ConvertTest, ThroughTheLibraryEveryEncodingBothWaysBothPaths) {
+  const auto dir = office::testing::TempDir("convert_library");
+  office::AddIns::RegisterLibrary(registry, ZK2004W_LIBRARY);
+  office::AddIns addins(word, registry);
+  addins.StartUp();
+  ASSERT_TRUE(addins.IsConnected(u"pParlex.WordAddIn"));
+  const std::u16string unicode = u"ሰላም ኢትዮጵያ ትምህርት ቤት";
+  auto item = [](int32_t e) {
+    for (const auto& i : EncodingItems()) {
+      if (i.encoding == e) return ToUtf8(i.text);
+    }
+    return std::string();
+  };
+  for (const auto& it : EncodingItems()) {
+    if (it.encoding == eZKUnicode) continue;
+    for (const auto& [from, to] : {std::pair{it.encoding, int32_t{eZKUnicode}}, std::pair{int32_t{eZKUnicode}, it.encoding}}) {
+      for (const bool keep : {true, false}) {
+        SCOPED_TRACE(ToUtf8(it.text) + (from == eZKUnicode ? " from Unicode" : " to Unicode") + (keep ? " keeping" : " whole"));
+        const std::u16string text = from == eZKUnicode ? unicode : Encoded(unicode, from);
+        const auto file = dir / "doc.docx";
+        Document({{text, Font(DefaultFontName(from), 13, true)}}).SaveAs(file);
+        w::Document& d = word.Open(file);
+        d.Selection().SetRange(0, d.Length());
+        boxes.shown.clear();
+        platform::FormCommands commands(forms, shown);
+        std::deque<platform::CommandAction> actions{{"--button", ""}};
+        for (const auto& a : Choose(item(from), item(to), keep)) actions.push_back(a);
+        commands.Run(actions, [&](const platform::CommandAction&) {
+          word.CommandBars().Click(word.CommandBars().Item(u"Tools").FindControl(u"ConvertText"));
+        });
+        EXPECT_EQ(Prompts(), std::vector<std::u16string>{u"Conversion was complete."});
+        const std::u16string expected = to == eZKUnicode ? unicode : Encoded(unicode, to);
+        EXPECT_EQ(Runs(d), (std::vector<TextRun>{{expected, Font(DefaultFontName(to), 13, true)}}));
+      }
+    }
+  }
+  addins.ShutDown();
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace zk::word_addin::testing
+#endif
