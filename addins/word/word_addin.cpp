@@ -1,6 +1,6 @@
 #include "addins/word/word_addin.h"
 
-#include "addins/word/convert_text.h"
+#include "addins/word/convert_selection.h"
 #include "addins/word/sort_command.h"
 
 namespace zk {
@@ -28,7 +28,7 @@ void WordAddIn::OnDisconnection(int32_t removeMode) {
 void WordAddIn::ConvertSelection() {
   if (!shared_.oHost) return;
   wdApp = shared_.oHost->Word();
-  ConvertTextCommand(*shared_.oHost);
+  word_addin::ConvertSelection(*shared_.oHost);
 }
 
 void WordAddIn::SortSelection() {
