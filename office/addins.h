@@ -136,3 +136,19 @@ typedef zk::office::IAddIn* (*ZkAddInCreateFn)(const char* progId);
 typedef int32_t (*ZkDllRegisterServerFn)(zk::platform::IRegistry* registry, const char* libraryPath);
 typedef int32_t (*ZkDllUnregisterServerFn)(zk::platform::IRegistry* registry);
 }
+
+// Defines the four entry points of a library with one add-in class: PROGID (a std::u16string_view)
+// is the class's ProgID, NEW_ADDIN the expression that makes a new object of it, and CLASSES an
+// expression giving every class the library registers (a span of AddInRegistration).
+#define ZK_ADDIN_LIBRARY(PROGID, NEW_ADDIN, CLASSES)                                                    \
+  extern "C" uint32_t ZkAddInAbi() { return zk::office::kAddInAbiVersion; }                            \
+  extern "C" zk::office::IAddIn* ZkAddInCreate(const char* progId) {                                   \
+    if (!progId || zk::FromUtf8(progId) != (PROGID)) return nullptr;                                   \
+    return (NEW_ADDIN);                                                                                \
+  }                                                                                                    \
+  extern "C" int32_t ZkDllRegisterServer(zk::platform::IRegistry* registry, const char* libraryPath) { \
+    return zk::office::RegisterServer(registry, libraryPath, (CLASSES));                               \
+  }                                                                                                    \
+  extern "C" int32_t ZkDllUnregisterServer(zk::platform::IRegistry* registry) {                        \
+    return zk::office::UnregisterServer(registry, (CLASSES));                                          \
+  }

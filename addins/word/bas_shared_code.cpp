@@ -1,5 +1,7 @@
 #include "addins/word/bas_shared_code.h"
 
+#include <utility>
+
 #include "platform/text.h"
 
 namespace zk {
@@ -57,6 +59,19 @@ void basSharedCode::ShowErrorMessage(const ZkError& error) {
   const std::u16string prompt = u"Error :" + FromUtf8(error.Description()) + u" (" +
                                 FromUtf8(std::to_string(error.Number())) + u")";
   oApp->Forms().messageBoxes.MsgBox(prompt, platform::vbOKOnly, u"Error in " + oApp->Name());
+}
+
+std::vector<office::AddInRegistration> LibraryClasses(char16_t libraryLetter, office::AddInRegistration addIn) {
+  auto clsid = [libraryLetter](char16_t number) {
+    return u"{3E1A6C20-7B2F-4D0E-9A51-2004000000" + std::u16string{libraryLetter, number} + u"}";
+  };
+  addIn.clsid = clsid(u'1');
+  std::vector<office::AddInRegistration> classes{std::move(addIn)};
+  char16_t number = u'2';
+  for (const char16_t* progId : {u"pParlex.clsConvert", u"pParlex.ISortHelper", u"pParlex.CSortHelper", u"pParlex.CStack"}) {
+    classes.push_back({progId, clsid(number++), u"", u"", u"", 0});
+  }
+  return classes;
 }
 
 }  // namespace zk

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "office/addins.h"
 #include "office/command_bars.h"
@@ -57,5 +58,11 @@ class basSharedCode {
   // The action of this add-in's buttons; nothing when no add-in instance is known.
   std::optional<std::u16string> ButtonAction() const;
 };
+
+// The classes a library built with these sources registers: its add-in class, then the public
+// classes of the sort and conversion modules.  Each library has class ids of its own:
+// "{3E1A6C20-7B2F-4D0E-9A51-2004000000" + the library's letter + the class's number + "}", the
+// add-in class number 1.  `addIn.clsid` is filled in here.
+std::vector<office::AddInRegistration> LibraryClasses(char16_t libraryLetter, office::AddInRegistration addIn);
 
 }  // namespace zk

@@ -23,17 +23,4 @@ std::span<const zk::office::AddInRegistration> Classes() {
 
 }  // namespace
 
-extern "C" uint32_t ZkAddInAbi() { return zk::office::kAddInAbiVersion; }
-
-extern "C" zk::office::IAddIn* ZkAddInCreate(const char* progId) {
-  if (!progId || zk::FromUtf8(progId) != zk::wordsearch::kProgId) return nullptr;
-  return new zk::wordsearch::AddInDesigner1(Shared());
-}
-
-extern "C" int32_t ZkDllRegisterServer(zk::platform::IRegistry* registry, const char* libraryPath) {
-  return zk::office::RegisterServer(registry, libraryPath, Classes());
-}
-
-extern "C" int32_t ZkDllUnregisterServer(zk::platform::IRegistry* registry) {
-  return zk::office::UnregisterServer(registry, Classes());
-}
+ZK_ADDIN_LIBRARY(zk::wordsearch::kProgId, new zk::wordsearch::AddInDesigner1(Shared()), Classes())
