@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "accessories/data.h"
-#include "platform/error.h"
+#include "base/error.h"
 #include "platform/keys.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk::accessories {
 

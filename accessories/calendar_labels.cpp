@@ -4,7 +4,7 @@
 
 #include "accessories/data.h"
 #include "convsort/convsort.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk::accessories {
 

@@ -4,8 +4,8 @@
 
 #include "accessories/c_date_class.h"
 #include "accessories/calendar_labels.h"
-#include "platform/error.h"
-#include "platform/text.h"
+#include "base/error.h"
+#include "base/text.h"
 
 namespace zk::accessories {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/error.h"
-#include "platform/text.h"
+#include "base/error.h"
+#include "base/text.h"
 
 namespace zk::accessories {
 

@@ -1,7 +1,7 @@
 #include "accessories/m_notes.h"
 
 #include "accessories/data.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk::accessories::mNotes {
 

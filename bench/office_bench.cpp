@@ -6,7 +6,7 @@
 
 #include "office/excel.h"
 #include "office/word.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace {
 

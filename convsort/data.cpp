@@ -3,7 +3,7 @@
 #include <charconv>
 #include <stdexcept>
 
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk {
 

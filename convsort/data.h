@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/data_file.h"
+#include "base/data_file.h"
 
 namespace zk {
 
@@ -23,7 +23,7 @@ extern const std::size_t kEmbeddedFileCount;
 // build embedded no such file.
 std::string_view DataFile(std::string_view name);
 
-// The records of the files: ParseTsv and TsvRecord (platform/data_file.h), which keep each
+// The records of the files: ParseTsv and TsvRecord (base/data_file.h), which keep each
 // record's line for the data checks' errors.
 
 // A cell of the data files as text: ".." stays "..", "U+XXXX" is that character, and hexadecimal

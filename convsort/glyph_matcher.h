@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk {
 

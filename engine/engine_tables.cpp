@@ -16,7 +16,7 @@
 #include "engine/key_coding.h"
 #include "engine/key_names.h"
 #include "platform/keys.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk::engine {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/table_rows.h"
-#include "platform/data_file.h"
+#include "base/data_file.h"
 
 namespace zk::engine {
 

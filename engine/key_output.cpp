@@ -2,7 +2,7 @@
 
 #include "engine/phonetic_tables.h"
 #include "platform/keys.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk::engine {
 

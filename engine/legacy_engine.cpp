@@ -8,7 +8,7 @@
 #include "engine/legacy_tables.h"
 #include "platform/key_script.h"
 #include "platform/keys.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk::engine {
 

@@ -6,9 +6,9 @@
 #include <stdexcept>
 
 #include "engine/engine_tables.h"
-#include "platform/data_file.h"
+#include "base/data_file.h"
 #include "platform/keys.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk::engine::legacy {
 

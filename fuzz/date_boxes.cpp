@@ -10,7 +10,7 @@
 
 #include "accessories/c_date_class.h"
 #include "accessories/date_fields.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace {
 

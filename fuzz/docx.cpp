@@ -7,7 +7,7 @@
 
 #include "office/package.h"
 #include "office/word.h"
-#include "platform/error.h"
+#include "base/error.h"
 
 // An input that starts with "<" is taken as the part word/document.xml of a package made around it, so
 // that the XML readers get inputs the zip layer would otherwise reject.

@@ -14,7 +14,7 @@
 #include "fuzz/xlsx_input.h"
 #include "office/excel.h"
 #include "office/package.h"
-#include "platform/error.h"
+#include "base/error.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include "addins/wordsearch/uf_find.h"
 #include "office/word.h"
-#include "platform/error.h"
+#include "base/error.h"
 #include "platform/forms.h"
-#include "platform/text.h"
+#include "base/text.h"
 #include "platform/windows.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

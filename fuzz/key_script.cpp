@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/key_script.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

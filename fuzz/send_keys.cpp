@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "accessories/c_send_keys.h"
-#include "platform/error.h"
-#include "platform/text.h"
+#include "base/error.h"
+#include "base/text.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "addins/word/convert_selection.h"
 #include "addins/word/word_fonts.h"
 #include "office/word.h"
-#include "platform/error.h"
+#include "base/error.h"
 #include "platform/forms.h"
 #include "platform/registry.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "convsort/convsort.h"
 #include "office/package.h"
 #include "office/word.h"
-#include "platform/error.h"
+#include "base/error.h"
 #include "platform/forms.h"
 #include "platform/windows.h"
 

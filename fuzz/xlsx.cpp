@@ -8,7 +8,7 @@
 #include "fuzz/xlsx_input.h"
 #include "office/excel.h"
 #include "office/package.h"
-#include "platform/error.h"
+#include "base/error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zk::office;

@@ -7,7 +7,7 @@
 #include <map>
 #include <sstream>
 
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk::office::word {
 

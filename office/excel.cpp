@@ -9,8 +9,8 @@
 
 #include "office/word.h"
 #include "office/xlsx.h"
-#include "platform/error.h"
-#include "platform/text.h"
+#include "base/error.h"
+#include "base/text.h"
 
 namespace zk::office::excel {
 

@@ -11,8 +11,8 @@
 
 #include <pugixml.hpp>
 
-#include "platform/error.h"
-#include "platform/safe_file.h"
+#include "base/error.h"
+#include "base/safe_file.h"
 
 namespace zk::office {
 
@@ -203,7 +203,7 @@ std::string Package::ToBytes() const {
 // through links, keeping the mode, refusing read-only files.
 void SaveFileBytes(const std::filesystem::path& file, std::string_view bytes) {
   try {
-    platform::ReplaceFile(file, bytes);
+    zk::ReplaceFile(file, bytes);
   } catch (const ZkError& e) {
     throw FileSaveError(e.Description());
   }

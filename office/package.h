@@ -70,7 +70,7 @@ class Package {
   std::map<std::string, std::string> index_;
 };
 
-// Writes a file safely (platform::ReplaceFile); FileSaveError names the file and the reason
+// Writes a file safely (zk::ReplaceFile); FileSaveError names the file and the reason
 // when it is refused or fails, and the file is then as it was.
 void SaveFileBytes(const std::filesystem::path& file, std::string_view bytes);
 

@@ -10,8 +10,8 @@
 #include <unordered_map>
 
 #include "office/docx.h"
-#include "platform/error.h"
-#include "platform/text.h"
+#include "base/error.h"
+#include "base/text.h"
 
 namespace zk::office::word {
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk::office::excel {
 

@@ -1,7 +1,7 @@
 #include "platform/application.h"
 
 #include "platform/keys.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk::platform {
 

@@ -1,6 +1,6 @@
 #include "platform/clipboard.h"
 
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk::platform {
 

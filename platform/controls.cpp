@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/error.h"
+#include "base/error.h"
 #include "platform/forms.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk::platform {
 

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk::platform {
 

@@ -1,6 +1,6 @@
 #include "platform/instance_lock.h"
 
-#include "platform/error.h"
+#include "base/error.h"
 
 namespace zk::platform {
 

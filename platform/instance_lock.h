@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/safe_file.h"
+#include "base/safe_file.h"
 
 namespace zk::platform {
 

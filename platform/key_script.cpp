@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/keys.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk::platform {
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "platform/key_script.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk::platform {
 

@@ -1,7 +1,7 @@
 #include "platform/program_settings.h"
 
-#include "platform/error.h"
-#include "platform/text.h"
+#include "base/error.h"
+#include "base/text.h"
 
 namespace zk::platform {
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/error.h"
+#include "base/error.h"
 
 namespace zk::platform {
 

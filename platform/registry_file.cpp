@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "platform/error.h"
+#include "base/error.h"
 #include "platform/registry.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk::platform {
 

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/safe_file.h"
+#include "base/safe_file.h"
 
 namespace zk::platform {
 

@@ -1,7 +1,7 @@
 #include "platform/shell_execute.h"
 
 #include "platform/registry.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk::platform {
 

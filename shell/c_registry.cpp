@@ -1,7 +1,7 @@
 #include "shell/c_registry.h"
 
-#include "platform/error.h"
-#include "platform/text.h"
+#include "base/error.h"
+#include "base/text.h"
 
 namespace zk::shell {
 

@@ -1,7 +1,7 @@
 #include "shell/frm_options.h"
 
-#include "platform/error.h"
-#include "platform/text.h"
+#include "base/error.h"
+#include "base/text.h"
 #include "shell/m_general.h"
 #include "shell/toolbar_settings.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/error.h"
+#include "base/error.h"
 #include "shell/c_os.h"
 #include "shell/c_registry.h"
 

@@ -1,7 +1,7 @@
 #include "shell/frm_zk.h"
 
-#include "platform/error.h"
-#include "platform/text.h"
+#include "base/error.h"
+#include "base/text.h"
 #include "shell/toolbar_settings.h"
 
 namespace zk::shell {

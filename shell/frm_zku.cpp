@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "engine/keyboard_classes.h"
-#include "platform/error.h"
-#include "platform/text.h"
+#include "base/error.h"
+#include "base/text.h"
 #include "shell/toolbar_settings.h"
 
 namespace zk::shell {

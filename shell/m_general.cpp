@@ -1,6 +1,6 @@
 #include "shell/m_general.h"
 
-#include "platform/error.h"
+#include "base/error.h"
 
 namespace zk::shell {
 

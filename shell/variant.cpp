@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string>
 
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk::shell {
 

@@ -3,7 +3,7 @@
 #include "accessories/f_notes.h"
 #include "accessories/frm_calan.h"
 #include "accessories/frm_zk_editor.h"
-#include "platform/error.h"
+#include "base/error.h"
 #include "shell/editor_settings.h"
 #include "shell/frm_splash.h"
 #include "shell/frm_options.h"

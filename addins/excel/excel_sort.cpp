@@ -6,8 +6,8 @@
 
 #include "addins/word/ethiopic_order.h"
 #include "convsort/convsort.h"
-#include "platform/error.h"
-#include "platform/text.h"
+#include "base/error.h"
+#include "base/text.h"
 
 namespace zk::excel_addin {
 

@@ -1,6 +1,6 @@
 #include "addins/excel/frm_sort.h"
 
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk::excel_addin {
 

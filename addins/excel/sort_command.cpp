@@ -4,7 +4,7 @@
 
 #include "addins/excel/excel_sort.h"
 #include "addins/excel/frm_sort.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk::excel_addin {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "office/excel.h"
-#include "platform/error.h"
+#include "base/error.h"
 
 namespace zk::excel_addin {
 

@@ -17,7 +17,7 @@
 #include "office/addins.h"
 #include "office/command_bars.h"
 #include "office/host.h"
-#include "platform/error.h"
+#include "base/error.h"
 
 namespace zk {
 

@@ -1,6 +1,6 @@
 #include "addins/word/collection.h"
 
-#include "platform/error.h"
+#include "base/error.h"
 
 namespace zk {
 

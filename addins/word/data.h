@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/data_file.h"
+#include "base/data_file.h"
 
 namespace zk::word_addin {
 

@@ -3,9 +3,9 @@
 #include <charconv>
 
 #include "addins/word/word_fonts.h"
-#include "platform/error.h"
+#include "base/error.h"
 #include "platform/program_settings.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk::word_addin {
 

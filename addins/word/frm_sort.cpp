@@ -1,8 +1,8 @@
 #include "addins/word/frm_sort.h"
 
 #include "addins/word/word_fonts.h"
-#include "platform/error.h"
-#include "platform/text.h"
+#include "base/error.h"
+#include "base/text.h"
 
 namespace zk::word_addin {
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "addins/word/c_stack.h"
-#include "platform/error.h"
+#include "base/error.h"
 
 namespace zk::mSort {
 

@@ -7,8 +7,8 @@
 #include <iterator>
 
 #include "addins/word/m_debug.h"
-#include "platform/error.h"
-#include "platform/text.h"
+#include "base/error.h"
+#include "base/text.h"
 
 namespace zk::MUtility {
 

@@ -5,8 +5,8 @@
 #include "addins/word/ethiopic_order.h"
 #include "addins/word/word_fonts.h"
 #include "convsort/convsort.h"
-#include "platform/error.h"
-#include "platform/text.h"
+#include "base/error.h"
+#include "base/text.h"
 
 namespace zk::word_addin {
 

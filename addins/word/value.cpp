@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk {
 

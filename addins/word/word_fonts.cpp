@@ -6,7 +6,7 @@
 #include <span>
 
 #include "addins/word/data.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk::word_addin {
 

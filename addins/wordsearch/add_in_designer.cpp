@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "office/word.h"
-#include "platform/error.h"
+#include "base/error.h"
 #include "platform/windows.h"
 
 namespace zk::wordsearch {

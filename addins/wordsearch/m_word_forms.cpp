@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "addins/wordsearch/data.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk {
 

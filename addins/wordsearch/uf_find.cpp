@@ -6,9 +6,9 @@
 
 #include "addins/wordsearch/data.h"
 #include "convsort/data.h"
-#include "platform/data_file.h"
-#include "platform/error.h"
-#include "platform/text.h"
+#include "base/data_file.h"
+#include "base/error.h"
+#include "base/text.h"
 #include "platform/windows.h"
 
 namespace zk::wordsearch {

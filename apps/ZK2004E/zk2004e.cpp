@@ -8,7 +8,7 @@
 #include "addins/excel/excel_addin.h"
 #include "addins/word/bas_shared_code.h"
 #include "office/addins.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace {
 

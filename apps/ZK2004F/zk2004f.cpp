@@ -5,7 +5,7 @@
 
 #include "addins/wordsearch/add_in_designer.h"
 #include "office/addins.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "addins/word/bas_shared_code.h"
 #include "addins/word/word_addin.h"
 #include "office/addins.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "engine/state.h"
-#include "platform/command_line.h"
-#include "platform/error.h"
-#include "platform/form_commands.h"
+#include "cli/command_line.h"
+#include "base/error.h"
+#include "cli/form_commands.h"
 #include "platform/instance_lock.h"
 #include "platform/key_script.h"
 #include "platform/machine.h"
-#include "platform/text.h"
+#include "base/text.h"
 #include "shell/frm_zk.h"
 #include "shell/frm_zku.h"
 #include "shell/toolbar_settings.h"
@@ -26,6 +26,7 @@ namespace {
 
 using namespace zk;
 using namespace zk::platform;
+using namespace zk::cli;
 
 const std::string kUsage = std::string(
     "usage: zk2009 [options] [actions]\n"

@@ -12,12 +12,12 @@
 #include "office/excel.h"
 #include "office/package.h"
 #include "office/word.h"
-#include "platform/command_line.h"
-#include "platform/error.h"
-#include "platform/form_commands.h"
+#include "cli/command_line.h"
+#include "base/error.h"
+#include "cli/form_commands.h"
 #include "platform/forms.h"
 #include "platform/registry.h"
-#include "platform/text.h"
+#include "base/text.h"
 #include "platform/windows.h"
 
 namespace {
@@ -25,6 +25,7 @@ namespace {
 using namespace zk;
 using namespace zk::office;
 using namespace zk::platform;
+using namespace zk::cli;
 
 const std::string kUsage = std::string(
     "usage: zkoffice word|excel [FILE] [options] [actions]\n"

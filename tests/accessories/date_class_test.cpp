@@ -9,9 +9,9 @@
 
 #include "accessories/date_fields.h"
 #include "fixed_offset_reference.h"
-#include "platform/error.h"
+#include "base/error.h"
 #include "platform/forms.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk::accessories {
 namespace {

@@ -5,7 +5,7 @@
 #include "accessories/f_notes.h"
 #include "accessories/m_notes.h"
 #include "platform/machine.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk::accessories {
 namespace {

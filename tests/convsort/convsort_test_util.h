@@ -6,7 +6,7 @@
 
 #include "convsort/convsort.h"
 #include "convsort/data.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk::testing {
 

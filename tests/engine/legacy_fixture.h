@@ -12,7 +12,7 @@
 #include "engine/legacy_engine.h"
 #include "engine/state.h"
 #include "platform/desktop.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk::engine::testing {
 

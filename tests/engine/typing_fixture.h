@@ -12,7 +12,7 @@
 #include "engine/state.h"
 #include "engine/unicode_engine.h"
 #include "platform/desktop.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk::engine::testing {
 

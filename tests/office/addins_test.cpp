@@ -9,7 +9,7 @@
 #include "office/word.h"
 #include "platform/forms.h"
 #include "platform/registry.h"
-#include "platform/text.h"
+#include "base/text.h"
 #include "platform/windows.h"
 
 namespace zk::office {

@@ -5,7 +5,7 @@
 
 #include "office/package.h"
 #include "office/word.h"
-#include "platform/text.h"
+#include "base/text.h"
 #include "tests/office/python_tool.h"
 
 namespace zk::office::word {

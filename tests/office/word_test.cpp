@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "office/word.h"
-#include "platform/error.h"
-#include "platform/text.h"
+#include "base/error.h"
+#include "base/text.h"
 
 namespace zk::office::word {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "office/excel.h"
 #include "office/package.h"
-#include "platform/text.h"
+#include "base/text.h"
 #include "tests/office/python_tool.h"
 
 namespace zk::office::excel {

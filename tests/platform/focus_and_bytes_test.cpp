@@ -6,7 +6,7 @@
 #include <array>
 
 #include "platform/desktop.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk::platform {
 namespace {

@@ -5,10 +5,10 @@
 
 #include <sstream>
 
-#include "platform/error.h"
-#include "platform/form_commands.h"
+#include "base/error.h"
+#include "cli/form_commands.h"
 #include "platform/forms.h"
-#include "platform/text.h"
+#include "base/text.h"
 #include "platform/windows.h"
 
 namespace zk::platform {
@@ -16,6 +16,8 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using cli::CommandAction;
+using cli::FormCommands;
 
 // A settings dialog in the manner of the program's own: option groups in frames, a list with
 // an edit field, a check box, a hidden pair and a disabled frame.

@@ -7,7 +7,7 @@
 
 #include "platform/desktop.h"
 #include "platform/key_script.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk::platform {
 namespace {

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/error.h"
-#include "platform/text.h"
+#include "base/error.h"
+#include "base/text.h"
 #include "tests/platform/temp_folder.h"
 
 namespace zk::platform {

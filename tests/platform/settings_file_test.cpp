@@ -7,11 +7,11 @@
 
 #include <functional>
 
-#include "platform/error.h"
+#include "base/error.h"
 #include "platform/instance_lock.h"
 #include "platform/registry.h"
-#include "platform/safe_file.h"
-#include "platform/text.h"
+#include "base/safe_file.h"
+#include "base/text.h"
 #include "tests/platform/temp_folder.h"
 
 namespace zk::platform {

@@ -5,7 +5,7 @@
 #include "accessories/f_notes.h"
 #include "accessories/frm_calan.h"
 #include "accessories/frm_zk_editor.h"
-#include "platform/text.h"
+#include "base/text.h"
 #include "shell/frm_zku.h"
 #include "shell/zk2009.h"
 

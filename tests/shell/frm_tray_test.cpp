@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/error.h"
+#include "base/error.h"
 #include "platform/machine.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk::shell {
 namespace {

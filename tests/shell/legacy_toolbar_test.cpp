@@ -9,7 +9,7 @@
 
 #include "accessories/frm_zk_editor.h"
 #include "platform/machine.h"
-#include "platform/text.h"
+#include "base/text.h"
 #include "shell/frm_options.h"
 #include "shell/frm_zk.h"
 #include "shell/frm_zku.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/machine.h"
-#include "platform/text.h"
+#include "base/text.h"
 #include "shell/frm_zku.h"
 #include "shell/frm_options.h"
 #include "shell/frm_zk.h"

@@ -6,7 +6,7 @@
 
 #include <list>
 
-#include "platform/text.h"
+#include "base/text.h"
 #include "shell/frm_splash.h"
 #include "shell/frm_zk.h"
 #include "shell/frm_zku.h"

@@ -13,9 +13,9 @@
 #include "addins/excel/sort_command.h"
 #include "convsort/convsort.h"
 #include "office/excel.h"
-#include "platform/form_commands.h"
+#include "cli/form_commands.h"
 #include "platform/forms.h"
-#include "platform/text.h"
+#include "base/text.h"
 #include "platform/windows.h"
 
 namespace zk::excel_addin::testing {
@@ -83,11 +83,11 @@ struct ExcelFixture : ::testing::Test {
 
   // Selects the range and runs the command; the dialog takes the actions (as the command line
   // gives them: {"--set", "frmSort.cboSortField=B"}, {"--click", "frmSort.cmdOK"} ...).
-  void Sort(const std::u16string& selection, std::deque<platform::CommandAction> dialog) {
+  void Sort(const std::u16string& selection, std::deque<cli::CommandAction> dialog) {
     ws.ParseRange(selection).Select();
-    platform::FormCommands commands(forms, shown);
+    cli::FormCommands commands(forms, shown);
     dialog.push_front({"--sort", ""});
-    commands.Run(std::move(dialog), [&](const platform::CommandAction&) {
+    commands.Run(std::move(dialog), [&](const cli::CommandAction&) {
       SortSelectedRange(excel, excel.Selection(), [&](const ZkError& e) { reported.push_back(e); });
     });
   }
@@ -108,8 +108,8 @@ inline std::u16string LegacyText(std::u16string_view word) {
   return out;
 }
 
-inline platform::CommandAction Set(const std::string& what) { return {"--set", "frmSort." + what}; }
-inline platform::CommandAction Click(const std::string& what) { return {"--click", "frmSort." + what}; }
-inline const platform::CommandAction kOK{"--click", "frmSort.cmdOK"};
+inline cli::CommandAction Set(const std::string& what) { return {"--set", "frmSort." + what}; }
+inline cli::CommandAction Click(const std::string& what) { return {"--click", "frmSort." + what}; }
+inline const cli::CommandAction kOK{"--click", "frmSort.cmdOK"};
 
 }  // namespace zk::excel_addin::testing

@@ -111,7 +111,7 @@ TEST_F(ExcelFixture, TheDialogListsTheSelectedColumnsAndReadsItsChoices) {
   frmSort dialog(forms);
   std::optional<SortChoice> choice;
   dialog.modalUser = [&](platform::Form&) {
-    platform::FormCommands commands(forms, shown);
+    cli::FormCommands commands(forms, shown);
     commands.RunFormAction({"--show", "frmSort"});
     commands.RunFormAction(Set("cboSortField=D"));
     commands.RunFormAction(Set("chkTig=1"));

@@ -10,10 +10,10 @@
 
 #include "office/addins.h"
 #include "office/excel.h"
-#include "platform/form_commands.h"
+#include "cli/form_commands.h"
 #include "platform/forms.h"
 #include "platform/registry.h"
-#include "platform/text.h"
+#include "base/text.h"
 #include "platform/windows.h"
 #include "tests/addins/excel/excel_sort_fixture.h"
 #include "tests/office/python_tool.h"
@@ -55,10 +55,10 @@ struct ExcelRun {
     return out;
   }
   // A click on the Sort button; the dialog it shows takes the actions, as from the command line.
-  void ClickSort(std::deque<CommandAction> dialog) {
-    FormCommands commands(forms, shown);
+  void ClickSort(std::deque<zk::cli::CommandAction> dialog) {
+    zk::cli::FormCommands commands(forms, shown);
     dialog.push_front({"--button", "Data:Sort (Zanvik)"});
-    commands.Run(std::move(dialog), [&](const CommandAction& a) {
+    commands.Run(std::move(dialog), [&](const zk::cli::CommandAction& a) {
       excel.CommandBars().Click(excel.CommandBars().FindByCaptionOrTag(FromUtf8(a.value)));
     });
   }

@@ -183,10 +183,10 @@ TEST_F(ConvertTest, ThroughTheLibraryEveryEncodingBothWaysBothPaths) {
         w::Document& d = word.Open(file);
         d.Selection().SetRange(0, d.Length());
         boxes.shown.clear();
-        platform::FormCommands commands(forms, shown);
-        std::deque<platform::CommandAction> actions{{"--button", ""}};
+        cli::FormCommands commands(forms, shown);
+        std::deque<cli::CommandAction> actions{{"--button", ""}};
         for (const auto& a : Choose(item(from), item(to), keep)) actions.push_back(a);
-        commands.Run(actions, [&](const platform::CommandAction&) {
+        commands.Run(actions, [&](const cli::CommandAction&) {
           word.CommandBars().Click(word.CommandBars().Item(u"Tools").FindControl(u"ConvertText"));
         });
         EXPECT_EQ(Prompts(), std::vector<std::u16string>{u"Conversion was complete."});

@@ -13,10 +13,10 @@
 #include "addins/word/convert_selection.h"
 #include "convsort/convsort.h"
 #include "office/word.h"
-#include "platform/form_commands.h"
+#include "cli/form_commands.h"
 #include "platform/forms.h"
 #include "platform/registry.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk::word_addin::testing {
 
@@ -82,18 +82,18 @@ class ConvertTest : public ::testing::Test {
 
   // Runs the command with the whole document selected; the dialog takes the actions given
   // (--set frmFonts.X=V, --click frmFonts.Y, --show frmFonts) as from the command line.
-  void Convert(w::Document& d, std::vector<platform::CommandAction> dialog, bool selectAll = true) {
+  void Convert(w::Document& d, std::vector<cli::CommandAction> dialog, bool selectAll = true) {
     if (selectAll) d.Selection().SetRange(0, d.Length());
-    platform::FormCommands commands(forms, shown);
-    std::deque<platform::CommandAction> actions{{"--convert", ""}};
+    cli::FormCommands commands(forms, shown);
+    std::deque<cli::CommandAction> actions{{"--convert", ""}};
     actions.insert(actions.end(), dialog.begin(), dialog.end());
-    commands.Run(actions, [&](const platform::CommandAction& a) {
+    commands.Run(actions, [&](const cli::CommandAction& a) {
       if (a.option == "--convert") ConvertSelection(word);
     });
   }
 
   // The dialog's choices, then OK.
-  static std::vector<platform::CommandAction> Choose(const std::string& from, const std::string& to, bool keepFormat = true) {
+  static std::vector<cli::CommandAction> Choose(const std::string& from, const std::string& to, bool keepFormat = true) {
     return {{"--set", "frmFonts.cboFrom=" + from},
             {"--set", "frmFonts.cboTO=" + to},
             {"--set", std::string("frmFonts.chkFormat=") + (keepFormat ? "1" : "0")},

@@ -151,7 +151,7 @@ TEST_F(ConvertSelectionTest, CancelAndTheCloseButtonChangeNothingButTheChoicesAr
 TEST_F(ConvertSelectionTest, ASelectionOfSpacesOnlyShowsNoDialog) {
   w::Document& d = Document({{u"   ", Font(u"ZK2000 Main")}, {u"\rabc", Font(u"ZK2000 Main")}});
   d.Selection().SetRange(0, 3);
-  platform::FormCommands commands(forms, shown);
+  cli::FormCommands commands(forms, shown);
   ConvertSelection(word);
   EXPECT_EQ(forms.Find(u"frmFonts"), nullptr);
   d.Selection().SetRange(1, 1);

@@ -10,7 +10,7 @@
 namespace zk::word_addin::testing {
 namespace {
 
-using platform::CommandAction;
+using cli::CommandAction;
 
 class FontDialogTest : public ConvertTest {
  protected:
@@ -20,7 +20,7 @@ class FontDialogTest : public ConvertTest {
   void Remember(std::u16string_view key, std::u16string_view value) {
     platform::SaveSetting(registry, kSettingsApp, kSettingsSection, key, value);
   }
-  platform::FormCommands commands{forms, shown};
+  cli::FormCommands commands{forms, shown};
 };
 
 TEST_F(FontDialogTest, ListsEveryEncodingSortedAndPreselectsUnicodeFromZanvik2000) {

@@ -6,23 +6,23 @@
 
 #include "addins/word/frm_sort.h"
 #include "addins/word/sort_command.h"
-#include "platform/error.h"
-#include "platform/form_commands.h"
+#include "base/error.h"
+#include "cli/form_commands.h"
 #include "sort_fixture.h"
 
 namespace zk::word_addin::testing {
 namespace {
 
-using platform::CommandAction;
-using platform::FormCommands;
+using cli::CommandAction;
+using cli::FormCommands;
 
 // The sort command run with the dialog's actions from a command line; returns what --show
 // printed.
-std::string RunSort(SortProcess& p, std::deque<CommandAction> actions) {
+std::string RunSort(SortProcess& p, std::deque<zk::cli::CommandAction> actions) {
   std::ostringstream out;
-  FormCommands commands(p.forms, out);
+  zk::cli::FormCommands commands(p.forms, out);
   actions.push_front({"--sort", ""});
-  commands.Run(std::move(actions), [&](const CommandAction& a) {
+  commands.Run(std::move(actions), [&](const zk::cli::CommandAction& a) {
     if (a.option == "--sort") SortSelection(p.word);
   });
   return out.str();

@@ -11,7 +11,7 @@
 #include "addins/word/m_debug.h"
 #include "addins/word/m_errors.h"
 #include "addins/word/m_utility.h"
-#include "platform/text.h"
+#include "base/text.h"
 #include "raised.h"
 
 namespace zk {

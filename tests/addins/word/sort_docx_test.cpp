@@ -10,7 +10,7 @@
 #include "office/word.h"
 #include "platform/forms.h"
 #include "platform/registry.h"
-#include "platform/text.h"
+#include "base/text.h"
 #include "platform/windows.h"
 #include "tests/office/python_tool.h"
 

@@ -12,7 +12,7 @@
 #include "addins/word/sort_command.h"
 #include "office/word.h"
 #include "platform/forms.h"
-#include "platform/text.h"
+#include "base/text.h"
 #include "platform/windows.h"
 
 namespace zk::word_addin::testing {

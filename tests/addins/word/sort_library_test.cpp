@@ -10,7 +10,7 @@
 #include "addins/word/c_stack.h"
 #include "addins/word/collection.h"
 #include "addins/word/m_sort.h"
-#include "platform/text.h"
+#include "base/text.h"
 #include "raised.h"
 
 namespace zk {

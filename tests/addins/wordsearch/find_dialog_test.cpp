@@ -12,10 +12,10 @@
 #include "addins/wordsearch/uf_find.h"
 #include "office/addins.h"
 #include "office/word.h"
-#include "platform/error.h"
-#include "platform/form_commands.h"
+#include "base/error.h"
+#include "cli/form_commands.h"
 #include "platform/forms.h"
-#include "platform/text.h"
+#include "base/text.h"
 #include "platform/windows.h"
 
 namespace zk::wordsearch {
@@ -55,8 +55,8 @@ struct FindRun {
     return *addin.uf();
   }
   // Form actions as on the command line: "--set ufFind.txtFind=..." and so on.
-  void Do(std::deque<CommandAction> actions) {
-    commands.Run(std::move(actions), [](const CommandAction& a) { FAIL() << "not a form action: " << a.option; });
+  void Do(std::deque<zk::cli::CommandAction> actions) {
+    commands.Run(std::move(actions), [](const zk::cli::CommandAction& a) { FAIL() << "not a form action: " << a.option; });
   }
   void Set(const std::string& control, const std::u16string& value) {
     Do({{"--set", "ufFind." + control + "=" + ToUtf8(value)}});
@@ -77,7 +77,7 @@ struct FindRun {
   office::AddInInstance instance{std::u16string(kProgId), u"", true};
   AddInDesigner1 addin{shared};
   std::ostringstream out;
-  FormCommands commands{forms, out};
+  zk::cli::FormCommands commands{forms, out};
 };
 
 using Spans = std::vector<std::pair<int32_t, int32_t>>;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "addins/wordsearch/m_word_forms.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace zk {
 namespace {

@@ -8,10 +8,10 @@
 
 #include "office/addins.h"
 #include "office/word.h"
-#include "platform/form_commands.h"
+#include "cli/form_commands.h"
 #include "platform/forms.h"
 #include "platform/registry.h"
-#include "platform/text.h"
+#include "base/text.h"
 #include "platform/windows.h"
 #include "tests/office/python_tool.h"
 
@@ -32,8 +32,8 @@ struct WordRun {
   }
   ~WordRun() { addins.ShutDown(); }
   // Actions as on zkoffice's command line: "--button CAPTION" and the forms' actions.
-  void Do(std::deque<CommandAction> actions) {
-    commands.Run(std::move(actions), [this](const CommandAction& a) {
+  void Do(std::deque<zk::cli::CommandAction> actions) {
+    commands.Run(std::move(actions), [this](const zk::cli::CommandAction& a) {
       ASSERT_EQ(a.option, "--button");
       const ControlPtr c = word.CommandBars().FindByCaptionOrTag(FromUtf8(a.value));
       ASSERT_TRUE(c) << a.value;
@@ -54,7 +54,7 @@ struct WordRun {
   AddIns addins;
   std::vector<std::u16string> reports;
   std::ostringstream out;
-  FormCommands commands{forms, out};
+  zk::cli::FormCommands commands{forms, out};
 };
 
 class Zk2004f : public ::testing::Test {

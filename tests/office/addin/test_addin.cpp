@@ -15,9 +15,9 @@
 #include "office/excel.h"
 #include "office/word.h"
 #include "platform/controls.h"
-#include "platform/error.h"
+#include "base/error.h"
 #include "platform/forms.h"
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace {
 

@@ -1,10 +1,12 @@
-#include "platform/form_commands.h"
+#include "cli/form_commands.h"
 
 #include <ostream>
 
-#include "platform/text.h"
+#include "base/text.h"
 
-namespace zk::platform {
+namespace zk::cli {
+
+using namespace zk::platform;
 
 namespace {
 
@@ -142,4 +144,4 @@ void FormCommands::RunFormAction(const CommandAction& a) {
   }
 }
 
-}  // namespace zk::platform
+}  // namespace zk::cli

@@ -17,7 +17,10 @@
 
 #include "platform/forms.h"
 
-namespace zk::platform {
+namespace zk::cli {
+
+using platform::Form;
+using platform::Forms;
 
 struct CommandAction {
   std::string option;  // "--click", "--set", "--show", or another option of the program
@@ -53,4 +56,4 @@ class FormCommands {
   std::deque<CommandAction>* queue_ = nullptr;
 };
 
-}  // namespace zk::platform
+}  // namespace zk::cli

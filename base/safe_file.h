@@ -28,7 +28,7 @@
 #include <string>
 #include <string_view>
 
-namespace zk::platform {
+namespace zk {
 
 // Error numbers of the file errors (as the system's runtime reports them).
 inline constexpr int32_t kErrFileNotFound = 53, kErrFileIO = 57, kErrPermissionDenied = 70,
@@ -86,4 +86,4 @@ class FileLock {
   bool held_ = false;
 };
 
-}  // namespace zk::platform
+}  // namespace zk

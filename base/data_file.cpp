@@ -1,4 +1,4 @@
-#include "platform/data_file.h"
+#include "base/data_file.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/command_line.h"
+#include "cli/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,9 @@
 #include "platform/registry.h"
 #include "tests/platform/temp_folder.h"
 
-namespace zk::platform {
+namespace zk::cli {
+
+using namespace zk::platform;
 namespace {
 
 namespace fs = std::filesystem;
@@ -102,4 +104,4 @@ TEST(CommandLine, MessageBoxesTakeTheStandingAnswer) {
 }
 
 }  // namespace
-}  // namespace zk::platform
+}  // namespace zk::cli

@@ -2,7 +2,7 @@
 // strict reader checks the header and every record's columns.
 #include <gtest/gtest.h>
 
-#include "platform/data_file.h"
+#include "base/data_file.h"
 
 namespace zk {
 namespace {

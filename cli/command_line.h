@@ -14,12 +14,17 @@
 #include <optional>
 #include <string>
 
-#include "platform/form_commands.h"
+#include "cli/form_commands.h"
 
 namespace zk::platform {
-
 class Registry;
 class MessageBoxes;
+}  // namespace zk::platform
+
+namespace zk::cli {
+
+using platform::MessageBoxes;
+using platform::Registry;
 
 // The usage lines of the options and actions every program takes.
 extern const char* const kCommonOptionsUsage;
@@ -73,4 +78,4 @@ class CommandLine {
   std::map<std::string, Entry> entries_;
 };
 
-}  // namespace zk::platform
+}  // namespace zk::cli

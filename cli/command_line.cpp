@@ -1,14 +1,16 @@
-#include "platform/command_line.h"
+#include "cli/command_line.h"
 
 #include <iostream>
 
-#include "platform/error.h"
+#include "base/error.h"
 #include "platform/forms.h"
 #include "platform/registry.h"
 #include "platform/registry_file.h"
-#include "platform/text.h"
+#include "base/text.h"
 
-namespace zk::platform {
+namespace zk::cli {
+
+using namespace zk::platform;
 
 const char* const kCommonOptionsUsage =
     "  --registry FILE  the settings file (default $XDG_CONFIG_HOME/zanvik/registry.reg)\n"
@@ -127,4 +129,4 @@ void CommandLine::ReportMessageBoxes(MessageBoxes& boxes) const {
   };
 }
 
-}  // namespace zk::platform
+}  // namespace zk::cli

@@ -1,4 +1,4 @@
-#include "platform/safe_file.h"
+#include "base/safe_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/error.h"
+#include "base/error.h"
 
-namespace zk::platform {
+namespace zk {
 
 namespace {
 
@@ -220,4 +220,4 @@ FileLock::~FileLock() {
   if (fd_ >= 0) ::close(fd_);  // closing releases the lock
 }
 
-}  // namespace zk::platform
+}  // namespace zk
