@@ -7,7 +7,7 @@
 #include <ctime>
 #include <numeric>
 
-#include "office/word.h"
+#include "office/characters.h"
 #include "office/xlsx.h"
 #include "base/error.h"
 #include "base/text.h"
@@ -316,7 +316,7 @@ int CompareForSort(const Value& a, const Value& b) {
     case CellType::Text: {
       const size_t n = std::min(a.text.size(), b.text.size());
       for (size_t i = 0; i < n; ++i) {
-        const char16_t x = word::FoldCase(a.text[i]), y = word::FoldCase(b.text[i]);
+        const char16_t x = FoldCase(a.text[i]), y = FoldCase(b.text[i]);
         if (x != y) return x < y ? -1 : 1;
       }
       return a.text.size() < b.text.size() ? -1 : (a.text.size() > b.text.size() ? 1 : 0);

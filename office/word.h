@@ -60,6 +60,7 @@
 #include <string_view>
 #include <vector>
 
+#include "office/characters.h"
 #include "office/host.h"
 
 namespace zk::office {
@@ -418,8 +419,7 @@ class Application : public Host {
   std::vector<std::unique_ptr<Document>> documents_;
 };
 
-// Word characters (letters, marks, digits) and the case folding used by find and sort.
-bool IsWordChar(char16_t c);
-char16_t FoldCase(char16_t c);
+using office::FoldCase;
+using office::IsWordChar;
 
 }  // namespace zk::office::word
