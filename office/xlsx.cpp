@@ -108,14 +108,7 @@ class XlsxReader {
     const std::string d1904 = Child(root, "workbookPr").attribute("date1904").value();
     b_.date1904 = d1904 == "1" || d1904 == "true";
     const auto rels = pkg.Relationships(*main);
-    auto target = [&](std::string_view suffix) -> std::string {
-      for (const auto& r : rels) {
-        if (!r.external && r.type.size() >= suffix.size() && r.type.compare(r.type.size() - suffix.size(), suffix.size(), suffix) == 0) {
-          return r.target;
-        }
-      }
-      return {};
-    };
+    auto target = [&](std::string_view suffix) { return TargetOfType(rels, suffix).value_or(""); };
     if (std::string sst = target("/sharedStrings"); !sst.empty() && pkg.Part(sst)) {
       pugi::xml_document d;
       Load(d, pkg, sst, file_);
@@ -306,7 +299,7 @@ class XlsxWriter {
       d.save(s, "", pugi::format_raw, pugi::encoding_utf8);
       pkg.SetPart(part, s.str());
     };
-    edit(Package::RelationshipsPart(fd_.workbookPart), [](pugi::xml_node n) {
+    edit(RelationshipsPart(fd_.workbookPart), [](pugi::xml_node n) {
       const std::string t = n.attribute("Type").value();
       return !(t.size() >= 10 && t.compare(t.size() - 10, 10, "/calcChain") == 0);
     });

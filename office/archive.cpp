@@ -1,0 +1,102 @@
+#include "office/archive.h"
+
+#include <zip.h>
+
+#include <memory>
+
+#include "office/files.h"
+
+namespace zk::office {
+
+namespace {
+
+struct ZipCloser {
+  void operator()(zip_t* z) const { zip_discard(z); }
+};
+
+}  // namespace
+
+void ReadArchive(std::string_view bytes, const std::filesystem::path& file, const ArchiveLimits& limits,
+                 const std::function<void(std::string name, std::string data)>& entry) {
+  zip_error_t err;
+  zip_error_init(&err);
+  zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err);
+  if (!src) throw FileFormatError(file, "cannot be read");
+  zip_t* raw = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &err);
+  if (!raw) {
+    zip_source_free(src);
+    const std::string why = zip_error_strerror(&err);
+    zip_error_fini(&err);
+    throw FileFormatError(file, "is not a valid package (" + why + ")");
+  }
+  zip_error_fini(&err);
+  std::unique_ptr<zip_t, ZipCloser> z(raw);
+  const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+  if (n < 0 || static_cast<uint64_t>(n) > limits.maxEntries) throw FileFormatError(file, "has too many parts");
+  uint64_t total = 0;
+  for (zip_int64_t i = 0; i < n; ++i) {
+    const char* name = zip_get_name(z.get(), i, ZIP_FL_ENC_GUESS);
+    if (!name) throw FileFormatError(file, "is damaged (an entry without a name)");
+    std::string partName = name;
+    if (partName.empty() || partName.back() == '/') continue;  // folders
+    zip_file_t* f = zip_fopen_index(z.get(), i, 0);
+    if (!f) throw FileFormatError(file, "is damaged (" + partName + ": " + zip_strerror(z.get()) + ")");
+    std::string data;
+    char buf[65536];
+    zip_int64_t got;
+    while ((got = zip_fread(f, buf, sizeof buf)) > 0) {
+      data.append(buf, static_cast<size_t>(got));
+      total += static_cast<uint64_t>(got);
+      if (data.size() > limits.maxEntryBytes || total > limits.maxTotalBytes) {
+        zip_fclose(f);
+        throw FileFormatError(file, "is too large once unpacked");
+      }
+    }
+    const bool failed = got < 0;
+    std::string why = failed ? zip_file_strerror(f) : "";
+    zip_fclose(f);
+    if (failed) throw FileFormatError(file, "is damaged (" + partName + ": " + why + ")");
+    entry(std::move(partName), std::move(data));
+  }
+}
+
+std::string WriteArchive(const std::vector<ArchiveEntry>& entries) {
+  zip_error_t err;
+  zip_error_init(&err);
+  zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &err);
+  if (!out) throw FileSaveError("cannot create the package");
+  zip_t* z = zip_open_from_source(out, ZIP_TRUNCATE, &err);
+  if (!z) {
+    zip_source_free(out);
+    throw FileSaveError("cannot create the package");
+  }
+  zip_source_keep(out);
+  for (const auto& e : entries) {
+    const std::string name(e.name);
+    zip_source_t* s = zip_source_buffer(z, e.data.data(), e.data.size(), 0);
+    if (!s || zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8) < 0) {
+      if (s) zip_source_free(s);
+      zip_discard(z);
+      zip_source_free(out);
+      throw FileSaveError("cannot add " + name + " to the package");
+    }
+  }
+  if (zip_close(z) < 0) {
+    zip_discard(z);
+    zip_source_free(out);
+    throw FileSaveError("cannot write the package");
+  }
+  std::string bytes;
+  zip_stat_t st;
+  if (zip_source_stat(out, &st) == 0 && zip_source_open(out) == 0) {
+    bytes.resize(st.size);
+    const zip_int64_t got = zip_source_read(out, bytes.data(), st.size);
+    zip_source_close(out);
+    if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) bytes.clear();
+  }
+  zip_source_free(out);
+  if (bytes.empty()) throw FileSaveError("cannot write the package");
+  return bytes;
+}
+
+}  // namespace zk::office

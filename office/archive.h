@@ -1,0 +1,33 @@
+// The zip archive a package lives in, behind a small interface: its file entries read whole,
+// in order, and a new archive written from entries.  libzip does the work; nothing else in
+// the host sees it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zk::office {
+
+struct ArchiveLimits {
+  uint64_t maxEntries = 0;     // file entries (folders are skipped)
+  uint64_t maxEntryBytes = 0;  // one entry, unpacked
+  uint64_t maxTotalBytes = 0;  // all entries, unpacked
+};
+
+// Calls `entry` with each file entry's name and bytes, in the archive's order.  FileFormatError
+// (naming `file`) when the bytes are no zip archive, an entry is damaged, or a limit is passed.
+void ReadArchive(std::string_view bytes, const std::filesystem::path& file, const ArchiveLimits& limits,
+                 const std::function<void(std::string name, std::string data)>& entry);
+
+struct ArchiveEntry {
+  std::string_view name;
+  std::string_view data;
+};
+// A new archive of the entries, in order; FileSaveError when it cannot be made.
+std::string WriteArchive(const std::vector<ArchiveEntry>& entries);
+
+}  // namespace zk::office
