@@ -207,7 +207,7 @@ void frmOptions::SaveSettings() {
   toolbar::WriteText(*s, u"Toolbar", int32_t{showToolbar ? 1 : 0});
   if (owner_) SkipOnError([&] { owner_->ShowToolbar(showToolbar); });
   // "KBType" in the meaning of the engine that is to run.
-  toolbar::WriteText(*s, u"KBType", int32_t{legacy ? toolbar::LegacyLayoutOf(layout) : layout});
+  toolbar::WriteText(*s, u"KBType", legacy ? int32_t{toolbar::LegacyLayoutOf(layout)} : int32_t{layout});
 
   IRunningEngine& program = services_.running;
   if (wanted != running) SkipOnError([&] { program.SwitchEngine(wanted); });

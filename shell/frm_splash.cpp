@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "shell/c_os.h"
 #include "shell/c_registry.h"
+#include "shell/toolbar_settings.h"
 
 namespace zk::shell {
 
@@ -13,7 +14,6 @@ using namespace zk::platform;
 
 namespace {
 constexpr int32_t kWidth = 6750, kHeight = 3585;
-constexpr char16_t kSplashSection[] = u"Software\\VELKOR\\zk2009";
 }  // namespace
 
 FRMsPLASH::FRMsPLASH(const SplashServices& services)
@@ -58,31 +58,17 @@ void FRMsPLASH::Form_Activate() {
   started_ = true;
   std::unique_ptr<cRegistry> settings;
   SkipOnError([&] {
-    settings = services_.settings.OpenSettings(HKEY_CURRENT_USER, kSplashSection);
+    settings = services_.settings.OpenSettings(HKEY_CURRENT_USER, kSettingsKey);
   });
   ++waits_;
   for (int32_t i = 0; i < kSplashPumpPasses; ++i) services_.loop.DoEvents();
-  if (COS(services_.osVersion).IsWin9x()) {
+  const bool win9x = COS(services_.osVersion).IsWin9x();
+  if (settings ? toolbar::StoredEncodingIsLegacy(*settings, win9x) : toolbar::EncodingIsLegacy(int32_t{0}, win9x)) {
     SkipOnError([&] { services_.encodingMode = engine::EncodingNonUnicode; });
     SkipOnError([&] { services_.toolbars.ShowLegacyToolbar(); });
   } else {
-    Variant encoding = int32_t{0};
-    if (settings) {
-      SkipOnError([&] {
-        settings->ValueKey(u"Encoding");
-        settings->ValueType(REG_SZ);
-        settings->Default(int32_t{0});
-        encoding = settings->Value();
-      });
-    }
-    const auto number = AsNumber(encoding);
-    if (!number || *number == 0) {  // any other number: the legacy engine
-      SkipOnError([&] { services_.encodingMode = engine::EncodingUnicode; });
-      SkipOnError([&] { services_.toolbars.ShowUnicodeToolbar(); });
-    } else {
-      SkipOnError([&] { services_.encodingMode = engine::EncodingNonUnicode; });
-      SkipOnError([&] { services_.toolbars.ShowLegacyToolbar(); });
-    }
+    SkipOnError([&] { services_.encodingMode = engine::EncodingUnicode; });
+    SkipOnError([&] { services_.toolbars.ShowUnicodeToolbar(); });
   }
   SkipOnError([&] { Unload(); });
   SkipOnError([&] { services_.loop.DoEvents(); });

@@ -150,10 +150,15 @@ void OpenHelp(IShell& shell, const std::u16string& folder) {
   mKeysU::ShellRun(shell, u"\"" + folder + u"\\ZK2009Help.chm\"", 1, folder);
 }
 
-bool StoredEncodingIsLegacy(cRegistry& s, bool win9x) {
+bool EncodingIsLegacy(const Variant& encoding, bool win9x) {
   if (win9x) return true;
-  const auto n = AsNumber(Read(s, u"Encoding", int32_t{0}));
+  const auto n = AsNumber(encoding);
   return n && *n != 0;
+}
+
+bool StoredEncodingIsLegacy(cRegistry& s, bool win9x) {
+  // On the Windows 9x family the setting does not count and is not read.
+  return win9x || EncodingIsLegacy(Read(s, u"Encoding", int32_t{0}), false);
 }
 
 }  // namespace zk::shell::toolbar

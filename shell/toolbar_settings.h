@@ -92,10 +92,13 @@ void ShowOrHideToolbar(platform::Form& form, ToolbarSurface& surface, engine::Ty
 // The tray's help item: the program folder's help file, in a normal window.
 void OpenHelp(platform::IShell& shell, const std::u16string& folder);
 
-// Whether the stored "Encoding" chooses the legacy engine (a number other than 0; on the
-// Windows 9x family the legacy engine is the only one).  The stored "KBType" is the layout of
-// the engine it chooses: a `LayoutId` for the Unicode engine, 1 (typewriter) or another
-// number (phonetic) for the legacy engine.
+// Which engine starts, the one rule of the splash, the toolbars, the options dialog and the
+// settings given before a start: the legacy engine where the "Encoding" setting is a number
+// other than 0, and always on the Windows 9x family (it has no other); else the Unicode
+// engine.  The stored "KBType" is the layout of the engine it chooses: a `LayoutId` for the
+// Unicode engine, 1 (typewriter) or another number (phonetic) for the legacy engine.
+bool EncodingIsLegacy(const Variant& encoding, bool win9x);
+// The rule on the stored "Encoding" (0 when it cannot be read).
 bool StoredEncodingIsLegacy(cRegistry& s, bool win9x);
 
 // "KBType" from one engine's meaning to the other's.

@@ -19,7 +19,7 @@
 #include "base/text.h"
 #include "shell/frm_zk.h"
 #include "shell/frm_zku.h"
-#include "shell/toolbar_settings.h"
+#include "shell/start_settings.h"
 #include "shell/zk2009.h"
 
 namespace {
@@ -161,7 +161,7 @@ void ClickToolbar(Toolbar& f, const std::string& name8) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::optional<int> layout, mode, encoding;
+  shell::StartSettings start;
   bool caps = false, hex = false, noAdmin = false;
   std::optional<std::string> windowsVersion;
   std::optional<CivilDate> today;
@@ -170,19 +170,19 @@ int main(int argc, char** argv) {
   CommandLine cl("zk2009", kUsage);
   cl.Option("--layout", [&](const std::string& v) -> Why {
     if (v.size() != 1 || v[0] < '0' || v[0] > '5') return "--layout takes 0 to 5";
-    layout = v[0] - '0';
+    start.layout = static_cast<engine::LayoutId>(v[0] - '0');
     return std::nullopt;
   });
-  for (const int m : {engine::TypingGeez, engine::TypingLatin}) {
+  for (const engine::TypingModeId m : {engine::TypingGeez, engine::TypingLatin}) {
     cl.Flag(m == engine::TypingGeez ? "--geez" : "--latin", [&, m](const std::string&) -> Why {
-      if (mode && *mode != m) return "--geez and --latin exclude each other";
-      mode = m;
+      if (start.typingMode && *start.typingMode != m) return "--geez and --latin exclude each other";
+      start.typingMode = m;
       return std::nullopt;
     });
   }
   cl.Option("--engine", [&](const std::string& v) -> Why {
     if (v != "legacy" && v != "unicode") return "--engine takes legacy or unicode";
-    encoding = v == "legacy" ? engine::EncodingNonUnicode : engine::EncodingUnicode;
+    start.encoding = v == "legacy" ? engine::EncodingNonUnicode : engine::EncodingUnicode;
     return std::nullopt;
   });
   cl.Flag("--caps", [&] { caps = true; });
@@ -245,24 +245,9 @@ int main(int argc, char** argv) {
   cl.ReportMessageBoxes(m.messageBoxes);
   if (!app.PrevInstance) {
     try {
-      auto put = [&](const char16_t* name, int v) {
-        m.registry.Put(HKEY_CURRENT_USER, shell::kSettingsKey, name,
-                       {REG_SZ, std::to_string(v) + std::string(1, '\0')});
-      };
-      if (encoding) put(u"Encoding", *encoding);
-      if (layout) {
-        // "KBType" in the meaning of the engine that starts (the one the stored "Encoding"
-        // chooses; the Windows 9x family has only the legacy engine).
-        const auto stored = m.registry.Peek(HKEY_CURRENT_USER, shell::kSettingsKey, u"Encoding");
-        const std::string text = stored ? stored->data.substr(0, stored->data.find('\0')) : "";
-        const auto number = shell::AsNumber(shell::Variant(FromUtf8(text)));
-        const bool legacy = m.os.Simulated().platformId == 1 || (number && *number != 0);
-        if (legacy && *layout != engine::LayoutTypewriter && *layout != engine::LayoutPhonetic) {
-          return cl.Usage("the legacy engine has the layouts 3 (typewriter) and 4 (phonetic) only");
-        }
-        put(u"KBType", legacy ? shell::toolbar::LegacyLayoutOf(static_cast<engine::LayoutId>(*layout)) : *layout);
+      if (const auto refused = shell::StoreStartSettings(m.registry, m.environment, m.os, app, start)) {
+        return cl.Usage(*refused);
       }
-      if (mode) put(u"TypingMode", *mode);
     } catch (const std::exception& e) {
       std::cerr << "zk2009: " << e.what() << "\n";
       return kExitError;
