@@ -270,7 +270,7 @@ std::string frmZK::Render() const {
   std::string out = Form::Render();
   out += "  tips:";
   for (const Control* c : Controls()) {
-    if (!c->ToolTipText.empty()) out += " " + ToUtf8(c->Name) + " \"" + ToUtf8(c->ToolTipText) + "\"";
+    if (!c->ToolTipText.empty()) out.append(" ").append(ToUtf8(c->Name)).append(" \"").append(ToUtf8(c->ToolTipText)).append("\"");
   }
   auto& e = *engine_;
   out += "\n  hooks: HookKbd1 " + OnOff(e.HookKbd1()) + ", HookKbd2 " + OnOff(e.HookKbd2()) + ", HookKbd5 " +
