@@ -22,7 +22,7 @@ constexpr int kWords = 100000;
 
 // 100,000 words of ten to a paragraph; about one word in fifty is a spelling of the phrase.
 std::u16string Text(const std::u16string& phrase, bool amharic) {
-  const zk::WordForms forms(phrase, amharic);
+  const zk::wordsearch::WordForms forms(phrase, amharic);
   const std::u16string others[] = {u"ቤት", u"ትምህርት", u"ልጅ", u"መጽሐፍ", u"ከተማ", u"ገበያ", u"ውሃ", u"ሰማይ"};
   std::mt19937 random(5);
   const std::uint64_t count = forms.Count().value_or(1);
@@ -44,7 +44,7 @@ void BM_ReplaceAll(benchmark::State& state) {
   platform::App app;
   platform::Forms forms{windows, boxes, app};
   word::Application w{forms};
-  zk::basSharedCode shared;
+  zk::addins_shared::basSharedCode shared;
   office::AddInInstance instance{std::u16string(wordsearch::kProgId), u"", true};
   wordsearch::AddInDesigner1 addin{shared};
   w.Add();
@@ -67,7 +67,7 @@ void BM_ReplaceAll(benchmark::State& state) {
     f.Close();
     state.ResumeTiming();
   }
-  state.counters["spellings"] = static_cast<double>(zk::WordForms(phrase, true).Count().value_or(0));
+  state.counters["spellings"] = static_cast<double>(zk::wordsearch::WordForms(phrase, true).Count().value_or(0));
   state.counters["replaced"] = static_cast<double>(replaced);
   addin.OnDisconnection(office::ext_dm_HostShutdown);
 }

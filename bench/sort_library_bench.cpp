@@ -5,13 +5,13 @@
 #include <random>
 #include <string>
 
-#include "addins/word/m_sort.h"
+#include "addins/general/m_sort.h"
 
 namespace {
 
-zk::Collection RandomTexts(std::size_t count) {
+zk::general::Collection RandomTexts(std::size_t count) {
   std::mt19937 random(2004);
-  zk::Collection texts;
+  zk::general::Collection texts;
   for (std::size_t k = 0; k < count; ++k) {
     std::u16string text;
     for (std::size_t n = 2 + random() % 20; n > 0; --n) {
@@ -23,30 +23,30 @@ zk::Collection RandomTexts(std::size_t count) {
 }
 
 void BM_SortCollection(benchmark::State& state) {
-  const zk::Collection original = RandomTexts(static_cast<std::size_t>(state.range(0)));
-  zk::MRandom random;
+  const zk::general::Collection original = RandomTexts(static_cast<std::size_t>(state.range(0)));
+  zk::general::MRandom random;
   random.SeedRandom(1);
   for (auto _ : state) {
     state.PauseTiming();
-    zk::Collection texts = original;
+    zk::general::Collection texts = original;
     state.ResumeTiming();
-    zk::CSortHelper helper;
-    zk::mSort::SortCollection(texts, helper, random);
+    zk::general::CSortHelper helper;
+    zk::general::mSort::SortCollection(texts, helper, random);
     benchmark::DoNotOptimize(texts.Count());
   }
 }
 BENCHMARK(BM_SortCollection)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_BSearchCollection(benchmark::State& state) {
-  zk::Collection texts = RandomTexts(10000);
-  zk::MRandom random;
+  zk::general::Collection texts = RandomTexts(10000);
+  zk::general::MRandom random;
   random.SeedRandom(1);
-  zk::CSortHelper helper;
-  zk::mSort::SortCollection(texts, helper, random);
-  const zk::Value wanted = texts.Item(7777);
+  zk::general::CSortHelper helper;
+  zk::general::mSort::SortCollection(texts, helper, random);
+  const zk::general::Value wanted = texts.Item(7777);
   int32_t position = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(zk::mSort::BSearchCollection(texts, wanted, position, helper));
+    benchmark::DoNotOptimize(zk::general::mSort::BSearchCollection(texts, wanted, position, helper));
   }
 }
 BENCHMARK(BM_BSearchCollection);

@@ -13,7 +13,7 @@ namespace {
 std::u16string LargePhrase() { return std::u16string(15, u'\u1200') + u"\u1230"; }
 
 void BM_SpellingAtPosition(benchmark::State& state) {
-  const zk::WordForms forms(LargePhrase(), true);
+  const zk::wordsearch::WordForms forms(LargePhrase(), true);
   const std::uint64_t count = forms.Count().value_or(0);
   std::mt19937_64 random(12);
   std::u16string spelling;
@@ -26,14 +26,14 @@ void BM_SpellingAtPosition(benchmark::State& state) {
 BENCHMARK(BM_SpellingAtPosition);
 
 void BM_IndexOfSpelling(benchmark::State& state) {
-  const zk::WordForms forms(LargePhrase(), true);
+  const zk::wordsearch::WordForms forms(LargePhrase(), true);
   const std::u16string spelling = forms.Spelling(forms.Count().value_or(1) - 1);
   for (auto _ : state) benchmark::DoNotOptimize(forms.IndexOf(spelling));
 }
 BENCHMARK(BM_IndexOfSpelling);
 
 void BM_SpellingsOfPhrase(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(zk::WordForms(LargePhrase(), true).Count());
+  for (auto _ : state) benchmark::DoNotOptimize(zk::wordsearch::WordForms(LargePhrase(), true).Count());
 }
 BENCHMARK(BM_SpellingsOfPhrase);
 

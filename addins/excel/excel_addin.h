@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "addins/word/bas_shared_code.h"
+#include "addins/shared/bas_shared_code.h"
 #include "office/addins.h"
 #include "office/command_bars.h"
 #include "office/excel.h"
@@ -29,7 +29,7 @@ inline constexpr std::u16string_view kSortButtonCaption = u"Sort (Zanvik)";
 class ExcelAddIn : public office::IAddIn {
  public:
   // shared: the library's host variables (one set per process).
-  explicit ExcelAddIn(basSharedCode& shared) : shared_(shared) {}
+  explicit ExcelAddIn(addins_shared::basSharedCode& shared) : shared_(shared) {}
 
   void OnConnection(office::Host& application, int32_t connectMode, office::AddInInstance& addInInst) override;
   void OnDisconnection(int32_t removeMode) override;
@@ -44,7 +44,7 @@ class ExcelAddIn : public office::IAddIn {
   // What the user's removal of the add-in does to its button: nothing, the button stays.
   void RemoveSortButton() {}
 
-  basSharedCode& shared_;
+  addins_shared::basSharedCode& shared_;
 };
 
 }  // namespace zk::excel_addin

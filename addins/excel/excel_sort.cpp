@@ -4,7 +4,7 @@
 #include <numeric>
 #include <optional>
 
-#include "addins/word/ethiopic_order.h"
+#include "addins/shared/ethiopic_order.h"
 #include "convsort/convsort.h"
 #include "base/error.h"
 #include "base/text.h"
@@ -21,10 +21,10 @@ std::vector<uint32_t> EthiopicPlaces(const std::vector<std::u16string>& texts, b
   // The texts without Ethiopic letters as Excel compares them.
   std::vector<xl::Value> asExcel(texts.size());
   for (size_t i = 0; i < texts.size(); ++i) {
-    if (!HasEthiopicLetter(keys[i])) asExcel[i] = xl::Value{xl::CellType::Text, 0, texts[i]};
+    if (!addins_shared::HasEthiopicLetter(keys[i])) asExcel[i] = xl::Value{xl::CellType::Text, 0, texts[i]};
   }
   const std::vector<size_t> order =
-      EthiopicOrder(texts, keys, false, [&](size_t a, size_t b) { return xl::CompareForSort(asExcel[a], asExcel[b]); });
+      addins_shared::EthiopicOrder(texts, keys, false, [&](size_t a, size_t b) { return xl::CompareForSort(asExcel[a], asExcel[b]); });
   std::vector<uint32_t> places(texts.size());
   uint32_t place = 0;
   for (size_t i = 0; i < order.size(); ++i) {

@@ -6,7 +6,7 @@
 // are during the sort, so Excel puts them where it puts them in its own sort: numbers before
 // texts, then booleans, then errors, blanks last.
 //
-// The order of the texts is EthiopicOrder's (addins/word/ethiopic_order.h), the texts without
+// The order of the texts is EthiopicOrder's (addins/shared/ethiopic_order.h), the texts without
 // Ethiopic letters in Excel's own text order.  A descending sort is the exact reverse, equal
 // texts again in the order they had.
 #pragma once

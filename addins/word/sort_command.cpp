@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "addins/word/ethiopic_order.h"
+#include "addins/shared/ethiopic_order.h"
 #include "addins/word/word_fonts.h"
 #include "convsort/convsort.h"
 #include "base/error.h"
@@ -117,7 +117,7 @@ bool SortTexts(word::Application& app, const SortOptions& o, bool byParagraphs) 
     const size_t n = plan.units.size();
     std::vector<std::u16string> texts(n);
     for (size_t i = 0; i < n; ++i) texts[i] = std::u16string(TrimSpaces(plan.units[i].text));
-    const std::vector<size_t> order = EthiopicOrder(texts, SortKeys(texts, o), o.order == word::wdSortOrderDescending);
+    const std::vector<size_t> order = addins_shared::EthiopicOrder(texts, SortKeys(texts, o), o.order == word::wdSortOrderDescending);
 
     word::Range range = selection;
     range.SpellingChecked(true);

@@ -7,7 +7,7 @@
 // them, and the numbers are taken away again.  The texts themselves are never rewritten, so each
 // comes back exactly, with its formatting.
 //
-// The order is EthiopicOrder's (addins/word/ethiopic_order.h), the texts without Ethiopic letters
+// The order is EthiopicOrder's (addins/shared/ethiopic_order.h), the texts without Ethiopic letters
 // by their characters.  Legacy-font text is converted to Unicode before its key is taken (ZK2000
 // text is keyed directly).
 //

@@ -3,7 +3,7 @@
 #include "addins/word/convert_selection.h"
 #include "addins/word/sort_command.h"
 
-namespace zk {
+namespace zk::word_addin {
 
 void WordAddIn::OnConnection(office::Host& application, int32_t /*connectMode*/,
                              office::AddInInstance& addInInst) {
@@ -17,7 +17,7 @@ void WordAddIn::OnConnection(office::Host& application, int32_t /*connectMode*/,
   ZKButton->Click = [](office::CommandBarControl&, bool&) {};
 
   *offCBarB1 = shared_.AddBarButton(u"Table", kSortTag, kSortCaption, 0);
-  *offCBarB = shared_.AddBarButton(u"Tools", kConvertTextTag, kConvertTextCaption, 0);
+  *offCBarB = shared_.AddBarButton(u"Tools", addins_shared::kConvertTextTag, addins_shared::kConvertTextCaption, 0);
   for (std::u16string_view bar : kConvertContextBars) *offCBarB = shared_.AddConvertButton(bar);
 }
 
@@ -43,4 +43,4 @@ void WordAddIn::SortSelection() {
   }
 }
 
-}  // namespace zk
+}  // namespace zk::word_addin

@@ -13,12 +13,12 @@
 #include <memory>
 #include <string_view>
 
-#include "addins/word/bas_shared_code.h"
+#include "addins/shared/bas_shared_code.h"
 #include "office/addins.h"
 #include "office/command_bars.h"
 #include "office/word.h"
 
-namespace zk {
+namespace zk::word_addin {
 
 // The add-in's registration.
 inline constexpr std::u16string_view kWordAddInProgId = u"pParlex.WordAddIn";
@@ -37,7 +37,7 @@ inline constexpr std::array<std::u16string_view, 11> kConvertContextBars = {
 class WordAddIn : public office::IAddIn {
  public:
   // shared: the library's host variables (one set per process).
-  explicit WordAddIn(basSharedCode& shared) : shared_(shared) {}
+  explicit WordAddIn(addins_shared::basSharedCode& shared) : shared_(shared) {}
 
   void OnConnection(office::Host& application, int32_t connectMode, office::AddInInstance& addInInst) override;
   void OnDisconnection(int32_t removeMode) override;
@@ -53,10 +53,10 @@ class WordAddIn : public office::IAddIn {
   // The Word application, taken from the host at the start of each command.
   office::word::Application* wdApp = nullptr;
 
-  basSharedCode& Shared() { return shared_; }
+  addins_shared::basSharedCode& Shared() { return shared_; }
 
  private:
-  basSharedCode& shared_;
+  addins_shared::basSharedCode& shared_;
 };
 
-}  // namespace zk
+}  // namespace zk::word_addin

@@ -13,11 +13,11 @@ office::AddInRegistration Registration() {
           std::u16string(kFriendlyName), std::u16string(kDescription), kLoadBehavior};
 }
 
-office::ControlPtr AddFindAndReplaceButton(basSharedCode& shared, int16_t before) {
+office::ControlPtr AddFindAndReplaceButton(addins_shared::basSharedCode& shared, int16_t before) {
   return shared.AddBarButton(kEditBar, kButtonTag, kButtonCaption, before);
 }
 
-void RemoveFindAndReplaceButton(basSharedCode& shared) {
+void RemoveFindAndReplaceButton(addins_shared::basSharedCode& shared) {
   if (!shared.oApp) return;
   SkipOnError([&] { shared.oApp->CommandBars().Item(kEditBar).Item(kButtonCaption)->Delete(); });
 }

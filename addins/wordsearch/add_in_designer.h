@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "addins/word/bas_shared_code.h"
+#include "addins/shared/bas_shared_code.h"
 #include "addins/wordsearch/uf_find.h"
 #include "office/addins.h"
 #include "office/command_bars.h"
@@ -32,13 +32,13 @@ office::AddInRegistration Registration();
 // `before` when it is not 0, else at the end) with its caption and the action "!<ProgId>".
 // Nothing when Word has no "Edit" bar or the button cannot be added; every failing step is
 // skipped.
-office::ControlPtr AddFindAndReplaceButton(basSharedCode& shared, int16_t before);
+office::ControlPtr AddFindAndReplaceButton(addins_shared::basSharedCode& shared, int16_t before);
 // Deletes the button captioned "Find and Replace (Geez)" from the Edit bar, if there is one.
-void RemoveFindAndReplaceButton(basSharedCode& shared);
+void RemoveFindAndReplaceButton(addins_shared::basSharedCode& shared);
 
 class AddInDesigner1 : public office::IAddIn {
  public:
-  explicit AddInDesigner1(basSharedCode& shared) : shared_(shared) {}
+  explicit AddInDesigner1(addins_shared::basSharedCode& shared) : shared_(shared) {}
   ~AddInDesigner1() override;
 
   void OnConnection(office::Host& application, int32_t connectMode, office::AddInInstance& addInInst) override;
@@ -56,7 +56,7 @@ class AddInDesigner1 : public office::IAddIn {
  private:
   void uf_DoClose(ufFind& dialog);
 
-  basSharedCode& shared_;
+  addins_shared::basSharedCode& shared_;
   std::unique_ptr<office::ButtonEvents> offCBarB_;
   std::vector<std::unique_ptr<ufFind>> dialogs_;
   ufFind* uf_ = nullptr;

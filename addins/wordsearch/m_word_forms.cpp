@@ -6,7 +6,7 @@
 #include "addins/wordsearch/data.h"
 #include "base/text.h"
 
-namespace zk {
+namespace zk::wordsearch {
 
 namespace {
 
@@ -184,4 +184,4 @@ std::optional<std::vector<std::u16string>> BuildWordForms(std::u16string_view sP
   return spellings;
 }
 
-}  // namespace zk
+}  // namespace zk::wordsearch

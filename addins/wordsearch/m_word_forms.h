@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zk {
+namespace zk::wordsearch {
 
 // How many spellings a search tries at most unless the caller sets another limit.
 inline constexpr std::uint64_t kDefaultSpellingLimit = 10000;
@@ -75,4 +75,4 @@ class WordForms {
 std::optional<std::vector<std::u16string>> BuildWordForms(
     std::u16string_view sPhrase, bool bAmharic, std::uint64_t limit = kDefaultSpellingLimit);
 
-}  // namespace zk
+}  // namespace zk::wordsearch

@@ -1,12 +1,12 @@
 // ZK2004E: the Excel sort add-in library.  Excel loads it through its registration
 // (pParlex.ExcelAddIn under Excel's Addins key, LoadBehavior 16) and connects its add-in class.
-// It also registers the public classes of the Word add-in's sources it is built with, under
-// class ids of its own.
+// Like ZK2004W it also registers the public classes of the converter and the general modules it
+// is built with, under class ids of its own.
 #include <string>
 #include <vector>
 
 #include "addins/excel/excel_addin.h"
-#include "addins/word/bas_shared_code.h"
+#include "addins/shared/bas_shared_code.h"
 #include "office/addins.h"
 #include "base/text.h"
 
@@ -15,6 +15,7 @@ namespace {
 using namespace zk;
 using namespace zk::office;
 using namespace zk::excel_addin;
+using namespace zk::addins_shared;
 
 const std::vector<AddInRegistration>& Classes() {
   static const std::vector<AddInRegistration> classes =

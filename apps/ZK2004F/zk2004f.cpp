@@ -10,8 +10,8 @@
 namespace {
 
 // The module's host objects: one set for the process.
-zk::basSharedCode& Shared() {
-  static zk::basSharedCode shared;
+zk::addins_shared::basSharedCode& Shared() {
+  static zk::addins_shared::basSharedCode shared;
   return shared;
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "addins/word/bas_shared_code.h"
+#include "addins/shared/bas_shared_code.h"
 #include "addins/word/word_addin.h"
 #include "office/addins.h"
 #include "base/text.h"
@@ -12,6 +12,8 @@ namespace {
 
 using namespace zk;
 using namespace zk::office;
+using namespace zk::word_addin;
+using namespace zk::addins_shared;
 
 // The library's classes.  Only the add-in class is created by its ProgID.
 const std::vector<AddInRegistration>& Classes() {

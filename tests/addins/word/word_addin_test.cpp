@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "addins/word/bas_shared_code.h"
 #include "addins/word/word_addin.h"
 #include "office/addins.h"
 #include "office/word.h"
@@ -15,28 +14,20 @@
 #include "platform/registry.h"
 #include "base/text.h"
 #include "platform/windows.h"
+#include "tests/addins/shared/word_host.h"
 
-namespace zk {
+namespace zk::word_addin {
 namespace {
 
 using namespace zk::office;
 using namespace zk::platform;
 
-struct WordProcess {
-  WindowManager windows;
-  MessageBoxes boxes;
-  App app;
-  Forms forms{windows, boxes, app};
-  word::Application word{forms};
-  basSharedCode shared;
-  AddInInstance instance{u"pParlex.WordAddIn", u"", true};
-
+struct WordProcess : addins_shared::testing::WordHost {
   std::unique_ptr<WordAddIn> Connect() {
     auto a = std::make_unique<WordAddIn>(shared);
     a->OnConnection(word, ext_cm_Startup, instance);
     return a;
   }
-  CommandBar& Bar(std::u16string_view name) { return word.CommandBars().Item(name); }
   // Every button of every bar, as "bar: caption / tag / action".
   std::vector<std::string> Buttons() {
     std::vector<std::string> out;
@@ -155,23 +146,6 @@ TEST(WordAddInConnection, RemovalDeletesOnlyTheToolsConvertButtonByItsCaption) {
   EXPECT_EQ(q.Bar(u"Tools").Count(), 1);
 }
 
-TEST(WordAddInConnection, AnUnknownBarGivesNothingAndTheErrorMessageNamesTheError) {
-  WordProcess p;
-  p.shared.SetHost(p.word, p.instance);
-  EXPECT_EQ(p.shared.AddBarButton(u"No Such Bar", u"X", u"X", 0), nullptr);
-  EXPECT_EQ(p.shared.AddConvertButton(u"No Such Bar"), nullptr);
-  // Before a position.
-  p.Bar(u"Edit").Add()->Tag = u"first";
-  auto b = p.shared.AddBarButton(u"Edit", u"new", u"New", 1);
-  ASSERT_TRUE(b);
-  EXPECT_EQ(p.Bar(u"Edit").Item(1), b);
-  p.shared.ShowErrorMessage(ZkError(91, "x", "Object variable not set"));
-  ASSERT_EQ(p.boxes.shown.size(), 1u);
-  EXPECT_EQ(p.boxes.shown[0].prompt, u"Error :Object variable not set (91)");
-  EXPECT_EQ(p.boxes.shown[0].title, u"Error in Microsoft Word");
-  EXPECT_EQ(p.boxes.shown[0].buttons, vbOKOnly);
-}
-
 // The library, as Word loads it.
 struct WordRun {
   explicit WordRun(Registry& registry) : addins(word, registry) {
@@ -232,4 +206,4 @@ TEST(ZK2004WLibrary, RegistersConnectsAtTheNextStartAndThenOnDemand) {
 }
 
 }  // namespace
-}  // namespace zk
+}  // namespace zk::word_addin

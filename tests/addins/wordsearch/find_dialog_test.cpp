@@ -73,7 +73,7 @@ struct FindRun {
   App app;
   Forms forms{windows, boxes, app};
   word::Application word{forms};
-  basSharedCode shared;
+  addins_shared::basSharedCode shared;
   office::AddInInstance instance{std::u16string(kProgId), u"", true};
   AddInDesigner1 addin{shared};
   std::ostringstream out;
@@ -124,7 +124,7 @@ TEST(FindAddIn, AHostWithoutAnEditBarGetsNoButtonAndNoDialog) {
   App app;
   Forms forms{windows, boxes, app};
   BareHost host{forms};
-  basSharedCode shared;
+  addins_shared::basSharedCode shared;
   office::AddInInstance instance{std::u16string(kProgId), u"", true};
   AddInDesigner1 addin{shared};
   addin.OnConnection(host, office::ext_cm_Startup, instance);

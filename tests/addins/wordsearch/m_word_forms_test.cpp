@@ -11,7 +11,7 @@
 #include "addins/wordsearch/m_word_forms.h"
 #include "base/text.h"
 
-namespace zk {
+namespace zk::wordsearch {
 namespace {
 
 std::vector<std::string> Hex(const std::vector<std::u16string>& spellings) {
@@ -240,4 +240,4 @@ TEST(WordForms, ANewPhraseKeepsNothingOfTheOldOne) {
 }
 
 }  // namespace
-}  // namespace zk
+}  // namespace zk::wordsearch

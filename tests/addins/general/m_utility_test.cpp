@@ -8,13 +8,13 @@
 #include <fstream>
 #include <tuple>
 
-#include "addins/word/m_debug.h"
-#include "addins/word/m_errors.h"
-#include "addins/word/m_utility.h"
+#include "addins/general/m_debug.h"
+#include "addins/general/m_errors.h"
+#include "addins/general/m_utility.h"
 #include "base/text.h"
 #include "raised.h"
 
-namespace zk {
+namespace zk::general {
 namespace {
 
 using namespace MUtility;
@@ -400,4 +400,4 @@ TEST(MDebug, Timing) {
 }
 
 }  // namespace
-}  // namespace zk
+}  // namespace zk::general

@@ -1,8 +1,8 @@
-#include "addins/word/collection.h"
+#include "addins/general/collection.h"
 
 #include "base/error.h"
 
-namespace zk {
+namespace zk::general {
 
 namespace {
 [[noreturn]] void SubscriptOutOfRange() { throw ZkError(9, "Collection", "Subscript out of range"); }
@@ -86,4 +86,4 @@ void Collection::ClearKeyAt(int32_t index) {
   entry.folded_key.clear();
 }
 
-}  // namespace zk
+}  // namespace zk::general

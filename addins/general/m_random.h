@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "addins/word/m_errors.h"
+#include "addins/general/m_errors.h"
 
-namespace zk {
+namespace zk::general {
 
 class MRandom {
  public:
@@ -51,4 +51,4 @@ class MRandom {
   int32_t last_seed_ = 0;  // 0: none set
 };
 
-}  // namespace zk
+}  // namespace zk::general

@@ -1,9 +1,9 @@
-#include "addins/word/m_debug.h"
+#include "addins/general/m_debug.h"
 
 #include <chrono>
 #include <cmath>
 
-namespace zk::MDebug {
+namespace zk::general::MDebug {
 
 namespace {
 int64_t CounterNow() {
@@ -27,4 +27,4 @@ double StopTiming(const TimingState& state, int64_t start, int64_t& elapsed) {
   return std::round(seconds * 10000.0) / 10000.0;
 }
 
-}  // namespace zk::MDebug
+}  // namespace zk::general::MDebug

@@ -1,4 +1,4 @@
-#include "addins/word/m_utility.h"
+#include "addins/general/m_utility.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,11 +6,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "addins/word/m_debug.h"
+#include "addins/general/m_debug.h"
 #include "base/error.h"
 #include "base/text.h"
 
-namespace zk::MUtility {
+namespace zk::general::MUtility {
 
 namespace {
 
@@ -517,4 +517,4 @@ std::u16string BaseNameOfPath(std::string_view file, std::u16string_view path) {
                      static_cast<std::size_t>(parts.extension_start - parts.name_start));
 }
 
-}  // namespace zk::MUtility
+}  // namespace zk::general::MUtility

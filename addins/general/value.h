@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-namespace zk {
+namespace zk::general {
 
 // Empty, Boolean, 32-bit integer, double, text.
 using Value = std::variant<std::monostate, bool, int32_t, double, std::u16string>;
@@ -29,4 +29,4 @@ int CompareIgnoringCase(std::u16string_view a, std::u16string_view b);
 // The text with each character's letter case folded (for comparisons that ignore it).
 std::u16string FoldCase(std::u16string_view text);
 
-}  // namespace zk
+}  // namespace zk::general

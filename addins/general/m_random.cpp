@@ -1,12 +1,12 @@
-#include "addins/word/m_random.h"
+#include "addins/general/m_random.h"
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 
-#include "addins/word/m_debug.h"
+#include "addins/general/m_debug.h"
 
-namespace zk {
+namespace zk::general {
 
 namespace {
 constexpr int64_t kModulus = 2147483647;
@@ -68,4 +68,4 @@ void MRandom::SeedRandom(int32_t seed) {
   last_seed_ = state_;
 }
 
-}  // namespace zk
+}  // namespace zk::general

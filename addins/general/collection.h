@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "addins/word/value.h"
+#include "addins/general/value.h"
 
-namespace zk {
+namespace zk::general {
 
 using OptionalKey = std::optional<std::u16string>;
 
@@ -52,4 +52,4 @@ class Collection {
   std::vector<Entry> entries_;
 };
 
-}  // namespace zk
+}  // namespace zk::general

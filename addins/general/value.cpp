@@ -1,4 +1,4 @@
-#include "addins/word/value.h"
+#include "addins/general/value.h"
 
 #include <unicode/uchar.h>
 
@@ -7,7 +7,7 @@
 
 #include "base/text.h"
 
-namespace zk {
+namespace zk::general {
 
 namespace {
 
@@ -63,4 +63,4 @@ int CompareIgnoringCase(std::u16string_view a, std::u16string_view b) {
   return CompareBinary(FoldCase(a), FoldCase(b));
 }
 
-}  // namespace zk
+}  // namespace zk::general

@@ -5,7 +5,7 @@
 
 #include "base/error.h"
 
-namespace zk::testing {
+namespace zk::general::testing {
 
 template <class F>
 ZkError Raised(F&& f) {
@@ -18,4 +18,4 @@ ZkError Raised(F&& f) {
   return ZkError(0, "", "");
 }
 
-}  // namespace zk::testing
+}  // namespace zk::general::testing

@@ -1,8 +1,8 @@
-#include "addins/word/c_stack.h"
+#include "addins/general/c_stack.h"
 
-#include "addins/word/m_debug.h"
+#include "addins/general/m_debug.h"
 
-namespace zk {
+namespace zk::general {
 
 namespace {
 constexpr std::size_t kGrowth = 10;
@@ -30,4 +30,4 @@ void CStack::RaiseError(int32_t number) const {
   RaiseModuleError(file_, "Stack", number);
 }
 
-}  // namespace zk
+}  // namespace zk::general

@@ -1,10 +1,10 @@
-#include "addins/word/bas_shared_code.h"
+#include "addins/shared/bas_shared_code.h"
 
 #include <utility>
 
 #include "base/text.h"
 
-namespace zk {
+namespace zk::addins_shared {
 
 void basSharedCode::SetHost(office::Host& application, const office::AddInInstance& addInInst) {
   oHost = &application;
@@ -74,4 +74,4 @@ std::vector<office::AddInRegistration> LibraryClasses(char16_t libraryLetter, of
   return classes;
 }
 
-}  // namespace zk
+}  // namespace zk::addins_shared

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zk {
+namespace zk::addins_shared {
 
 // Whether a sort key has an Ethiopic letter (a letter's key starts with a lower-case letter).
 bool HasEthiopicLetter(std::u16string_view key);
@@ -25,4 +25,4 @@ std::vector<std::size_t> EthiopicOrder(const std::vector<std::u16string>& texts,
                                        const std::vector<std::u16string>& keys, bool descending,
                                        const CompareOthers& compareOthers = nullptr);
 
-}  // namespace zk
+}  // namespace zk::addins_shared

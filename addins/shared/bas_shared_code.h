@@ -1,8 +1,9 @@
 // basSharedCode: the host objects of an office add-in and its command-bar button routines.
 //
-// Built into both add-in libraries: ZK2004W (Word) and ZK2004E (Excel).  Each library keeps one
-// basSharedCode for its process; its add-in class sets the three host variables at every
-// connection (they are never cleared) and places its buttons with AddBarButton.
+// Built into the three add-in libraries: ZK2004W (Word), ZK2004E (Excel) and ZK2004F (find and
+// replace).  Each library keeps one basSharedCode for its process; its add-in class sets the
+// three host variables at every connection (they are never cleared) and places its buttons with
+// AddBarButton.
 //
 // Every routine here skips what fails (an unknown bar, a button that cannot be added) and
 // reports nothing: a failure leaves a button missing and the result holds nothing.
@@ -19,7 +20,7 @@
 #include "office/host.h"
 #include "base/error.h"
 
-namespace zk {
+namespace zk::addins_shared {
 
 // The Word add-in's Convert Text buttons: one tag and caption on the "Tools" bar and on every
 // context bar.
@@ -65,4 +66,4 @@ class basSharedCode {
 // add-in class number 1.  `addIn.clsid` is filled in here.
 std::vector<office::AddInRegistration> LibraryClasses(char16_t libraryLetter, office::AddInRegistration addIn);
 
-}  // namespace zk
+}  // namespace zk::addins_shared

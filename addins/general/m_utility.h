@@ -13,13 +13,13 @@
 #include <string_view>
 #include <vector>
 
-#include "addins/word/collection.h"
-#include "addins/word/m_errors.h"
-#include "addins/word/value.h"
+#include "addins/general/collection.h"
+#include "addins/general/m_errors.h"
+#include "addins/general/value.h"
 #include "platform/environment.h"
 #include "platform/os_version.h"
 
-namespace zk::MUtility {
+namespace zk::general::MUtility {
 
 inline constexpr int32_t kErrorBase = 13000;
 inline constexpr int32_t kErrorHourGlass = 13001;
@@ -178,4 +178,4 @@ std::u16string FileNameOfPath(std::string_view file, std::u16string_view path);
 std::u16string ExtensionOfPath(std::string_view file, std::u16string_view path);
 std::u16string BaseNameOfPath(std::string_view file, std::u16string_view path);
 
-}  // namespace zk::MUtility
+}  // namespace zk::general::MUtility

@@ -6,14 +6,14 @@
 #include <memory>
 #include <random>
 
-#include "addins/word/c_sort_helper.h"
-#include "addins/word/c_stack.h"
-#include "addins/word/collection.h"
-#include "addins/word/m_sort.h"
+#include "addins/general/c_sort_helper.h"
+#include "addins/general/c_stack.h"
+#include "addins/general/collection.h"
+#include "addins/general/m_sort.h"
 #include "base/text.h"
 #include "raised.h"
 
-namespace zk {
+namespace zk::general {
 namespace {
 
 Collection Texts(std::initializer_list<const char16_t*> texts) {
@@ -336,4 +336,4 @@ TEST(Shuffle, KeepsEveryItemAndFollowsTheGenerator) {
 }
 
 }  // namespace
-}  // namespace zk
+}  // namespace zk::general

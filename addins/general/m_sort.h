@@ -13,12 +13,12 @@
 #include <string_view>
 #include <vector>
 
-#include "addins/word/c_sort_helper.h"
-#include "addins/word/collection.h"
-#include "addins/word/m_random.h"
-#include "addins/word/value.h"
+#include "addins/general/c_sort_helper.h"
+#include "addins/general/collection.h"
+#include "addins/general/m_random.h"
+#include "addins/general/value.h"
 
-namespace zk::mSort {
+namespace zk::general::mSort {
 
 // The helper, or a new CSortHelper put into the variable when it holds none.
 ISortHelper& HelperOrNew(std::unique_ptr<ISortHelper>& helper, std::string_view file);
@@ -59,4 +59,4 @@ std::vector<Value> ShuffledCopy(std::vector<Value> array, MRandom& random);
 // Raises a library error: source "<file>.Sort" (or "<file>.VBError" up to 1000).
 [[noreturn]] void RaiseError(std::string_view file, int32_t number);
 
-}  // namespace zk::mSort
+}  // namespace zk::general::mSort

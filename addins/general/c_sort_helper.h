@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "addins/word/collection.h"
-#include "addins/word/m_errors.h"
-#include "addins/word/value.h"
+#include "addins/general/collection.h"
+#include "addins/general/m_errors.h"
+#include "addins/general/value.h"
 
-namespace zk {
+namespace zk::general {
 
 enum ESortMode : int32_t {
   esmUnsorted = -1,
@@ -63,4 +63,4 @@ class CSortHelper : public ISortHelper {
   bool hi_to_lo_ = false;
 };
 
-}  // namespace zk
+}  // namespace zk::general

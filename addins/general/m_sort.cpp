@@ -1,11 +1,11 @@
-#include "addins/word/m_sort.h"
+#include "addins/general/m_sort.h"
 
 #include <utility>
 
-#include "addins/word/c_stack.h"
+#include "addins/general/c_stack.h"
 #include "base/error.h"
 
-namespace zk::mSort {
+namespace zk::general::mSort {
 
 namespace {
 
@@ -175,4 +175,4 @@ std::vector<Value> ShuffledCopy(std::vector<Value> array, MRandom& random) {
 
 void RaiseError(std::string_view file, int32_t number) { RaiseModuleError(file, "Sort", number); }
 
-}  // namespace zk::mSort
+}  // namespace zk::general::mSort

@@ -1,6 +1,6 @@
-#include "addins/word/m_errors.h"
+#include "addins/general/m_errors.h"
 
-namespace zk {
+namespace zk::general {
 
 namespace MErrors {
 
@@ -54,4 +54,4 @@ void RaiseModuleError(std::string_view file, std::string_view module, int32_t nu
                 std::move(description));
 }
 
-}  // namespace zk
+}  // namespace zk::general

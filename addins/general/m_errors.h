@@ -12,7 +12,7 @@
 
 #include "base/error.h"
 
-namespace zk {
+namespace zk::general {
 
 inline constexpr std::string_view kWordAddInFile = "ZK2004W";
 inline constexpr std::string_view kExcelAddInFile = "ZK2004E";
@@ -43,4 +43,4 @@ void CheckLastDllError(std::string_view file, int32_t code);
 [[noreturn]] void RaiseModuleError(std::string_view file, std::string_view module, int32_t number,
                                    std::string description = {});
 
-}  // namespace zk
+}  // namespace zk::general

@@ -1,10 +1,10 @@
-#include "addins/word/c_sort_helper.h"
+#include "addins/general/c_sort_helper.h"
 
 #include <utility>
 
-#include "addins/word/m_debug.h"
+#include "addins/general/m_debug.h"
 
-namespace zk {
+namespace zk::general {
 
 int16_t CSortHelper::Compare(const Value& v1, const Value& v2) {
   if (!IsText(v1)) sort_mode_ = esmSortVal;
@@ -59,4 +59,4 @@ void CSortHelper::RaiseError(int32_t number) const {
   RaiseModuleError(file_, "SortHelper", number, std::move(description));
 }
 
-}  // namespace zk
+}  // namespace zk::general

@@ -1,9 +1,9 @@
-#include "addins/word/ethiopic_order.h"
+#include "addins/shared/ethiopic_order.h"
 
 #include <algorithm>
 #include <numeric>
 
-namespace zk {
+namespace zk::addins_shared {
 
 bool HasEthiopicLetter(std::u16string_view key) {
   return std::any_of(key.begin(), key.end(), [](char16_t c) { return c >= u'a' && c <= u'z'; });
@@ -34,4 +34,4 @@ std::vector<std::size_t> EthiopicOrder(const std::vector<std::u16string>& texts,
   return order;
 }
 
-}  // namespace zk
+}  // namespace zk::addins_shared

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "addins/word/m_random.h"
+#include "addins/general/m_random.h"
 
-namespace zk {
+namespace zk::general {
 namespace {
 
 TEST(MRandom, SeedOneGivesTheMinimalStandardSequence) {
@@ -144,4 +144,4 @@ TEST(MRandom, FractionsStayBelowOne) {
 }
 
 }  // namespace
-}  // namespace zk
+}  // namespace zk::general

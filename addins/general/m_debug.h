@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace zk {
+namespace zk::general {
 
 namespace MDebug {
 
@@ -28,4 +28,4 @@ double StopTiming(const TimingState& state, int64_t start, int64_t& elapsed);
 
 }  // namespace MDebug
 
-}  // namespace zk
+}  // namespace zk::general

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "addins/word/m_errors.h"
-#include "addins/word/value.h"
+#include "addins/general/m_errors.h"
+#include "addins/general/value.h"
 
-namespace zk {
+namespace zk::general {
 
 class CStack {
  public:
@@ -32,4 +32,4 @@ class CStack {
   int32_t count_ = 0;
 };
 
-}  // namespace zk
+}  // namespace zk::general
