@@ -44,7 +44,7 @@ char16_t ParseLetter(std::string_view token, int line) {
     text = FromUtf8(token);
   }
   if (text.size() != 1 || text[0] < kBlockFirst || text[0] >= kBlockEnd) {
-    DataError(line, "\"" + std::string(token) + "\" is not one letter of the Ethiopic block");
+    DataError(line, std::string("\"").append(token) + "\" is not one letter of the Ethiopic block");
   }
   return text[0];
 }
