@@ -1,7 +1,8 @@
 #include "engine/agafari_layout.h"
 
 #include "engine/agafari_tables.h"
-#include "engine/key_coding.h"
+#include "engine/syllables.h"
+#include "engine/typing_codes.h"
 #include "platform/keys.h"
 
 namespace zk::engine {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/alpas_tables.h"
+#include "engine/typing_codes.h"
 
 namespace zk::engine {
 

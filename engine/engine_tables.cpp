@@ -13,8 +13,8 @@
 #include <tuple>
 #include <utility>
 
-#include "engine/key_coding.h"
 #include "engine/key_names.h"
+#include "engine/typing_codes.h"
 #include "platform/keys.h"
 #include "base/text.h"
 

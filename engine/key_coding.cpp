@@ -3,8 +3,8 @@
 #include <span>
 
 #include "engine/key_coding_tables.h"
-#include "engine/layout.h"
 #include "engine/phonetic_tables.h"
+#include "engine/typing_codes.h"
 
 namespace zk::engine {
 

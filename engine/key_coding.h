@@ -9,9 +9,6 @@
 
 namespace zk::engine {
 
-inline constexpr int32_t ShiftKeyOffset = 5300;
-inline constexpr int32_t CtrlKeyOffset = 500;
-
 // The modifier state of a keystroke, from the hook's shift state (1 Shift, 2 Ctrl,
 // 3 Shift+Ctrl, 4 Alt; any other value sets none of them).
 struct KeyModifiers {

@@ -17,14 +17,4 @@ void LayoutContext::Run(std::span<const Action> actions, int32_t prevkey) {
   }
 }
 
-bool IsVowelCode(int32_t code) {
-  switch (code) {
-    case 18: case 22: case 23: case 24: case 30: case 47:
-    case 1471: case 1473: case 1475: case 1476:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace zk::engine

@@ -33,7 +33,4 @@ class Layout {
   virtual void Forget(int32_t& prevkey) { prevkey = 0; }
 };
 
-// Whether a typing code is one of the vowel codes (mAlpas.IsVowelCodeAlpas).
-bool IsVowelCode(int32_t code);
-
 }  // namespace zk::engine

@@ -1,7 +1,6 @@
 #include "engine/mode_commands.h"
 
 #include "engine/legacy_engine.h"
-#include "engine/unicode_engine.h"
 
 namespace zk::engine {
 

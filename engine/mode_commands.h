@@ -12,8 +12,17 @@
 
 namespace zk::engine {
 
-class UnicodeEngine;
 class LegacyEngine;
+
+// What the Unicode modes ask of the engine that owns them.
+class IUnicodeLayouts {
+ public:
+  virtual ~IUnicodeLayouts() = default;
+  // The current layout types what it holds pending and forgets the previous key.
+  virtual void ForgetPreviousKey() = 0;
+  // Makes a layout current.
+  virtual void SelectLayout(LayoutId layoutId) = 0;
+};
 
 // What a toolbar shows of the modes.
 class IModeView {
@@ -63,7 +72,7 @@ class ModeCommands {
 // The Unicode engine's modes: six layouts; the Typewriter and back to the layout used before it.
 class UnicodeModes final : public ModeCommands {
  public:
-  UnicodeModes(EngineState& state, UnicodeEngine& engine) : ModeCommands(state), engine_(engine) {}
+  UnicodeModes(EngineState& state, IUnicodeLayouts& engine) : ModeCommands(state), engine_(engine) {}
 
   bool OnTypewriter() const override { return state_.CurrentKBType == LayoutTypewriter; }
   // `SavedKBType` keeps the last layout other than the Typewriter that was chosen or left
@@ -76,7 +85,7 @@ class UnicodeModes final : public ModeCommands {
  private:
   void TypingModeChanging() override;
 
-  UnicodeEngine& engine_;
+  IUnicodeLayouts& engine_;
 };
 
 // The legacy engine's modes: the phonetic layout and the typewriter (`KBLayout`, mirrored in

@@ -1,8 +1,8 @@
 #include "engine/phonetic_layout.h"
 
-#include "engine/key_coding.h"
 #include "engine/phonetic_tables.h"
 #include "engine/syllables.h"
+#include "engine/typing_codes.h"
 
 namespace zk::engine {
 

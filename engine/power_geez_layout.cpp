@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/power_geez_tables.h"
+#include "engine/syllables.h"
 
 namespace zk::engine {
 

@@ -1,6 +1,6 @@
-// The rows of the engine's tables, as the layouts and the dispatcher read them.  The rows are
-// loaded from the data files of data/engine (engine/engine_tables.h); the consonant, vowel and
-// action rows the syllable layouts share are in engine/syllables.h.
+// The rows of the engine's tables, as the loader fills them and the layouts and the dispatcher
+// read them.  The rows are loaded from the data files of data/engine (engine/engine_tables.h);
+// the routines over the rows the syllable layouts share are in engine/syllables.h.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,50 @@
 #include <string>
 
 #include "engine/actions.h"
-#include "engine/syllables.h"
+
+namespace zk::engine {
+
+// --- The syllable layouts (agafari-*.tsv, alpas-*.tsv, power-geez-*.tsv)
+
+// A form column: kByRule follows the layout's vowel rule, kNoForm types nothing.
+inline constexpr char16_t kByRule = 0;
+inline constexpr char16_t kNoForm = 0xFFFF;
+
+// One consonant of a layout, by the typing code that selects it.
+struct Consonant {
+  int32_t code;
+  char16_t base;        // first order
+  char16_t capsBase;    // first order with Caps Lock on (kByRule: Caps Lock changes nothing)
+  bool labialised;      // the family has labialised forms
+  char16_t labialBase;  // where the labialised forms count from (kByRule: the first order)
+  char16_t labialForm;  // the one character every labialised vowel types (kByRule: counted)
+  char16_t wa;          // the wa form
+  char16_t capsWa;      // the wa form with Caps Lock on
+};
+
+enum class Vowel {
+  Plain,   // first order + offset
+  Wa,      // the row's wa form, else first order + offset (labialised: + labialOffset)
+  Labial,  // labialised families only: labialised base + offset
+};
+
+// A vowel or dead key: its code, the form it makes and the offsets it counts.
+inline constexpr int32_t kAnyKey = std::numeric_limits<int32_t>::min();  // matches every code
+inline constexpr int32_t kNoOffset = -1;  // no counted form: only the row's own column
+struct VowelRule {
+  int32_t code;
+  Vowel kind;
+  int32_t offset;
+  int32_t labialOffset;
+};
+
+// The action list of one typing code.
+struct KeyActions {
+  int32_t code;
+  Action actions[4];
+};
+
+}  // namespace zk::engine
 
 namespace zk::engine::tables {
 

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "engine/syllables.h"
 #include "engine/typewriter_tables.h"
 
 namespace zk::engine {

@@ -21,7 +21,7 @@
 
 namespace zk::engine {
 
-class UnicodeEngine : private LayoutContext {
+class UnicodeEngine : private LayoutContext, private IUnicodeLayouts {
  public:
   // `os` answers the layouts' questions about the Windows version (the shell's COS).
   UnicodeEngine(EngineState& state, platform::Desktop& desktop, const IOsFacts& os = NtFamilySystem());
@@ -59,10 +59,10 @@ class UnicodeEngine : private LayoutContext {
 
   // The current layout types what it holds pending and forgets the previous key.  Called
   // before a typing-mode change and whenever a key passes to the application uncoded.
-  void ForgetPreviousKey();
+  void ForgetPreviousKey() override;
   // Makes a layout current: forgets the previous key, sets CurrentKBType, drops a pending
   // labialisation and applies the layout's key set.  The toolbar goes through Modes().
-  void SelectLayout(LayoutId layoutId);
+  void SelectLayout(LayoutId layoutId) override;
 
   int32_t Prevkey() const { return prevkey_; }
   KeyOutput& Output() { return output_; }
