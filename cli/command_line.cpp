@@ -1,30 +1,32 @@
 #include "cli/command_line.h"
 
 #include <iostream>
+#include <stdexcept>
 
 #include "base/error.h"
+#include "base/text.h"
 #include "platform/forms.h"
 #include "platform/registry.h"
 #include "platform/registry_file.h"
-#include "base/text.h"
 
 namespace zk::cli {
 
 using namespace zk::platform;
 
-const char* const kCommonOptionsUsage =
+namespace {
+
+// The usage lines of the options and actions every program takes.
+constexpr const char* kCommonOptionsUsage =
     "  --registry FILE  the settings file (default $XDG_CONFIG_HOME/zanvik/registry.reg)\n"
     "  --answer A       answer to message boxes: ok, cancel, yes, no ... (default: the first button)\n";
 
-const char* const kFormActionsUsage =
+constexpr const char* kFormActionsUsage =
     "  --click FORM.CONTROL        click a control of a form (FORM.CONTROL(INDEX) in an array)\n"
     "  --set FORM.CONTROL=VALUE    a text box's text, a combo box's item (its text or position),\n"
     "                 a check box's 0 or 1, an option button's 1, a tab (its caption or position)\n"
     "  --show FORM    print a form: its controls, captions, values, which are hidden or disabled\n"
     "                 (a form shown modally takes the actions aimed at it that follow; a modeless\n"
     "                 one stays shown between actions)\n";
-
-namespace {
 
 std::string ButtonsText(int32_t buttons) {
   std::string out;
@@ -37,43 +39,61 @@ std::string ButtonsText(int32_t buttons) {
 
 }  // namespace
 
-CommandLine::CommandLine(std::string program, std::string usage) : program_(std::move(program)), usage_(std::move(usage)) {
-  Option("--registry", [this](const std::string& v) -> std::optional<std::string> {
+CommandLine::CommandLine(std::string program, std::string synopsis)
+    : program_(std::move(program)), usage_(std::move(synopsis)) {
+  // Their lines come under the options heading (OptionsHeading).
+  Option("--registry", "", [this](const std::string& v) -> std::optional<std::string> {
     if (v.empty()) return "--registry needs a file";
     registryFile = v;
     return std::nullopt;
   });
-  Option("--answer", [this](const std::string& v) -> std::optional<std::string> {
+  Option("--answer", "", [this](const std::string& v) -> std::optional<std::string> {
     answer = MsgBoxAnswerFromName(v);
     if (!answer) return "--answer takes ok, cancel, abort, retry, ignore, yes or no";
     return std::nullopt;
   });
 }
 
-void CommandLine::Flag(const std::string& name, std::function<void()> set) {
-  entries_[name] = {Entry::FlagKind, std::move(set), {}, false};
+void CommandLine::Heading(const std::string& line) { usage_ += line + "\n"; }
+
+void CommandLine::OptionsHeading(const std::string& line) {
+  Heading(line);
+  usage_ += kCommonOptionsUsage;
 }
 
-void CommandLine::Flag(const std::string& name, Check set) {
-  entries_[name] = {Entry::FlagKind, {}, std::move(set), false};
+void CommandLine::Add(const std::string& name, const std::string& usage, Entry entry) {
+  if (!entries_.emplace(name, std::move(entry)).second) throw std::logic_error(name + " is registered twice");
+  usage_ += usage;
 }
 
-void CommandLine::Option(const std::string& name, Check set) {
-  entries_[name] = {Entry::OptionKind, {}, std::move(set), true};
+void CommandLine::Flag(const std::string& name, const std::string& usage, std::function<void()> set) {
+  Add(name, usage, {Entry::FlagKind, std::move(set), {}, false, {}});
 }
 
-void CommandLine::Action(const std::string& name, bool takesValue, Check check) {
-  entries_[name] = {Entry::ActionKind, {}, std::move(check), takesValue};
+void CommandLine::Flag(const std::string& name, const std::string& usage, Check set) {
+  Add(name, usage, {Entry::FlagKind, {}, std::move(set), false, {}});
 }
 
-void CommandLine::FormActions(bool plainClick) {
+void CommandLine::Option(const std::string& name, const std::string& usage, Check set) {
+  Add(name, usage, {Entry::OptionKind, {}, std::move(set), true, {}});
+}
+
+void CommandLine::Action(const std::string& name, bool takesValue, const std::string& usage, Check check, Run run) {
+  Add(name, usage, {Entry::ActionKind, {}, std::move(check), takesValue, std::move(run)});
+}
+
+void CommandLine::FormActions(Run plainClick, const std::string& plainClickUsage) {
+  const bool takesPlainClick = static_cast<bool>(plainClick);
+  usage_ += plainClickUsage;
+  usage_ += kFormActionsUsage;
   for (const char* name : {"--click", "--set", "--show"}) {
     const std::string option = name;
-    Action(option, true, [option, plainClick](const std::string& v) -> std::optional<std::string> {
+    // The forms' own actions are carried out by FormCommands; only a plain click comes here.
+    Action(option, true, "", [option, takesPlainClick](const std::string& v) -> std::optional<std::string> {
       const CommandAction a{option, v};
-      if (!plainClick && !FormCommands::IsFormAction(a)) return option + " " + v + ": expected FORM.CONTROL";
+      if (!takesPlainClick && !FormCommands::IsFormAction(a)) return option + " " + v + ": expected FORM.CONTROL";
       return FormCommands::CheckSyntax(a);
-    });
+    }, option == "--click" ? plainClick : Run());
   }
 }
 
@@ -107,6 +127,13 @@ int CommandLine::Usage(const std::string& why) const {
   return kExitUsage;
 }
 
+void CommandLine::RunActions(FormCommands& forms) {
+  forms.Run(std::move(actions), [this](const CommandAction& act) {
+    const auto e = entries_.find(act.option);
+    if (e == entries_.end() || !e->second.run) throw std::logic_error(act.option + " is no action of " + program_);
+    e->second.run(act.value);
+  });
+}
 std::optional<std::filesystem::path> CommandLine::BindSettingsFile(Registry& registry) const {
   const std::filesystem::path file = registryFile ? std::filesystem::path(*registryFile) : DefaultRegistryFile();
   try {

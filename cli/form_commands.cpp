@@ -119,7 +119,8 @@ void FormCommands::RunFormAction(const CommandAction& a) {
     out_ << form->Render() << std::flush;
     return;
   }
-  const std::string name = t->form + "." + t->control + (t->index >= 0 ? "(" + std::to_string(t->index) + ")" : "");
+  std::string name = t->form + "." + t->control;
+  if (t->index >= 0) name.append("(").append(std::to_string(t->index)).append(")");
   Control* c = form->FindControl(FromUtf8(t->control), t->index);
   MenuItem* item = c || t->index >= 0 ? nullptr : form->FindMenuItem(FromUtf8(t->control));
   if (!c && !item) throw FormCommandError(t->form + " has no control " + name.substr(t->form.size() + 1));

@@ -2,8 +2,8 @@
 // chosen from the settings, toolbar, tray) on the simulated desktop, carries out the user's
 // actions given on the command line in order, then prints the focused application's text.
 #include <chrono>
-#include <deque>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -27,35 +27,6 @@ namespace {
 using namespace zk;
 using namespace zk::platform;
 using namespace zk::cli;
-
-const std::string kUsage = std::string(
-    "usage: zk2009 [options] [actions]\n"
-    "settings written before the start (else the stored ones apply):\n"
-    "  --layout N     keyboard layout: 0 Agafari, 1 Alpas, 2 Power Geez, 3 Typewriter,\n"
-    "                 4 Zanvik phonetic, 5 Zanvik Unicode phonetic\n"
-    "                 (the legacy engine: 3 typewriter or 4 phonetic)\n"
-    "  --geez         start in Geez typing; --latin: start in Latin typing\n"
-    "  --engine E     the engine to start: unicode (frmZKU) or legacy (frmZK, the font ZK2000 Main)\n"
-    "options:\n") + kCommonOptionsUsage + (
-    "  --caps         Caps Lock on\n"
-    "  --windows V    the Windows version to simulate (95 98 98SE Me NT4 2000 XP Vista 7 8.1 10 11)\n"
-    "  --no-admin     HKEY_LOCAL_MACHINE is read-only, as for a user without administrator rights\n"
-    "  --hex          print the text in hex: its UTF-16 code units, or its bytes when the\n"
-    "                 legacy-font engine types (legacy-font text)\n"
-    "  --today DATE   the clock's date, YYYY-MM-DD (default: the system's)\n"
-    "actions, carried out in order:\n"
-    "  --keys SCRIPT  press keys, in key-script notation: ^ Ctrl, % Alt, + Shift,\n"
-    "                 (...) groups, {BS} {ENTER} {LEFT} {F9} ... named keys, {{} a brace\n"
-    "  --click NAME   click a button of the toolbar running (cbGeez cbLatin cbPhonetic cbType\n"
-    "                 cbKeyView cbMin cbExit; frmZK also cbEditor), a popup-menu item (mnuHide\n"
-    "                 mnuOptions mnuUnicode mnuNonUnicode ...) or drag the handle (cbResize)\n") +
-    kFormActionsUsage + (
-    "  --drag FORM.CONTROL=DX,DY   drag a control (a drag handle) by DX,DY pixels\n"
-    "  --tray KEY     choose a tray menu item by its key (keyGeez keyLatin keyPhonetic keyType\n"
-    "                 keyToolbar keyOptions keyHelp keyLayout keyExit; frmZK also keyEditor)\n"
-    "  --tray-click   left click on the tray icon (toggles Geez/Latin)\n"
-    "  --state        print the program's state\n"
-    "  --hold SECONDS stay running after the actions\n");
 
 constexpr int64_t kMsBetweenStrokes = 30;
 constexpr int kExitError = 1, kExitAlreadyRunning = 3;
@@ -158,94 +129,184 @@ void ClickToolbar(Toolbar& f, const std::string& name8) {
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// A run of the program: the simulated machine, what the command line sets before the start,
+// and what its actions reach once the program runs.
+struct Session {
+  Machine m;
+  std::optional<InstanceLock> lock;  // taken once the settings file is known
+  App app;
   shell::StartSettings start;
   bool caps = false, hex = false, noAdmin = false;
   std::optional<std::string> windowsVersion;
   std::optional<CivilDate> today;
   double holdSeconds = 0;
-  using Why = std::optional<std::string>;
-  CommandLine cl("zk2009", kUsage);
-  cl.Option("--layout", [&](const std::string& v) -> Why {
-    if (v.size() != 1 || v[0] < '0' || v[0] > '5') return "--layout takes 0 to 5";
-    start.layout = static_cast<engine::LayoutId>(v[0] - '0');
-    return std::nullopt;
-  });
-  for (const engine::TypingModeId m : {engine::TypingGeez, engine::TypingLatin}) {
-    cl.Flag(m == engine::TypingGeez ? "--geez" : "--latin", [&, m](const std::string&) -> Why {
-      if (start.typingMode && *start.typingMode != m) return "--geez and --latin exclude each other";
-      start.typingMode = m;
-      return std::nullopt;
-    });
+  std::unique_ptr<shell::ZK2009> program;
+  FormCommands* forms = nullptr;
+};
+
+using Why = std::optional<std::string>;
+
+// --tray KEY (a right click on the icon and the item chosen) and --tray-click (`key` none).
+void ClickTray(Session& s, const std::string* key) {
+  if (s.m.notifyArea.Icons().empty()) throw std::runtime_error("there is no tray icon");
+  if (key) s.m.popupMenus.choices = {FromUtf8(*key)};
+  s.m.popupMenus.refused.clear();
+  s.m.notifyArea.UserClick(0, key ? 2 : 1);
+  if (key && (!s.m.popupMenus.choices.empty() || !s.m.popupMenus.refused.empty())) {
+    s.m.popupMenus.choices.clear();
+    throw std::runtime_error("the tray menu has no item " + *key + " that can be chosen");
   }
-  cl.Option("--engine", [&](const std::string& v) -> Why {
-    if (v != "legacy" && v != "unicode") return "--engine takes legacy or unicode";
-    start.encoding = v == "legacy" ? engine::EncodingNonUnicode : engine::EncodingUnicode;
-    return std::nullopt;
-  });
-  cl.Flag("--caps", [&] { caps = true; });
-  cl.Flag("--hex", [&] { hex = true; });
-  cl.Flag("--no-admin", [&] { noAdmin = true; });
-  cl.Option("--windows", [&](const std::string& v) -> Why {
-    if (!FindWindowsVersion(v)) return "--windows: unknown version";
-    windowsVersion = v;
-    return std::nullopt;
-  });
-  cl.Option("--today", [&](const std::string& v) -> Why {
-    today = ParseIsoDate(v);
-    if (!today) return "--today takes a date as YYYY-MM-DD";
-    return std::nullopt;
-  });
-  cl.Option("--hold", [&](const std::string& v) -> Why {
+}
+
+// The options and actions, each with its lines of the usage, its check and what it does.
+void Register(CommandLine& cl, Session& s) {
+  cl.Heading("settings written before the start (else the stored ones apply):");
+  cl.Option("--layout",
+            "  --layout N     keyboard layout: 0 Agafari, 1 Alpas, 2 Power Geez, 3 Typewriter,\n"
+            "                 4 Zanvik phonetic, 5 Zanvik Unicode phonetic\n"
+            "                 (the legacy engine: 3 typewriter or 4 phonetic)\n",
+            [&s](const std::string& v) -> Why {
+              if (v.size() != 1 || v[0] < '0' || v[0] > '5') return "--layout takes 0 to 5";
+              s.start.layout = static_cast<engine::LayoutId>(v[0] - '0');
+              return std::nullopt;
+            });
+  for (const engine::TypingModeId mode : {engine::TypingGeez, engine::TypingLatin}) {
+    const bool geez = mode == engine::TypingGeez;
+    cl.Flag(geez ? "--geez" : "--latin",
+            geez ? "  --geez         start in Geez typing; --latin: start in Latin typing\n" : "",
+            [&s, mode](const std::string&) -> Why {
+              if (s.start.typingMode && *s.start.typingMode != mode) return "--geez and --latin exclude each other";
+              s.start.typingMode = mode;
+              return std::nullopt;
+            });
+  }
+  cl.Option("--engine",
+            "  --engine E     the engine to start: unicode (frmZKU) or legacy (frmZK, the font ZK2000 Main)\n",
+            [&s](const std::string& v) -> Why {
+              if (v != "legacy" && v != "unicode") return "--engine takes legacy or unicode";
+              s.start.encoding = v == "legacy" ? engine::EncodingNonUnicode : engine::EncodingUnicode;
+              return std::nullopt;
+            });
+
+  cl.OptionsHeading("options:");
+  cl.Flag("--caps", "  --caps         Caps Lock on\n", [&s] { s.caps = true; });
+  cl.Option("--windows",
+            "  --windows V    the Windows version to simulate (95 98 98SE Me NT4 2000 XP Vista 7 8.1 10 11)\n",
+            [&s](const std::string& v) -> Why {
+              if (!FindWindowsVersion(v)) return "--windows: unknown version";
+              s.windowsVersion = v;
+              return std::nullopt;
+            });
+  cl.Flag("--no-admin",
+          "  --no-admin     HKEY_LOCAL_MACHINE is read-only, as for a user without administrator rights\n",
+          [&s] { s.noAdmin = true; });
+  cl.Flag("--hex",
+          "  --hex          print the text in hex: its UTF-16 code units, or its bytes when the\n"
+          "                 legacy-font engine types (legacy-font text)\n",
+          [&s] { s.hex = true; });
+  cl.Option("--today", "  --today DATE   the clock's date, YYYY-MM-DD (default: the system's)\n",
+            [&s](const std::string& v) -> Why {
+              s.today = ParseIsoDate(v);
+              if (!s.today) return "--today takes a date as YYYY-MM-DD";
+              return std::nullopt;
+            });
+
+  cl.Heading("actions, carried out in order:");
+  cl.Action(
+      "--keys", true,
+      "  --keys SCRIPT  press keys, in key-script notation: ^ Ctrl, % Alt, + Shift,\n"
+      "                 (...) groups, {BS} {ENTER} {LEFT} {F9} ... named keys, {{} a brace\n",
+      [](const std::string& v) -> Why {
+        try {
+          ParseKeyScript(FromUtf8(v));
+        } catch (const KeyScriptError& e) {
+          return e.what();
+        }
+        return std::nullopt;
+      },
+      [&s](const std::string& v) {
+        s.m.desktop.keyboard.UserType(FromUtf8(v), kMsBetweenStrokes);
+        s.m.desktop.loop.Advance(kMsBetweenStrokes);
+      });
+  cl.FormActions(
+      [&s](const std::string& name) {
+        shell::frmZKU* u = s.program->UnicodeToolbar();
+        shell::frmZK* z = s.program->LegacyToolbar();
+        if (u && u->Loaded()) {
+          ClickToolbar(*u, name);
+        } else if (z && z->Loaded()) {
+          ClickToolbar(*z, name);
+        } else {
+          throw std::runtime_error("no toolbar is loaded");
+        }
+      },
+      "  --click NAME   click a button of the toolbar running (cbGeez cbLatin cbPhonetic cbType\n"
+      "                 cbKeyView cbMin cbExit; frmZK also cbEditor), a popup-menu item (mnuHide\n"
+      "                 mnuOptions mnuUnicode mnuNonUnicode ...) or drag the handle (cbResize)\n");
+  cl.Action(
+      "--drag", true, "  --drag FORM.CONTROL=DX,DY   drag a control (a drag handle) by DX,DY pixels\n",
+      [](const std::string& v) -> Why {
+        if (!ParseDrag(v)) return "--drag takes FORM.CONTROL=DX,DY (pixels, -9999 to 9999)";
+        return std::nullopt;
+      },
+      [&s](const std::string& v) {
+        // The mouse goes down on the control and moves by DX,DY before it is released.
+        const auto drag = ParseDrag(v);
+        s.m.windows.nextDragBy = drag->by;
+        struct Release {
+          WindowManager& w;
+          ~Release() { w.nextDragBy.reset(); }
+        } release{s.m.windows};
+        s.forms->RunFormAction({"--click", drag->target});
+      });
+  cl.Action("--tray", true,
+            "  --tray KEY     choose a tray menu item by its key (keyGeez keyLatin keyPhonetic keyType\n"
+            "                 keyToolbar keyOptions keyHelp keyLayout keyExit; frmZK also keyEditor)\n",
+            {}, [&s](const std::string& key) { ClickTray(s, &key); });
+  cl.Action("--tray-click", false, "  --tray-click   left click on the tray icon (toggles Geez/Latin)\n", {},
+            [&s](const std::string&) { ClickTray(s, nullptr); });
+  cl.Action("--state", false, "  --state        print the program's state\n", {},
+            [&s](const std::string&) { PrintState(*s.program, s.m.notifyArea); });
+  cl.Option("--hold", "  --hold SECONDS stay running after the actions\n", [&s](const std::string& v) -> Why {
     try {
-      holdSeconds = std::stod(v);
+      s.holdSeconds = std::stod(v);
     } catch (const std::exception&) {
-      holdSeconds = -1;
+      s.holdSeconds = -1;
     }
-    if (!(holdSeconds >= 0 && holdSeconds <= 3600)) return "--hold takes 0 to 3600 seconds";
+    if (!(s.holdSeconds >= 0 && s.holdSeconds <= 3600)) return "--hold takes 0 to 3600 seconds";
     return std::nullopt;
   });
-  cl.Action("--keys", true, [](const std::string& v) -> Why {
-    try {
-      ParseKeyScript(FromUtf8(v));
-    } catch (const KeyScriptError& e) {
-      return e.what();
-    }
-    return std::nullopt;
-  });
-  cl.FormActions(true);
-  cl.Action("--drag", true, [](const std::string& v) -> Why {
-    if (!ParseDrag(v)) return "--drag takes FORM.CONTROL=DX,DY (pixels, -9999 to 9999)";
-    return std::nullopt;
-  });
-  cl.Action("--tray", true);
-  cl.Action("--tray-click", false);
-  cl.Action("--state", false);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Session s;
+  CommandLine cl("zk2009", "usage: zk2009 [options] [actions]\n");
+  Register(cl, s);
   if (const auto exit = cl.Parse(argc, argv)) return *exit;
 
-  Machine m;
+  Machine& m = s.m;
+  App& app = s.app;
   const auto file = cl.BindSettingsFile(m.registry);
   if (!file) return kExitError;
   // One copy per settings file: a second one started while this one runs is refused.
-  InstanceLock lock(*file);
+  InstanceLock& lock = s.lock.emplace(*file);
   if (lock.Failed()) {
     std::cerr << "zk2009: " << lock.Error() << "; another copy might be running\n";
     return kExitError;
   }
-  App app;
   app.Path = u"C:\\Program Files\\Zanvik";
   app.FileDescription = u"Zanvik 2009 input method";
   app.PrevInstance = lock.OtherHolds();
-  if (windowsVersion) m.os.Simulate(*FindWindowsVersion(*windowsVersion));
-  if (noAdmin) m.registry.SetAccess(HKEY_LOCAL_MACHINE, RootAccess::ReadOnly);
-  m.desktop.keyboard.SetToggled(vk::Capital, caps);
-  m.clock.Set(today);
+  if (s.windowsVersion) m.os.Simulate(*FindWindowsVersion(*s.windowsVersion));
+  if (s.noAdmin) m.registry.SetAccess(HKEY_LOCAL_MACHINE, RootAccess::ReadOnly);
+  m.desktop.keyboard.SetToggled(vk::Capital, s.caps);
+  m.clock.Set(s.today);
   cl.ReportMessageBoxes(m.messageBoxes);
   if (!app.PrevInstance) {
     try {
-      if (const auto refused = shell::StoreStartSettings(m.registry, m.environment, m.os, app, start)) {
+      if (const auto refused = shell::StoreStartSettings(m.registry, m.environment, m.os, app, s.start)) {
         return cl.Usage(*refused);
       }
     } catch (const std::exception& e) {
@@ -254,49 +315,17 @@ int main(int argc, char** argv) {
     }
   }
 
-  shell::ZK2009 program(m.Seams(), app);
+  s.program = std::make_unique<shell::ZK2009>(m.Seams(), app);
+  shell::ZK2009& program = *s.program;
   int status = 0;
   try {
     program.Main();
     FormCommands forms(program.forms, std::cout);
     forms.afterEachAction = [&] { m.desktop.loop.DoEvents(); };
-    forms.Run(std::move(cl.actions), [&](const CommandAction& act) {
-      if (act.option == "--keys") {
-        m.desktop.keyboard.UserType(FromUtf8(act.value), kMsBetweenStrokes);
-        m.desktop.loop.Advance(kMsBetweenStrokes);
-      } else if (act.option == "--drag") {
-        // The mouse goes down on the control and moves by DX,DY before it is released.
-        const auto drag = ParseDrag(act.value);
-        m.windows.nextDragBy = drag->by;
-        struct Release {
-          WindowManager& w;
-          ~Release() { w.nextDragBy.reset(); }
-        } release{m.windows};
-        forms.RunFormAction({"--click", drag->target});
-      } else if (act.option == "--state") {
-        PrintState(program, m.notifyArea);
-      } else if (act.option == "--tray" || act.option == "--tray-click") {
-        if (m.notifyArea.Icons().empty()) throw std::runtime_error("there is no tray icon");
-        if (act.option == "--tray") m.popupMenus.choices = {FromUtf8(act.value)};
-        m.popupMenus.refused.clear();
-        m.notifyArea.UserClick(0, act.option == "--tray" ? 2 : 1);
-        if (act.option == "--tray" && (!m.popupMenus.choices.empty() || !m.popupMenus.refused.empty())) {
-          m.popupMenus.choices.clear();
-          throw std::runtime_error("the tray menu has no item " + act.value + " that can be chosen");
-        }
-      } else if (act.option == "--click") {
-        shell::frmZKU* u = program.UnicodeToolbar();
-        shell::frmZK* z = program.LegacyToolbar();
-        if (u && u->Loaded()) {
-          ClickToolbar(*u, act.value);
-        } else if (z && z->Loaded()) {
-          ClickToolbar(*z, act.value);
-        } else {
-          throw std::runtime_error("no toolbar is loaded");
-        }
-      }
-    });
-    for (double held = 0; held < holdSeconds; held += 0.1) {
+    s.forms = &forms;
+    cl.RunActions(forms);
+    s.forms = nullptr;
+    for (double held = 0; held < s.holdSeconds; held += 0.1) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
       m.desktop.loop.Advance(100);
     }
@@ -315,6 +344,6 @@ int main(int argc, char** argv) {
   // form is its bytes.
   const std::u16string text = m.desktop.focus.Focused().WindowText();
   const bool legacyText = program.state.EncodingMode != engine::EncodingUnicode;
-  std::cout << (hex ? (legacyText ? HexBytes(text) : HexUnits(text)) : ToUtf8(text)) << "\n";
+  std::cout << (s.hex ? (legacyText ? HexBytes(text) : HexUnits(text)) : ToUtf8(text)) << "\n";
   return status;
 }

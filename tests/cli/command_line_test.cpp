@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/forms.h"
@@ -21,15 +22,17 @@ struct Program {
   bool flag = false;
   std::optional<int> level;
   explicit Program(bool plainClick) {
-    cl.Flag("--flag", [this] { flag = true; });
-    cl.Option("--level", [this](const std::string& v) -> std::optional<std::string> {
+    cl.OptionsHeading("options:");
+    cl.Flag("--flag", "  --flag     a flag\n", [this] { flag = true; });
+    cl.Option("--level", "  --level N  1 or 2\n", [this](const std::string& v) -> std::optional<std::string> {
       if (v != "1" && v != "2") return "--level takes 1 or 2";
       level = v[0] - '0';
       return std::nullopt;
     });
-    cl.Action("--go", true);
-    cl.Action("--now", false);
-    cl.FormActions(plainClick);
+    cl.Heading("actions:");
+    cl.Action("--go", true, "  --go X     go\n", {}, {});
+    cl.Action("--now", false, "", {}, {});
+    cl.FormActions(plainClick ? CommandLine::Run([](const std::string&) {}) : CommandLine::Run());
   }
   std::optional<int> Parse(std::vector<const char*> args) {
     args.insert(args.begin(), "prog");
@@ -64,6 +67,13 @@ TEST(CommandLine, BadArgumentsEndWithTheUsage) {
   }
   Program help(false);
   EXPECT_EQ(help.Parse({"--now", "--help", "--bogus"}), 0);
+  // The usage: the synopsis, then the headings and the registrations' lines in their order,
+  // the options every program takes under the options heading.
+  const std::string& usage = help.cl.UsageText();
+  EXPECT_EQ(usage.rfind("usage: prog\noptions:\n  --registry FILE", 0), 0u) << usage;
+  const std::vector<size_t> at = {usage.find("  --answer A"), usage.find("  --flag     a flag\n  --level N  1 or 2\n"),
+                                  usage.find("actions:\n  --go X     go\n  --click FORM.CONTROL"), usage.find("  --show FORM")};
+  EXPECT_TRUE(std::is_sorted(at.begin(), at.end()) && at.back() != std::string::npos) << usage;
 }
 
 TEST(CommandLine, APlainClickIsTheProgramsOwnWhenItTakesOne) {
