@@ -1,23 +1,28 @@
-// Reading and writing .docx files for the Word stand-in.  The document part is read into the
-// story; on saving, paragraphs that were not edited are written back as they were read, the
-// others are rebuilt from the story with their paragraph and run properties, and everything
-// outside the body's modelled content (other parts, section properties, unknown elements) is
-// kept.
+// The .docx format of the Word stand-in: the reader builds a Document from a package and the
+// writer writes one back, both through the document's public interface.  What the document
+// does not model stays in the DocxFile it keeps: on saving, paragraphs that were not edited
+// are written back as they were read, the others are rebuilt from the story with their
+// paragraph and run properties, and everything outside the body's modelled content (other
+// parts, section properties, unknown elements) is kept.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
 
 #include "office/package.h"
-#include "office/word.h"
+#include "office/word_document.h"
 
 namespace zk::office::word {
 
-struct Document::FileData {
+// The file a document was read from: the package, the document part's XML, and the elements
+// that the characters' handles (CharFormat::source, object, anchors, wrapper, table) name.
+struct DocxFile : DocumentFile {
   Package package;
   std::string mainPart;
   pugi::xml_document xml;
@@ -34,7 +39,17 @@ struct Document::FileData {
   std::vector<std::unique_ptr<Snapshot>> paragraphs;  // by node: the paragraph as read
 };
 
+// `file` names the document in errors (FileFormatError) and becomes its FullName.
 std::unique_ptr<Document> ReadDocx(Package package, const std::filesystem::path& file);
 std::string WriteDocx(const Document& doc);
+
+// What the reader and the writer share.
+inline constexpr unsigned kDocxParse = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration;
+inline constexpr std::pair<const char*, int32_t> kUnderlines[] = {
+    {"none", 0},         {"single", 1},        {"words", 2},           {"double", 3},     {"dotted", 4},
+    {"thick", 6},        {"dash", 7},          {"dotDash", 9},         {"dotDotDash", 10}, {"wave", 11},
+    {"dottedHeavy", 20}, {"dashedHeavy", 23},  {"dashDotHeavy", 25},   {"dashDotDotHeavy", 26},
+    {"wavyHeavy", 27},   {"dashLong", 39},     {"wavyDouble", 43},     {"dashLongHeavy", 55}};
+inline bool IsElement(const pugi::xml_node& n) { return n.type() == pugi::node_element; }
 
 }  // namespace zk::office::word

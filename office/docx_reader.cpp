@@ -1,0 +1,351 @@
+// Reading a .docx file into a Word document: the document part's body becomes the story, each
+// character with its formatting and the handles of the file's elements it came from.
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "base/text.h"
+#include "office/docx.h"
+
+namespace zk::office::word {
+
+namespace {
+
+constexpr const char* kWordNs = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+
+int32_t ColorFromHex(const char* s) {
+  if (std::strcmp(s, "auto") == 0 || std::strlen(s) != 6) return wdColorAutomatic;
+  unsigned r = 0, g = 0, b = 0;
+  if (std::sscanf(s, "%2x%2x%2x", &r, &g, &b) != 3) return wdColorAutomatic;
+  return static_cast<int32_t>(r + g * 256 + b * 65536);
+}
+
+bool OnOff(const pugi::xml_node& n) {
+  const pugi::xml_attribute v = n.attribute("w:val");
+  if (!v) return true;
+  const std::string s = v.value();
+  return !(s == "0" || s == "false" || s == "off");
+}
+
+struct Style {
+  std::string basedOn;
+  pugi::xml_node rPr;
+};
+
+bool Parse(pugi::xml_document& doc, const std::string& bytes) {
+  return static_cast<bool>(doc.load_buffer(bytes.data(), bytes.size(), kDocxParse));
+}
+
+class DocxReader {
+ public:
+  DocxReader(Document& d, DocxFile& fd, const std::filesystem::path& file) : d_(d), fd_(fd), file_(file) {}
+
+  // Reads the story; TakeText and TakeFormats then hand it over.
+  void Read() {
+    const Package& pkg = fd_.package;
+    fd_.mainPart = pkg.RelationshipTarget("", "/officeDocument").value_or("word/document.xml");
+    const std::string* main = pkg.Part(fd_.mainPart);
+    if (!main) throw FileFormatError(file_, "is not a Word document (no document part)");
+    const pugi::xml_parse_result ok = fd_.xml.load_buffer(main->data(), main->size(), kDocxParse);
+    if (!ok) {
+      throw FileFormatError(file_, "is damaged (" + fd_.mainPart + ": " + ok.description() + " at offset " +
+                                       std::to_string(ok.offset) + ")");
+    }
+    pugi::xml_node root = fd_.xml.document_element();
+    if (std::strcmp(root.name(), "w:document") != 0) throw FileFormatError(file_, "is not a Word document");
+    if (std::strcmp(root.attribute("xmlns:w").value(), kWordNs) != 0) {
+      throw FileFormatError(file_, "uses a form of Word XML this host does not read");
+    }
+    fd_.body = root.child("w:body");
+    if (!fd_.body) throw FileFormatError(file_, "is damaged (the document has no body)");
+    ReadStyles();
+    for (pugi::xml_node c : fd_.body.children()) {
+      if (!IsElement(c)) continue;
+      const std::string n = c.name();
+      if (n == "w:p") ReadParagraph(c, Mark::BodyPara);
+      else if (n == "w:tbl") ReadTable(c);
+      else if (n == "w:sectPr") fd_.sectPr = c;
+      else Block(c, Mark::BodyPara);
+    }
+    if (text_.empty() || d_.Format(fmt_.back()).mark != Mark::BodyPara || text_.back() != kParagraphMark) {
+      CharFormat m;
+      m.font = m.base = paraDefault_;
+      m.mark = Mark::BodyPara;
+      Push(kParagraphMark, m);
+    }
+  }
+
+  std::u16string TakeText() { return std::move(text_); }
+  std::vector<uint32_t> TakeFormats() { return std::move(fmt_); }
+
+ private:
+  int32_t AddNode(pugi::xml_node n) {
+    fd_.nodes.push_back(n);
+    fd_.blockObject.push_back(false);
+    fd_.paragraphs.emplace_back();
+    return static_cast<int32_t>(fd_.nodes.size()) - 1;
+  }
+
+  void Push(char16_t c, CharFormat f) {
+    if (!pending_.empty()) {
+      fd_.anchors.push_back(std::move(pending_));
+      pending_.clear();
+      f.anchors = static_cast<int32_t>(fd_.anchors.size()) - 1;
+    }
+    text_.push_back(c);
+    fmt_.push_back(d_.Intern(f));
+  }
+
+  std::u16string ThemeFont(const char* which) {
+    const std::string w = which;
+    return w.rfind("major", 0) == 0 ? majorFont_ : minorFont_;
+  }
+
+  void ApplyRPr(FontProps& f, pugi::xml_node rPr) {
+    if (!rPr) return;
+    if (pugi::xml_node rf = rPr.child("w:rFonts")) {
+      if (pugi::xml_attribute a = rf.attribute("w:ascii")) f.name = FromUtf8(a.value());
+      else if (pugi::xml_attribute t = rf.attribute("w:asciiTheme")) f.name = ThemeFont(t.value());
+      else if (pugi::xml_attribute h = rf.attribute("w:hAnsi")) f.name = FromUtf8(h.value());
+    }
+    if (pugi::xml_node sz = rPr.child("w:sz")) {
+      const int v = sz.attribute("w:val").as_int(0);
+      if (v >= 2 && v <= 3276) f.size = v / 2.0;
+    }
+    if (pugi::xml_node b = rPr.child("w:b")) f.bold = OnOff(b);
+    if (pugi::xml_node i = rPr.child("w:i")) f.italic = OnOff(i);
+    if (pugi::xml_node u = rPr.child("w:u")) {
+      const std::string v = u.attribute("w:val").value();
+      f.underline = 1;
+      for (const auto& [name, k] : kUnderlines) {
+        if (v == name) f.underline = k;
+      }
+    }
+    if (pugi::xml_node c = rPr.child("w:color")) f.color = ColorFromHex(c.attribute("w:val").value());
+  }
+
+  void ApplyStyle(FontProps& f, const std::string& id, int depth = 0) {
+    if (depth > 20) return;
+    auto it = styles_.find(id);
+    if (it == styles_.end()) return;
+    if (!it->second.basedOn.empty() && it->second.basedOn != id) ApplyStyle(f, it->second.basedOn, depth + 1);
+    ApplyRPr(f, it->second.rPr);
+  }
+
+  void ReadStyles() {
+    const Package& pkg = fd_.package;
+    if (auto theme = pkg.RelationshipTarget(fd_.mainPart, "/theme"); theme && pkg.Part(*theme)) {
+      if (Parse(themeXml_, *pkg.Part(*theme))) {
+        pugi::xml_node scheme = themeXml_.document_element().child("a:themeElements").child("a:fontScheme");
+        majorFont_ = FromUtf8(scheme.child("a:majorFont").child("a:latin").attribute("typeface").value());
+        minorFont_ = FromUtf8(scheme.child("a:minorFont").child("a:latin").attribute("typeface").value());
+      }
+    }
+    paraDefault_.name = u"Times New Roman";
+    paraDefault_.size = 10;
+    std::string defaultPara;
+    if (auto styles = pkg.RelationshipTarget(fd_.mainPart, "/styles"); styles && pkg.Part(*styles)) {
+      if (Parse(stylesXml_, *pkg.Part(*styles))) {
+        pugi::xml_node root = stylesXml_.document_element();
+        ApplyRPr(paraDefault_, root.child("w:docDefaults").child("w:rPrDefault").child("w:rPr"));
+        for (pugi::xml_node s : root.children("w:style")) {
+          const std::string id = s.attribute("w:styleId").value();
+          styles_[id] = Style{s.child("w:basedOn").attribute("w:val").value(), s.child("w:rPr")};
+          if (std::string_view(s.attribute("w:type").value()) == "paragraph" && s.attribute("w:default")) {
+            const std::string v = s.attribute("w:default").value();
+            if (v == "1" || v == "true" || v == "on") defaultPara = id;
+          }
+        }
+      }
+    }
+    defaultParaStyle_ = defaultPara;
+  }
+
+  FontProps ParaProps(pugi::xml_node p) {
+    FontProps f = paraDefault_;
+    pugi::xml_node ps = p.child("w:pPr").child("w:pStyle");
+    ApplyStyle(f, ps ? ps.attribute("w:val").value() : defaultParaStyle_);
+    return f;
+  }
+
+  void Block(pugi::xml_node n, Mark kind) {
+    const int32_t id = AddNode(n);
+    fd_.blockObject[static_cast<size_t>(id)] = true;
+    CharFormat o;
+    o.font = o.base = paraDefault_;
+    o.object = id;
+    o.mark = Mark::Block;
+    Push(kObjectChar, o);
+    CharFormat m;
+    m.font = m.base = paraDefault_;
+    m.mark = kind;
+    Push(kParagraphMark, m);
+  }
+
+  static bool IsWrapper(const std::string& n) {
+    return n == "w:hyperlink" || n == "w:smartTag" || n == "w:ins" || n == "w:customXml" || n == "w:fldSimple" ||
+           n == "w:moveTo";
+  }
+
+  void ReadRun(pugi::xml_node r, const FontProps& para, int32_t wrapper) {
+    FontProps props = para;
+    pugi::xml_node rPr = r.child("w:rPr");
+    if (pugi::xml_node rs = rPr.child("w:rStyle")) ApplyStyle(props, rs.attribute("w:val").value());
+    ApplyRPr(props, rPr);
+    CharFormat f;
+    f.font = f.base = props;
+    f.source = AddNode(r);
+    f.wrapper = wrapper;
+    for (pugi::xml_node c : r.children()) {
+      if (!IsElement(c)) continue;
+      const std::string n = c.name();
+      if (n == "w:rPr") continue;
+      if (n == "w:t") {
+        for (char16_t ch : FromUtf8(c.text().get())) {
+          if (ch < 0x20 || ch == 0xFFFE || ch == 0xFFFF) ch = 0xFFFD;
+          Push(ch, f);
+        }
+      } else if (n == "w:tab" && !c.first_attribute()) {
+        Push(u'\t', f);
+      } else if (n == "w:br" && !c.first_attribute()) {
+        Push(u'\v', f);
+      } else if (n == "w:noBreakHyphen") {
+        Push(u'\x1e', f);
+      } else if (n == "w:softHyphen") {
+        Push(u'\x1f', f);
+      } else if (n == "w:lastRenderedPageBreak" || n == "w:fldChar" || n == "w:instrText" || n == "w:delText" ||
+                 n == "w:delInstrText" || n == "w:annotationRef" || n == "w:proofErr") {
+        // Zero-width: kept before the next character, inside a run of its own.
+        pending_.push_back(c);
+      } else {
+        CharFormat o = f;
+        o.object = AddNode(c);
+        const char16_t ch = n == "w:br" ? (std::string_view(c.attribute("w:type").value()) == "page" ? u'\f' : u'\v')
+                            : n == "w:cr" ? u'\v'
+                            : n == "w:tab" ? u'\t'
+                                            : kObjectChar;
+        Push(ch, o);
+      }
+    }
+  }
+
+  void ReadParagraph(pugi::xml_node p, Mark kind) {
+    const size_t start = text_.size();
+    const FontProps para = ParaProps(p);
+    for (pugi::xml_node c : p.children()) {
+      if (!IsElement(c)) continue;
+      const std::string n = c.name();
+      if (n == "w:pPr") continue;
+      if (n == "w:r") {
+        ReadRun(c, para, -1);
+      } else if (IsWrapper(n)) {
+        const int32_t w = AddNode(c);
+        for (pugi::xml_node s : c.children()) {
+          if (!IsElement(s)) continue;
+          if (std::strcmp(s.name(), "w:r") == 0) ReadRun(s, para, w);
+          else pending_.push_back(s);
+        }
+      } else {
+        pending_.push_back(c);
+      }
+    }
+    FontProps markProps = para;
+    ApplyRPr(markProps, p.child("w:pPr").child("w:rPr"));
+    CharFormat m;
+    m.font = m.base = markProps;
+    m.source = AddNode(p);
+    m.mark = kind;
+    Push(kParagraphMark, m);
+    auto snap = std::make_unique<DocxFile::Snapshot>();
+    snap->text = text_.substr(start);
+    snap->fmt.assign(fmt_.begin() + static_cast<std::ptrdiff_t>(start), fmt_.end());
+    fd_.paragraphs[static_cast<size_t>(m.source)] = std::move(snap);
+  }
+
+  static bool TableModelled(pugi::xml_node tbl) {
+    bool anyRow = false;
+    for (pugi::xml_node c : tbl.children()) {
+      if (!IsElement(c)) continue;
+      const std::string n = c.name();
+      if (n == "w:tblPr" || n == "w:tblGrid") continue;
+      if (n != "w:tr") return false;
+      anyRow = true;
+      bool anyCell = false;
+      for (pugi::xml_node rc : c.children()) {
+        if (!IsElement(rc)) continue;
+        const std::string rn = rc.name();
+        if (rn == "w:trPr" || rn == "w:tblPrEx") continue;
+        if (rn != "w:tc") return false;
+        anyCell = true;
+      }
+      if (!anyCell) return false;
+    }
+    return anyRow;
+  }
+
+  void ReadTable(pugi::xml_node tbl) {
+    if (!TableModelled(tbl)) {
+      Block(tbl, Mark::BodyPara);
+      return;
+    }
+    const int32_t tableId = AddNode(tbl);
+    for (pugi::xml_node tr : tbl.children("w:tr")) {
+      const int32_t rowId = AddNode(tr);
+      for (pugi::xml_node tc : tr.children("w:tc")) {
+        const int32_t cellId = AddNode(tc);
+        bool any = false;
+        for (pugi::xml_node c : tc.children()) {
+          if (!IsElement(c) || std::strcmp(c.name(), "w:tcPr") == 0) continue;
+          any = true;
+          if (std::strcmp(c.name(), "w:p") == 0) ReadParagraph(c, Mark::CellPara);
+          else Block(c, Mark::CellPara);
+        }
+        if (!any) {
+          CharFormat m;
+          m.font = m.base = paraDefault_;
+          m.mark = Mark::CellPara;
+          Push(kParagraphMark, m);
+        }
+        CharFormat cm;
+        cm.font = cm.base = paraDefault_;
+        cm.source = cellId;
+        cm.mark = Mark::CellEnd;
+        Push(kCellMark, cm);
+      }
+      CharFormat rm;
+      rm.font = rm.base = paraDefault_;
+      rm.mark = Mark::CellPara;
+      Push(kParagraphMark, rm);
+      rm.mark = Mark::RowEnd;
+      rm.source = rowId;
+      rm.table = tableId;
+      Push(kCellMark, rm);
+    }
+  }
+
+  Document& d_;
+  DocxFile& fd_;
+  const std::filesystem::path& file_;
+  pugi::xml_document stylesXml_, themeXml_;
+  std::map<std::string, Style> styles_;
+  std::string defaultParaStyle_;
+  std::u16string minorFont_, majorFont_;
+  FontProps paraDefault_;
+  std::vector<pugi::xml_node> pending_;
+  std::u16string text_;      // the story read so far
+  std::vector<uint32_t> fmt_;  // the formats of its characters
+};
+
+}  // namespace
+
+std::unique_ptr<Document> ReadDocx(Package package, const std::filesystem::path& file) {
+  auto d = std::make_unique<Document>();
+  auto fd = std::make_unique<DocxFile>();
+  fd->package = std::move(package);
+  DocxReader reader(*d, *fd, file);
+  reader.Read();
+  d->Load(reader.TakeText(), reader.TakeFormats(), std::move(fd), file);
+  return d;
+}
+
+}  // namespace zk::office::word

@@ -1,0 +1,317 @@
+// Writing a Word document as a .docx file: paragraphs that were not edited go back as they were
+// read, the others are rebuilt from the story with their properties, and everything the model
+// does not hold comes back from the file as it was.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+#include "base/text.h"
+#include "office/docx.h"
+
+namespace zk::office::word {
+
+namespace {
+
+// The order of a run's properties in the schema.
+const char* const kRPrOrder[] = {"w:rStyle",  "w:rFonts",    "w:b",          "w:bCs",      "w:i",      "w:iCs",
+                                 "w:caps",    "w:smallCaps", "w:strike",     "w:dstrike",  "w:outline", "w:shadow",
+                                 "w:emboss",  "w:imprint",   "w:noProof",    "w:snapToGrid", "w:vanish", "w:webHidden",
+                                 "w:color",   "w:spacing",   "w:w",          "w:kern",     "w:position", "w:sz",
+                                 "w:szCs",    "w:highlight", "w:u",          "w:effect",   "w:bdr",    "w:shd",
+                                 "w:fitText", "w:vertAlign", "w:rtl",        "w:cs",       "w:em",     "w:lang",
+                                 "w:eastAsianLayout", "w:specVanish", "w:oMath"};
+
+int RPrRank(const char* name) {
+  for (size_t i = 0; i < std::size(kRPrOrder); ++i) {
+    if (std::strcmp(kRPrOrder[i], name) == 0) return static_cast<int>(i);
+  }
+  return 1000;
+}
+
+std::string HexFromColor(int32_t c) {
+  if (c < 0 || c > 0xFFFFFF) return "auto";
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02X%02X%02X", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+  return buf;
+}
+
+pugi::xml_node RPrChild(pugi::xml_node rPr, const char* name) {
+  if (pugi::xml_node c = rPr.child(name)) return c;
+  const int rank = RPrRank(name);
+  for (pugi::xml_node c : rPr.children()) {
+    if (IsElement(c) && RPrRank(c.name()) > rank) return rPr.insert_child_before(name, c);
+  }
+  return rPr.append_child(name);
+}
+
+void SetAttr(pugi::xml_node n, const char* name, const std::string& v) {
+  pugi::xml_attribute a = n.attribute(name);
+  if (!a) a = n.append_attribute(name);
+  a.set_value(v.c_str());
+}
+
+// Writes the modelled properties that changed (all of them when `all`).
+void ApplyDiff(pugi::xml_node rPr, const FontProps& cur, const FontProps& base, bool all) {
+  if (all || cur.name != base.name) {
+    pugi::xml_node rf = RPrChild(rPr, "w:rFonts");
+    for (const char* a : {"w:asciiTheme", "w:hAnsiTheme", "w:cstheme"}) rf.remove_attribute(a);
+    const std::string n = ToUtf8(cur.name);
+    for (const char* a : {"w:ascii", "w:hAnsi", "w:cs"}) SetAttr(rf, a, n);
+  }
+  auto onOff = [&](const char* name, bool v) {
+    pugi::xml_node b = RPrChild(rPr, name);
+    b.remove_attribute("w:val");
+    if (!v) b.append_attribute("w:val").set_value("0");
+  };
+  if (all || cur.bold != base.bold) onOff("w:b", cur.bold);
+  if (all || cur.italic != base.italic) onOff("w:i", cur.italic);
+  if (all || cur.color != base.color) {
+    pugi::xml_node c = RPrChild(rPr, "w:color");
+    for (const char* a : {"w:themeColor", "w:themeTint", "w:themeShade"}) c.remove_attribute(a);
+    SetAttr(c, "w:val", HexFromColor(cur.color));
+  }
+  if (all || cur.size != base.size) {
+    const std::string v = std::to_string(std::lround(cur.size * 2));
+    SetAttr(RPrChild(rPr, "w:sz"), "w:val", v);
+    SetAttr(RPrChild(rPr, "w:szCs"), "w:val", v);
+  }
+  if (all || cur.underline != base.underline) {
+    std::string name = "single";
+    for (const auto& [n, k] : kUnderlines) {
+      if (k == cur.underline) name = n;
+    }
+    SetAttr(RPrChild(rPr, "w:u"), "w:val", name);
+  }
+}
+
+void CopyAttributes(pugi::xml_node to, pugi::xml_node from) {
+  for (pugi::xml_attribute a : from.attributes()) to.append_copy(a);
+}
+
+class DocxWriter {
+ public:
+  DocxWriter(const Document& d, const DocxFile& fd) : d_(d), fd_(fd) {}
+
+  std::string Write() {
+    pugi::xml_document out;
+    out.reset(fd_.xml);
+    pugi::xml_node body = out.document_element().child("w:body");
+    while (body.first_child()) body.remove_child(body.first_child());
+    const Layout& l = d_.GetLayout();
+    for (size_t i = 0; i < l.paras.size();) {
+      const ParaInfo& p = l.paras[i];
+      if (p.table < 0) {
+        Paragraph(body, p);
+        ++i;
+        continue;
+      }
+      const TableInfo& t = l.tables[static_cast<size_t>(p.table)];
+      Table(body, t, l);
+      while (i < l.paras.size() && l.paras[i].table == p.table) ++i;
+    }
+    if (fd_.sectPr) body.append_copy(fd_.sectPr);
+    std::ostringstream s;
+    out.save(s, "", pugi::format_raw, pugi::encoding_utf8);
+    Package pkg = fd_.package;
+    pkg.SetPart(fd_.mainPart, s.str());
+    return pkg.ToBytes();
+  }
+
+ private:
+  pugi::xml_node Node(int32_t id) const {
+    return id >= 0 && static_cast<size_t>(id) < fd_.nodes.size() ? fd_.nodes[static_cast<size_t>(id)] : pugi::xml_node();
+  }
+
+  void Anchors(pugi::xml_node container, int32_t id) {
+    if (id < 0 || static_cast<size_t>(id) >= fd_.anchors.size()) return;
+    for (const pugi::xml_node& a : fd_.anchors[static_cast<size_t>(id)]) {
+      const std::string parent = a.parent().name();
+      if (parent == "w:r") {
+        pugi::xml_node r = container.append_child("w:r");
+        if (pugi::xml_node rPr = a.parent().child("w:rPr")) r.append_copy(rPr);
+        r.append_copy(a);
+      } else {
+        container.append_copy(a);
+      }
+    }
+  }
+
+  void Paragraph(pugi::xml_node parent, const ParaInfo& para) {
+    const auto& text = d_.Text();
+    const int32_t markPos = text[static_cast<size_t>(para.end) - 1] == kCellMark ? para.end - 2 : para.end - 1;
+    const CharFormat& mf = d_.FormatAt(markPos);
+    if (markPos - para.start == 1 && d_.FormatAt(para.start).mark == Mark::Block) {
+      if (pugi::xml_node b = Node(d_.FormatAt(para.start).object)) {
+        parent.append_copy(b);
+        return;
+      }
+    }
+    pugi::xml_node p0 = Node(mf.source);
+    if (p0 && mf.source < static_cast<int32_t>(fd_.paragraphs.size()) && fd_.paragraphs[static_cast<size_t>(mf.source)]) {
+      const auto& snap = *fd_.paragraphs[static_cast<size_t>(mf.source)];
+      const size_t len = static_cast<size_t>(markPos + 1 - para.start);
+      if (snap.text.size() == len && text.compare(static_cast<size_t>(para.start), len, snap.text) == 0 &&
+          std::equal(snap.fmt.begin(), snap.fmt.end(), d_.FormatIds().begin() + para.start)) {
+        parent.append_copy(p0);
+        return;
+      }
+    }
+    pugi::xml_node p = parent.append_child("w:p");
+    if (p0) {
+      CopyAttributes(p, p0);
+      if (pugi::xml_node pPr0 = p0.child("w:pPr")) {
+        pugi::xml_node pPr = p.append_copy(pPr0);
+        if (mf.font != mf.base) {
+          pugi::xml_node rPr = pPr.child("w:rPr");
+          if (!rPr) {
+            pugi::xml_node before = pPr.child("w:sectPr") ? pPr.child("w:sectPr") : pPr.child("w:pPrChange");
+            rPr = before ? pPr.insert_child_before("w:rPr", before) : pPr.append_child("w:rPr");
+          }
+          ApplyDiff(rPr, mf.font, mf.base, false);
+        }
+      }
+    }
+    pugi::xml_node container = p;
+    int32_t wrapper = -1;
+    pugi::xml_node run;
+    const CharFormat* runFmt = nullptr;
+    std::u16string pending;
+    auto flush = [&] {
+      if (pending.empty()) return;
+      pugi::xml_node t = run.append_child("w:t");
+      t.append_attribute("xml:space").set_value("preserve");
+      t.text().set(ToUtf8(pending).c_str());
+      pending.clear();
+    };
+    auto closeRun = [&] {
+      flush();
+      run = pugi::xml_node();
+      runFmt = nullptr;
+    };
+    for (int32_t pos = para.start; pos < markPos; ++pos) {
+      const CharFormat& f = d_.FormatAt(pos);
+      if (f.wrapper != wrapper) {
+        closeRun();
+        wrapper = f.wrapper;
+        container = p;
+        if (pugi::xml_node w0 = Node(wrapper)) {
+          container = p.append_child(w0.name());
+          CopyAttributes(container, w0);
+        }
+      }
+      if (f.anchors >= 0) {
+        closeRun();
+        Anchors(container, f.anchors);
+      }
+      if (!runFmt || runFmt->source != f.source || runFmt->font != f.font || runFmt->base != f.base) {
+        closeRun();
+        run = container.append_child("w:r");
+        pugi::xml_node r0 = Node(f.source);
+        const bool fromRun = r0 && std::strcmp(r0.name(), "w:r") == 0;
+        if (fromRun) CopyAttributes(run, r0);
+        pugi::xml_node rPr = fromRun && r0.child("w:rPr") ? run.append_copy(r0.child("w:rPr")) : pugi::xml_node();
+        if (!fromRun || f.font != f.base) {
+          if (!rPr) rPr = run.append_child("w:rPr");
+          ApplyDiff(rPr, f.font, f.base, !fromRun);
+        }
+        runFmt = &f;
+      }
+      const char16_t c = text[static_cast<size_t>(pos)];
+      if (pugi::xml_node o = Node(f.object)) {
+        flush();
+        run.append_copy(o);
+        continue;
+      }
+      switch (c) {
+        case u'\t': flush(); run.append_child("w:tab"); break;
+        case u'\v': flush(); run.append_child("w:br"); break;
+        case u'\f': flush(); run.append_child("w:br").append_attribute("w:type").set_value("page"); break;
+        case u'\x1e': flush(); run.append_child("w:noBreakHyphen"); break;
+        case u'\x1f': flush(); run.append_child("w:softHyphen"); break;
+        default:
+          if (c >= 0x20) pending.push_back(c);
+      }
+    }
+    flush();
+    if (mf.anchors >= 0) Anchors(p, mf.anchors);
+  }
+
+  void Table(pugi::xml_node parent, const TableInfo& t, const Layout& l) {
+    pugi::xml_node tbl = parent.append_child("w:tbl");
+    if (t.rows.empty()) return;
+    if (pugi::xml_node t0 = Node(d_.FormatAt(t.rows[0].end - 1).table)) {
+      CopyAttributes(tbl, t0);
+      for (pugi::xml_node c : t0.children()) {
+        if (IsElement(c) && std::strcmp(c.name(), "w:tr") != 0) tbl.append_copy(c);
+      }
+    }
+    size_t pi = 0;
+    for (const RowInfo& row : t.rows) {
+      pugi::xml_node tr = tbl.append_child("w:tr");
+      if (pugi::xml_node r0 = Node(d_.FormatAt(row.end - 1).source)) {
+        CopyAttributes(tr, r0);
+        for (pugi::xml_node c : r0.children()) {
+          if (IsElement(c) && std::strcmp(c.name(), "w:tc") != 0) tr.append_copy(c);
+        }
+      }
+      for (const CellInfo& cell : row.cells) {
+        pugi::xml_node tc = tr.append_child("w:tc");
+        if (pugi::xml_node c0 = Node(d_.FormatAt(cell.end - 1).source)) {
+          CopyAttributes(tc, c0);
+          if (pugi::xml_node tcPr = c0.child("w:tcPr")) tc.append_copy(tcPr);
+        }
+        while (pi < l.paras.size() && l.paras[pi].start < cell.start) ++pi;
+        bool any = false;
+        for (; pi < l.paras.size() && l.paras[pi].end <= cell.end; ++pi) {
+          Paragraph(tc, l.paras[pi]);
+          any = true;
+        }
+        if (!any) tc.append_child("w:p");
+      }
+    }
+  }
+
+  const Document& d_;
+  const DocxFile& fd_;
+};
+
+Package Template() {
+  Package p;
+  auto put = [&](const char* name, const char* xml) { p.SetPart(name, xml); };
+  put("[Content_Types].xml",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+      "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+      "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+      "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+      "<Override PartName=\"/word/document.xml\" "
+      "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>");
+  put("_rels/.rels",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+      "Target=\"word/document.xml\"/></Relationships>");
+  put("word/document.xml",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+      "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body/></w:document>");
+  return p;
+}
+
+}  // namespace
+
+std::string WriteDocx(const Document& doc) {
+  if (const auto* file = dynamic_cast<const DocxFile*>(doc.File())) {
+    if (!doc.Edited()) return file->package.ToBytes();
+    return DocxWriter(doc, *file).Write();
+  }
+  DocxFile fd;
+  fd.package = Template();
+  const std::string* main = fd.package.Part("word/document.xml");
+  fd.xml.load_buffer(main->data(), main->size(), kDocxParse);
+  fd.mainPart = "word/document.xml";
+  fd.body = fd.xml.document_element().child("w:body");
+  return DocxWriter(doc, fd).Write();
+}
+
+}  // namespace zk::office::word

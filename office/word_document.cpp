@@ -1,0 +1,455 @@
+#include "office/word_document.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "office/errors.h"
+#include "office/files.h"
+#include "office/word_search_index.h"
+
+namespace zk::office::word {
+
+namespace {
+
+[[noreturn]] void StructureFail() {
+  ThrowWordError(kErrNotAvailable, "This method or property is not available because the object refers to the end of a table row or cell.");
+}
+
+struct FormatHash {
+  size_t operator()(const CharFormat& f) const {
+    size_t h = std::hash<std::u16string>()(f.font.name);
+    auto mix = [&](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    mix(std::hash<double>()(f.font.size));
+    mix(static_cast<size_t>(f.font.bold) | (static_cast<size_t>(f.font.italic) << 1) | (static_cast<size_t>(f.mark) << 2));
+    mix(static_cast<size_t>(f.font.underline));
+    mix(static_cast<size_t>(f.font.color));
+    mix(static_cast<size_t>(f.source));
+    mix(static_cast<size_t>(f.object));
+    mix(static_cast<size_t>(f.anchors));
+    mix(static_cast<size_t>(f.wrapper));
+    mix(static_cast<size_t>(f.table));
+    mix(std::hash<std::u16string>()(f.base.name));
+    return h;
+  }
+};
+
+}  // namespace
+
+struct FormatIndex {
+  std::unordered_map<CharFormat, uint32_t, FormatHash> ids;
+};
+
+void Document::Touch() {
+  ++edits_;
+  layoutValid_ = false;
+  search_.reset();
+}
+
+const SearchIndex& Document::Search() const {
+  if (!search_) search_ = std::make_unique<SearchIndex>(*this);
+  return *search_;
+}
+
+Document::Document() {
+  CharFormat mark;
+  mark.font.name = mark.base.name = u"Times New Roman";
+  mark.font.size = mark.base.size = 12;
+  mark.mark = Mark::BodyPara;
+  text_.assign(1, kParagraphMark);
+  fmt_ = {Intern(mark)};
+  selection_ = std::make_unique<word::Selection>(*this);
+}
+
+Document::~Document() = default;
+
+void Document::Load(std::u16string text, std::vector<uint32_t> formats, std::unique_ptr<DocumentFile> file,
+                    std::filesystem::path fullName) {
+  if (text.size() != formats.size() || text.empty() || text.back() != kParagraphMark) {
+    ThrowWordError(kErrBadArgument, "The story does not end with a paragraph mark.");
+  }
+  for (uint32_t id : formats) {
+    if (id >= formats_.size()) ThrowWordError(kErrBadArgument, "A character has no format.");
+  }
+  if (formats_[formats.back()].mark != Mark::BodyPara) ThrowWordError(kErrBadArgument, "The story does not end with a paragraph mark.");
+  text_ = std::move(text);
+  fmt_ = std::move(formats);
+  file_ = std::move(file);
+  fullName_ = std::move(fullName);
+  edits_ = savedEdits_ = 0;
+  layoutValid_ = false;
+  search_.reset();
+  undo_.reset();
+  undoDepth_ = 0;
+  for (const auto& w : ranges_) {
+    if (auto st = w.lock()) st->start = st->end = 0;
+  }
+}
+
+uint32_t Document::Intern(const CharFormat& f) {
+  if (!index_) {
+    index_ = std::make_unique<FormatIndex>();
+    for (uint32_t i = 0; i < formats_.size(); ++i) index_->ids.emplace(formats_[i], i);
+  }
+  auto it = index_->ids.find(f);
+  if (it != index_->ids.end()) return it->second;
+  const uint32_t id = static_cast<uint32_t>(formats_.size());
+  formats_.push_back(f);
+  index_->ids.emplace(f, id);
+  return id;
+}
+
+uint32_t Document::FormatIdAt(int32_t pos) const {
+  if (fmt_.empty()) ThrowWordError(kErrBadArgument, "The document is empty.");
+  pos = std::clamp(pos, 0, Length() - 1);
+  return fmt_[static_cast<size_t>(pos)];
+}
+
+const CharFormat& Document::FormatAt(int32_t pos) const { return formats_[FormatIdAt(pos)]; }
+
+std::shared_ptr<RangeState> Document::NewState(int32_t start, int32_t end) {
+  auto s = std::make_shared<RangeState>();
+  s->doc = this;
+  s->start = std::clamp(std::min(start, end), 0, Length());
+  s->end = std::clamp(std::max(start, end), 0, Length());
+  // Ranges no longer held are dropped now and then: when the list has doubled since.
+  if (ranges_.size() >= rangesPurgeAt_) {
+    ranges_.erase(std::remove_if(ranges_.begin(), ranges_.end(), [](const auto& w) { return w.expired(); }),
+                  ranges_.end());
+    rangesPurgeAt_ = std::max<size_t>(64, 2 * ranges_.size());
+  }
+  ranges_.push_back(s);
+  return s;
+}
+
+Range Document::Content() { return Range(NewState(0, Length())); }
+Range Document::MakeRange(int32_t start, int32_t end) { return Range(NewState(start, end)); }
+
+void Document::Clamp(RangeState& s) const {
+  s.start = std::clamp(s.start, 0, Length());
+  s.end = std::clamp(s.end, s.start, Length());
+}
+
+bool Document::Protected(int32_t pos) const {
+  const int32_t n = Length();
+  if (pos < 0 || pos >= n) return true;
+  const char16_t c = text_[static_cast<size_t>(pos)];
+  if (c == kCellMark) return true;
+  if (c == kObjectChar && FormatAt(pos).mark == Mark::Block) return true;
+  if (c != kParagraphMark) return false;
+  if (pos == n - 1) return true;
+  if (pos > 0 && FormatAt(pos - 1).mark == Mark::Block) return true;
+  if (text_[static_cast<size_t>(pos) + 1] == kCellMark) return true;
+  // The mark of the paragraph before a table.
+  if (FormatAt(pos).mark == Mark::BodyPara) {
+    const size_t next = text_.find(kParagraphMark, static_cast<size_t>(pos) + 1);
+    if (next != std::u16string::npos && FormatAt(static_cast<int32_t>(next)).mark != Mark::BodyPara) return true;
+  }
+  return false;
+}
+
+void Document::Adjust(int32_t s, int32_t e, int32_t n) {
+  const int32_t d = n - (e - s);
+  for (auto& w : ranges_) {
+    auto st = w.lock();
+    if (!st) continue;
+    int32_t a = st->start, b = st->end;
+    if (s == e) {
+      const bool collapsed = a == b;
+      if (a >= s) a += d;
+      if (b > s || (b == s && collapsed)) b += d;
+    } else {
+      a = a <= s ? a : (a >= e ? a + d : s);
+      b = b <= s ? b : (b >= e ? b + d : s + n);
+    }
+    st->start = a;
+    st->end = std::max(a, b);
+  }
+}
+
+void Document::ReplaceText(int32_t start, int32_t end, std::u16string_view text, std::optional<uint32_t> formatId) {
+  start = std::clamp(start, 0, Length());
+  end = std::clamp(end, start, Length());
+  if (end == Length() && end > start) --end;  // the story's last paragraph mark stays
+  uint32_t f;
+  if (formatId) {
+    f = *formatId;
+  } else {
+    // The new text takes the formatting of the text it replaces, else of the text before.
+    int32_t from = start;
+    if (end == start || text_[static_cast<size_t>(start)] == kParagraphMark || text_[static_cast<size_t>(start)] == kCellMark) {
+      if (start > 0 && text_[static_cast<size_t>(start) - 1] != kParagraphMark && text_[static_cast<size_t>(start) - 1] != kCellMark) {
+        from = start - 1;
+      }
+    }
+    f = FormatIdAt(from);
+  }
+  ReplaceMany({{start, end, std::u16string(text), f}});
+}
+
+void Document::ReplaceMany(const std::vector<Replacement>& reps) {
+  if (reps.empty()) return;
+  const int32_t n = Length();
+  int32_t prevEnd = 0;
+  for (const auto& r : reps) {
+    if (r.start < prevEnd || r.end < r.start || r.end > n) ThrowWordError(kErrBadArgument, "Overlapping or invalid replacements.");
+    prevEnd = r.end;
+    for (int32_t p = r.start; p < r.end; ++p) {
+      if (Protected(p)) StructureFail();
+    }
+    if (r.text.find(kCellMark) != std::u16string::npos) StructureFail();
+    if (r.start == r.end && r.start < n && text_[static_cast<size_t>(r.start)] == kParagraphMark &&
+        r.start + 1 < n && text_[static_cast<size_t>(r.start) + 1] == kCellMark &&
+        FormatAt(r.start + 1).mark == Mark::RowEnd) {
+      StructureFail();
+    }
+  }
+  std::unordered_map<uint32_t, uint32_t> plain;  // format -> the same for plain text
+  auto plainOf = [&](uint32_t id) {
+    auto it = plain.find(id);
+    if (it != plain.end()) return it->second;
+    CharFormat c = formats_[id];
+    const bool fromMark = c.mark != Mark::None;
+    c.mark = Mark::None;
+    c.object = c.anchors = c.table = -1;
+    if (fromMark) c.source = -1;
+    const uint32_t p = Intern(c);
+    plain.emplace(id, p);
+    return p;
+  };
+  // The formats of a replacement's text.
+  auto newFormats = [&](const Replacement& r, std::vector<uint32_t>& out) {
+    std::optional<uint32_t> markFmt;
+    for (char16_t c : r.text) {
+      if (c == kParagraphMark) {
+        if (!markFmt) {
+          const size_t next = text_.find(kParagraphMark, static_cast<size_t>(r.end));
+          CharFormat m = FormatAt(next == std::u16string::npos ? n - 1 : static_cast<int32_t>(next));
+          m.anchors = -1;
+          markFmt = Intern(m);
+        }
+        out.push_back(*markFmt);
+      } else {
+        out.push_back(plainOf(r.format));
+      }
+    }
+  };
+  if (reps.size() == 1) {
+    // One edit (the common case: a range's text) is made in place, moving only what follows it.
+    const Replacement& r = reps.front();
+    std::vector<uint32_t> f;
+    newFormats(r, f);
+    const auto from = static_cast<std::ptrdiff_t>(r.start), to = static_cast<std::ptrdiff_t>(r.end);
+    const auto common = std::min<std::ptrdiff_t>(to - from, static_cast<std::ptrdiff_t>(f.size()));
+    std::copy(f.begin(), f.begin() + common, fmt_.begin() + from);
+    if (static_cast<std::ptrdiff_t>(f.size()) > common) {
+      fmt_.insert(fmt_.begin() + from + common, f.begin() + common, f.end());
+    } else {
+      fmt_.erase(fmt_.begin() + from + common, fmt_.begin() + to);
+    }
+    text_.replace(static_cast<size_t>(r.start), static_cast<size_t>(r.end - r.start), r.text);
+  } else if (std::all_of(reps.begin(), reps.end(), [](const Replacement& r) { return r.text.size() <= static_cast<size_t>(r.end - r.start); }) ||
+             std::all_of(reps.begin(), reps.end(), [](const Replacement& r) { return r.text.size() >= static_cast<size_t>(r.end - r.start); })) {
+    // Every replacement shrinks (or every one grows) the text, as those of one Replace All do:
+    // made in place, moving only what follows the first one, front to back (or back to front).
+    // The new characters' formats are found first, from the text as it was.
+    std::vector<std::vector<uint32_t>> formats(reps.size());
+    for (size_t i = 0; i < reps.size(); ++i) newFormats(reps[i], formats[i]);
+    const bool shrinks = std::all_of(reps.begin(), reps.end(), [](const Replacement& r) { return r.text.size() <= static_cast<size_t>(r.end - r.start); });
+    if (shrinks) {
+      size_t w = static_cast<size_t>(reps.front().start);
+      for (size_t i = 0; i < reps.size(); ++i) {
+        const Replacement& r = reps[i];
+        std::copy(r.text.begin(), r.text.end(), text_.begin() + static_cast<std::ptrdiff_t>(w));
+        std::copy(formats[i].begin(), formats[i].end(), fmt_.begin() + static_cast<std::ptrdiff_t>(w));
+        w += r.text.size();
+        const size_t from = static_cast<size_t>(r.end), to = i + 1 < reps.size() ? static_cast<size_t>(reps[i + 1].start) : text_.size();
+        std::copy(text_.begin() + static_cast<std::ptrdiff_t>(from), text_.begin() + static_cast<std::ptrdiff_t>(to), text_.begin() + static_cast<std::ptrdiff_t>(w));
+        std::copy(fmt_.begin() + static_cast<std::ptrdiff_t>(from), fmt_.begin() + static_cast<std::ptrdiff_t>(to), fmt_.begin() + static_cast<std::ptrdiff_t>(w));
+        w += to - from;
+      }
+      text_.resize(w);
+      fmt_.resize(w);
+    } else {
+      size_t grown = text_.size();
+      for (const auto& r : reps) grown += r.text.size() - static_cast<size_t>(r.end - r.start);
+      size_t readEnd = text_.size(), w = grown;
+      text_.resize(grown);
+      fmt_.resize(grown);
+      for (size_t i = reps.size(); i-- > 0;) {
+        const Replacement& r = reps[i];
+        const auto from = static_cast<std::ptrdiff_t>(r.end), to = static_cast<std::ptrdiff_t>(readEnd);
+        std::copy_backward(text_.begin() + from, text_.begin() + to, text_.begin() + static_cast<std::ptrdiff_t>(w));
+        std::copy_backward(fmt_.begin() + from, fmt_.begin() + to, fmt_.begin() + static_cast<std::ptrdiff_t>(w));
+        w -= readEnd - static_cast<size_t>(r.end) + r.text.size();
+        std::copy(r.text.begin(), r.text.end(), text_.begin() + static_cast<std::ptrdiff_t>(w));
+        std::copy(formats[i].begin(), formats[i].end(), fmt_.begin() + static_cast<std::ptrdiff_t>(w));
+        readEnd = static_cast<size_t>(r.start);
+      }
+    }
+  } else {
+    std::u16string text;
+    std::vector<uint32_t> fmt;
+    text.reserve(text_.size());
+    fmt.reserve(fmt_.size());
+    size_t at = 0;
+    for (const auto& r : reps) {
+      text.append(text_, at, static_cast<size_t>(r.start) - at);
+      fmt.insert(fmt.end(), fmt_.begin() + static_cast<std::ptrdiff_t>(at), fmt_.begin() + r.start);
+      newFormats(r, fmt);
+      text.append(r.text);
+      at = static_cast<size_t>(r.end);
+    }
+    text.append(text_, at);
+    fmt.insert(fmt.end(), fmt_.begin() + static_cast<std::ptrdiff_t>(at), fmt_.end());
+    text_ = std::move(text);
+    fmt_ = std::move(fmt);
+  }
+  for (auto it = reps.rbegin(); it != reps.rend(); ++it) {
+    Adjust(it->start, it->end, static_cast<int32_t>(it->text.size()));
+  }
+  std::unique_ptr<SearchIndex> search = std::move(search_);
+  Touch();
+  if (search) {
+    std::vector<std::pair<std::pair<int32_t, int32_t>, std::pair<int32_t, int32_t>>> edits;
+    edits.reserve(reps.size());
+    int32_t shift = 0;
+    for (const auto& r : reps) {
+      const int32_t len = static_cast<int32_t>(r.text.size());
+      edits.push_back({{r.start, r.end}, {r.start + shift, len}});
+      shift += len - (r.end - r.start);
+    }
+    if (search->Follow(*this, edits)) search_ = std::move(search);
+  }
+}
+
+void Document::Reformat(int32_t start, int32_t end, const std::function<void(CharFormat&)>& change) {
+  start = std::clamp(start, 0, Length());
+  end = std::clamp(end, start, Length());
+  std::unordered_map<uint32_t, uint32_t> done;
+  for (int32_t p = start; p < end; ++p) {
+    uint32_t& id = fmt_[static_cast<size_t>(p)];
+    auto it = done.find(id);
+    if (it == done.end()) {
+      CharFormat c = formats_[id];
+      change(c);
+      it = done.emplace(id, Intern(c)).first;
+    }
+    id = it->second;
+  }
+  std::unique_ptr<SearchIndex> search = std::move(search_);  // the text stays as it is
+  Touch();
+  if (search) {
+    search->Refont(*this, start, end);
+    search_ = std::move(search);
+  }
+}
+
+void Document::Rearrange(int32_t spanStart, const std::vector<std::pair<int32_t, int32_t>>& blocks) {
+  if (blocks.empty()) return;
+  int32_t spanEnd = spanStart;
+  for (const auto& b : blocks) spanEnd = std::max(spanEnd, b.second);
+  std::u16string text;
+  std::vector<uint32_t> fmt;
+  std::vector<std::pair<std::pair<int32_t, int32_t>, int32_t>> moved;  // old block -> new start
+  int32_t at = spanStart;
+  for (const auto& b : blocks) {
+    if (b.first < spanStart || b.second > spanEnd || b.second < b.first) ThrowWordError(kErrBadArgument, "Invalid block.");
+    text.append(text_, static_cast<size_t>(b.first), static_cast<size_t>(b.second - b.first));
+    fmt.insert(fmt.end(), fmt_.begin() + b.first, fmt_.begin() + b.second);
+    moved.push_back({b, at});
+    at += b.second - b.first;
+  }
+  if (at != spanEnd) ThrowWordError(kErrBadArgument, "The blocks do not cover the span.");
+  std::copy(text.begin(), text.end(), text_.begin() + spanStart);
+  std::copy(fmt.begin(), fmt.end(), fmt_.begin() + spanStart);
+  auto map = [&](int32_t p, int& block) {
+    block = -1;
+    if (p <= spanStart || p >= spanEnd) return p;
+    for (size_t i = 0; i < moved.size(); ++i) {
+      const auto& [b, ns] = moved[i];
+      if (p >= b.first && p < b.second) {
+        block = static_cast<int>(i);
+        return ns + (p - b.first);
+      }
+    }
+    return p;
+  };
+  for (auto& w : ranges_) {
+    auto st = w.lock();
+    if (!st) continue;
+    int ba, bb;
+    const int32_t a = map(st->start, ba), b = map(st->end, bb);
+    if (ba == bb && a <= b) {
+      st->start = a;
+      st->end = b;
+    } else {
+      st->start = std::min(st->start, spanStart);
+      st->end = std::max(st->end, spanEnd);
+    }
+  }
+  Touch();
+}
+const Layout& Document::GetLayout() const {
+  if (layoutValid_) return layout_;
+  layout_ = ReadLayout(*this);
+  layoutValid_ = true;
+  return layout_;
+}
+
+struct Document::UndoEntry {
+  std::u16string name;
+  std::u16string text;
+  std::vector<uint32_t> fmt;
+  std::vector<std::pair<std::weak_ptr<RangeState>, std::pair<int32_t, int32_t>>> ranges;
+  uint64_t edits = 0;
+};
+
+void Document::StartCustomRecord(std::u16string name) {
+  if (undoDepth_++ > 0) return;
+  auto e = std::make_unique<UndoEntry>();
+  e->name = std::move(name);
+  e->text = text_;
+  e->fmt = fmt_;
+  e->edits = edits_;
+  for (const auto& w : ranges_) {
+    if (auto st = w.lock()) e->ranges.push_back({w, {st->start, st->end}});
+  }
+  undo_ = std::move(e);
+}
+
+void Document::EndCustomRecord() {
+  if (undoDepth_ > 0) --undoDepth_;
+}
+
+bool Document::Undo() {
+  undoDepth_ = 0;
+  if (!undo_) return false;
+  const std::unique_ptr<UndoEntry> e = std::move(undo_);
+  if (e->edits == edits_) return true;  // nothing was changed
+  text_ = e->text;
+  fmt_ = e->fmt;
+  for (const auto& [w, pos] : e->ranges) {
+    if (auto st = w.lock()) {
+      st->start = pos.first;
+      st->end = pos.second;
+    }
+  }
+  for (const auto& w : ranges_) {
+    if (auto st = w.lock()) Clamp(*st);
+  }
+  Touch();
+  return true;
+}
+
+void Document::Save() {
+  if (fullName_.empty()) ThrowWordError(kErrBadArgument, "The document has no file name.");
+  SaveAs(fullName_);
+}
+
+void Document::SaveAs(const std::filesystem::path& file) {
+  SaveFileBytes(file, ToBytes());
+  fullName_ = file;
+  savedEdits_ = edits_;
+}
+
+}  // namespace zk::office::word

@@ -1,0 +1,143 @@
+// A Word document: its story (one text, each character with its formatting attached), the
+// edits that change it, the live ranges and the selection that follow the edits, its layout
+// of paragraphs and tables, and undo.
+//
+// The model does not know the .docx format: the reader (office/docx.h) builds a document with
+// Intern and Load, and the writer reads it back through Text, FormatIds and File; the file
+// members (Open, FromBytes, ToBytes) are the format's.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "office/word_format.h"
+#include "office/word_layout.h"
+#include "office/word_range.h"
+#include "office/word_selection.h"
+#include "office/word_table.h"
+
+namespace zk::office::word {
+
+// What a document keeps of the file it was read from, to write it back: the reader makes it
+// and the writer reads it; the document holds it without looking inside.
+class DocumentFile {
+ public:
+  virtual ~DocumentFile() = default;
+};
+
+class SearchIndex;
+struct FormatIndex;
+
+class Document {
+ public:
+  // A new document: one empty paragraph in the default font.
+  Document();
+  ~Document();
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+
+  // Opens a .docx file; FileFormatError when it is not one or is damaged.
+  static std::unique_ptr<Document> Open(const std::filesystem::path& file);
+  static std::unique_ptr<Document> FromBytes(std::string_view bytes, const std::filesystem::path& file);
+  // Saves to the file it was opened from, or to another (atomically; the target is left as it
+  // was when saving fails).
+  void Save();
+  void SaveAs(const std::filesystem::path& file);
+  std::string ToBytes() const;
+  const std::filesystem::path& FullName() const { return fullName_; }
+  bool Saved() const { return edits_ == savedEdits_; }
+  // Whether the document was edited since it was made or read.
+  bool Edited() const { return edits_ != 0; }
+
+  // Makes this the document read from a file: the story's text and its characters' formats
+  // (ids given by Intern), what the file keeps beside them, and the file's name.  The text ends
+  // with a body paragraph mark.  The document is then unedited, its selection at the start.
+  void Load(std::u16string text, std::vector<uint32_t> formats, std::unique_ptr<DocumentFile> file,
+            std::filesystem::path fullName);
+  // What the file gave beside the story (nullptr for a new document).
+  const DocumentFile* File() const { return file_.get(); }
+
+  const std::u16string& Text() const { return text_; }
+  int32_t Length() const { return static_cast<int32_t>(text_.size()); }
+  // The format id of each character of the text.
+  const std::vector<uint32_t>& FormatIds() const { return fmt_; }
+  const CharFormat& FormatAt(int32_t pos) const;
+  const CharFormat& Format(uint32_t id) const { return formats_.at(id); }
+  uint32_t FormatIdAt(int32_t pos) const;
+
+  Range Content();
+  Range MakeRange(int32_t start, int32_t end);
+  word::Selection& Selection() { return *selection_; }
+  std::vector<Range> Paragraphs() { return Content().Paragraphs(); }
+  std::vector<Table> Tables() { return Content().Tables(); }
+  bool ShowSpellingErrors = true;
+
+  // The story's paragraphs and tables as they are now.
+  const Layout& GetLayout() const;
+
+  // Undo (Word's Application.UndoRecord and Document.Undo): the edits made between
+  // StartCustomRecord and the matching EndCustomRecord (records nest; the outermost counts)
+  // form one entry, and Undo takes the last entry back: the text, its formatting, and where
+  // the ranges and the selection were when it started.  Only such entries are kept; Undo ends
+  // a record still open and returns false when there is nothing to undo.
+  void StartCustomRecord(std::u16string name);
+  void EndCustomRecord();
+  bool IsRecordingCustomRecord() const { return undoDepth_ > 0; }
+  bool Undo();
+
+  // Edits (the ranges' operations come here).
+  void ReplaceText(int32_t start, int32_t end, std::u16string_view text, std::optional<uint32_t> formatId = {});
+  struct Replacement {
+    int32_t start, end;
+    std::u16string text;
+    uint32_t format;
+  };
+  // Non-overlapping replacements in position order, as one edit.
+  void ReplaceMany(const std::vector<Replacement>& reps);
+  // Applies a change to the formats of [start, end).
+  void Reformat(int32_t start, int32_t end, const std::function<void(CharFormat&)>& change);
+  // Moves the pieces [blocks[i].first, blocks[i].second) into the order given (a permutation of
+  // adjacent blocks covering one span).
+  void Rearrange(int32_t spanStart, const std::vector<std::pair<int32_t, int32_t>>& blocksInNewOrder);
+  uint32_t Intern(const CharFormat& f);
+  // Whether the character may be removed by an edit.
+  bool Protected(int32_t pos) const;
+
+  std::shared_ptr<RangeState> NewState(int32_t start, int32_t end);
+  // Keeps a range inside the story.
+  void Clamp(RangeState& s) const;
+
+  // What lets a find skip the parts of the text that cannot hold a match; built on the first
+  // find and kept up to date by replacements.
+  const SearchIndex& Search() const;
+
+ private:
+  void Adjust(int32_t start, int32_t end, int32_t newLength);
+  void Touch();
+
+  std::u16string text_;
+  std::vector<uint32_t> fmt_;
+  std::vector<CharFormat> formats_;
+  std::vector<std::weak_ptr<RangeState>> ranges_;
+  size_t rangesPurgeAt_ = 64;
+  std::unique_ptr<word::Selection> selection_;
+  std::filesystem::path fullName_;
+  uint64_t edits_ = 0, savedEdits_ = 0;
+  mutable Layout layout_;
+  mutable bool layoutValid_ = false;
+  std::unique_ptr<FormatIndex> index_;
+  mutable std::unique_ptr<SearchIndex> search_;
+  std::unique_ptr<DocumentFile> file_;
+  struct UndoEntry;
+  std::unique_ptr<UndoEntry> undo_;
+  int undoDepth_ = 0;
+};
+
+}  // namespace zk::office::word

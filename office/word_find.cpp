@@ -1,0 +1,258 @@
+#include "office/word_find.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "office/characters.h"
+#include "office/errors.h"
+#include "office/word_document.h"
+#include "office/word_search_index.h"
+
+namespace zk::office::word {
+
+namespace {
+
+// The search text with its escapes resolved.
+std::u16string Unescape(std::u16string_view s, std::u16string_view found, bool replacement) {
+  std::u16string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != u'^' || i + 1 >= s.size()) {
+      out.push_back(s[i]);
+      continue;
+    }
+    const char16_t n = s[i + 1];
+    if (n == u'^') out.push_back(u'^');
+    else if (n == u'p') out.push_back(kParagraphMark);
+    else if (n == u't') out.push_back(u'\t');
+    else if (n == u'l') out.push_back(u'\v');
+    else if (n == u'&' && replacement) out.append(found);
+    else {
+      out.push_back(u'^');
+      continue;
+    }
+    ++i;
+  }
+  return out;
+}
+
+}  // namespace
+
+void Find::FontName(std::u16string name) {
+  font_.Name = std::move(name);
+  Format = true;
+}
+
+void Find::ClearFormatting() {
+  font_ = FindFont{};
+  Format = false;
+}
+
+void Find::ReplacementT::FontName(std::u16string name) {
+  font.Name = std::move(name);
+  if (owner) owner->Format = true;
+}
+
+void Find::ReplacementT::ClearFormatting() {
+  font = FindFont{};
+  if (owner) owner->Format = false;
+}
+
+namespace {
+
+struct Matcher {
+  const Document& doc;
+  std::u16string pattern;  // folded when !matchCase
+  bool matchCase, wholeWord;
+  std::optional<std::u16string> font;
+  std::unordered_map<uint32_t, bool> fontOk;
+
+  bool At(int32_t p) {
+    const auto& t = doc.Text();
+    const int32_t m = static_cast<int32_t>(pattern.size());
+    const int32_t n = static_cast<int32_t>(t.size());
+    if (p < 0 || p + m > n) return false;
+    for (int32_t k = 0; k < m; ++k) {
+      const char16_t c = t[static_cast<size_t>(p + k)];
+      if ((matchCase ? c : FoldCase(c)) != pattern[static_cast<size_t>(k)]) return false;
+    }
+    for (int32_t k = 0; k < m; ++k) {
+      const char16_t c = t[static_cast<size_t>(p + k)];
+      if ((c == kParagraphMark || c == kObjectChar) && doc.Protected(p + k)) return false;
+    }
+    if (wholeWord) {
+      if (p > 0 && IsWordChar(t[static_cast<size_t>(p) - 1])) return false;
+      if (p + m < n && IsWordChar(t[static_cast<size_t>(p + m)])) return false;
+    }
+    if (font) {
+      for (int32_t k = 0; k < m; ++k) {
+        const uint32_t id = doc.FormatIdAt(p + k);
+        auto it = fontOk.find(id);
+        if (it == fontOk.end()) it = fontOk.emplace(id, doc.Format(id).font.name == *font).first;
+        if (!it->second) return false;
+      }
+    }
+    return true;
+  }
+
+  // The matches in [lo, hi) in the direction, none overlapping the one found before it (as
+  // a scan position by position finds them); at most `limit`.  Only the blocks of the search
+  // index that may hold a match are looked into.
+  std::vector<int32_t> Scan(int32_t lo, int32_t hi, bool forward, size_t limit) {
+    std::vector<int32_t> out;
+    const int32_t m = static_cast<int32_t>(pattern.size());
+    if (m == 0 || hi - lo < m) return out;
+    const auto& index = doc.Search();
+    const int32_t n = doc.Length();
+    using Index = SearchIndex;
+    std::u16string folded(pattern);
+    for (auto& c : folded) c = FoldCase(c);
+    const uint32_t first = m > 1 ? Index::Pair(folded[0], folded[1]) : Index::One(folded[0]);
+    std::vector<std::pair<int32_t, uint32_t>> pairs;
+    for (int32_t k = 1; k + 1 < m && k <= Index::kMaxBlock; ++k) {
+      pairs.push_back({k, Index::Pair(folded[static_cast<size_t>(k)], folded[static_cast<size_t>(k) + 1])});
+    }
+    const uint64_t fontBit = font ? Index::FontBit(*font) : 0;
+    const std::u16string& text = doc.Text();
+    const size_t b0 = index.BlockOf(lo), b1 = index.BlockOf(hi - m);
+    const auto& list = index.blocks[first];
+    const auto from = std::lower_bound(list.begin(), list.end(), static_cast<uint32_t>(b0));
+    const auto to = std::upper_bound(list.begin(), list.end(), static_cast<uint32_t>(b1));
+    if (forward) {
+      int32_t next = lo;  // where the next match may start
+      for (auto it = from; it != to && out.size() < limit; ++it) {
+        const size_t b = *it;
+        if (!index.MayStartIn(b, pairs, fontBit, n)) continue;
+        const int32_t end = std::min(index.End(b, n), hi - m + 1);
+        for (int32_t p = std::max(next, index.starts[b]); p < end && out.size() < limit;) {
+          if (matchCase) {  // straight to the next place of the first character
+            p = static_cast<int32_t>(std::find(text.begin() + p, text.begin() + end, pattern[0]) - text.begin());
+            if (p >= end) break;
+          }
+          if (At(p)) {
+            out.push_back(p);
+            next = p += m;
+          } else {
+            ++p;
+          }
+        }
+      }
+    } else {
+      int32_t last = hi - m;  // where the next match may start at the latest
+      for (auto it = to; it != from && out.size() < limit;) {
+        const size_t b = *--it;
+        if (!index.MayStartIn(b, pairs, fontBit, n)) continue;
+        const int32_t start = std::max(index.starts[b], lo);
+        for (int32_t p = std::min(last, index.End(b, n) - 1); p >= start && out.size() < limit;) {
+          if (matchCase) {
+            while (p >= start && text[static_cast<size_t>(p)] != pattern[0]) --p;
+            if (p < start) break;
+          }
+          if (At(p)) {
+            out.push_back(p);
+            last = p -= m;
+          } else {
+            --p;
+          }
+        }
+      }
+      std::reverse(out.begin(), out.end());
+    }
+    return out;
+  }
+
+  // The first match in [lo, hi) in the direction; -1 when none.
+  int32_t First(int32_t lo, int32_t hi, bool forward) {
+    const auto hit = Scan(lo, hi, forward, 1);
+    return hit.empty() ? -1 : hit.front();
+  }
+
+  std::vector<int32_t> All(int32_t lo, int32_t hi, bool forward) { return Scan(lo, hi, forward, SIZE_MAX); }
+};
+
+}  // namespace
+
+bool Find::Execute(const ExecuteArgs& args) {
+  const std::shared_ptr<RangeState> scope = scope_.lock();
+  if (!scope || !scope->doc) ThrowWordError(91, "Object variable not set.");
+  if (args.FindText) Text = *args.FindText;
+  if (args.MatchCase) MatchCase = *args.MatchCase;
+  if (args.MatchWholeWord) MatchWholeWord = *args.MatchWholeWord;
+  if (args.MatchAllWordForms) MatchAllWordForms = *args.MatchAllWordForms;
+  if (args.Forward) Forward = *args.Forward;
+  if (args.Wrap) Wrap = *args.Wrap;
+  if (args.Format) Format = *args.Format;
+  if (args.ReplaceWith) Replacement.Text = *args.ReplaceWith;
+  const int32_t replace = args.Replace.value_or(wdReplaceNone);
+  if (replace < wdReplaceNone || replace > wdReplaceAll) ThrowWordError(kErrBadArgument, "Bad Replace argument.");
+  Document& d = *scope->doc;
+  RangeState& s = *scope;
+  s.start = std::clamp(s.start, 0, d.Length());
+  s.end = std::clamp(s.end, s.start, d.Length());
+  Matcher m{d, Unescape(Text, u"", false), MatchCase, MatchWholeWord, {}, {}};
+  if (!MatchCase) {
+    for (auto& c : m.pattern) c = FoldCase(c);
+  }
+  if (Format && font_.Name) m.font = font_.Name;
+  Found = false;
+  if (m.pattern.empty()) return false;
+  const int32_t n = d.Length();
+  std::unordered_map<uint32_t, uint32_t> replacementFormats;  // by the found text's format
+  auto replacementFormat = [&](int32_t at) {
+    const uint32_t id = d.FormatIdAt(at);
+    auto it = replacementFormats.find(id);
+    if (it != replacementFormats.end()) return it->second;
+    CharFormat c = d.Format(id);
+    if (Format && Replacement.font.Name) c.font.name = *Replacement.font.Name;
+    const uint32_t with = d.Intern(c);
+    replacementFormats.emplace(id, with);
+    return with;
+  };
+  if (replace == wdReplaceAll) {
+    int32_t lo, hi;
+    if (s.start != s.end) {
+      lo = s.start;
+      hi = s.end;
+    } else if (Wrap == wdFindContinue) {
+      lo = 0;
+      hi = n;
+    } else if (Forward) {
+      lo = s.start;
+      hi = n;
+    } else {
+      lo = 0;
+      hi = s.start;
+    }
+    const auto hits = m.All(lo, hi, Forward);
+    if (hits.empty()) return false;
+    std::vector<Document::Replacement> reps;
+    reps.reserve(hits.size());
+    const int32_t len = static_cast<int32_t>(m.pattern.size());
+    for (int32_t p : hits) {
+      const std::u16string found = d.Text().substr(static_cast<size_t>(p), static_cast<size_t>(len));
+      reps.push_back({p, p + len, Unescape(Replacement.Text, found, true), replacementFormat(p)});
+    }
+    d.ReplaceMany(reps);
+    Found = true;
+    return true;
+  }
+  const int32_t from = Forward ? s.end : s.start;
+  int32_t hit = Forward ? m.First(from, n, true) : m.First(0, from, false);
+  if (hit < 0 && Wrap == wdFindContinue) hit = Forward ? m.First(0, from, true) : m.First(from, n, false);
+  if (hit < 0) return false;
+  Found = true;
+  const int32_t len = static_cast<int32_t>(m.pattern.size());
+  if (replace == wdReplaceOne) {
+    const std::u16string found = d.Text().substr(static_cast<size_t>(hit), static_cast<size_t>(len));
+    const std::u16string with = Unescape(Replacement.Text, found, true);
+    d.ReplaceMany({{hit, hit + len, with, replacementFormat(hit)}});
+    s.start = hit;
+    s.end = hit + static_cast<int32_t>(with.size());
+  } else {
+    s.start = hit;
+    s.end = hit + len;
+  }
+  return true;
+}
+
+}  // namespace zk::office::word

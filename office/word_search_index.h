@@ -1,0 +1,141 @@
+// What lets a find skip the parts of a document's text that cannot hold a match.  The
+// document builds it on the first find and keeps it up to date through replacements.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "office/characters.h"
+#include "office/word_document.h"
+
+namespace zk::office::word {
+
+// The text cut into blocks of about kBlock characters, each with a Bloom filter of the
+// (case-folded) characters and pairs of characters that start in it and a mask of the fonts
+// of its characters.  A match that starts in a block has its first character (or first pair)
+// in that block's filter, each further pair in that block's or the next one's filter, and
+// its font in the block's mask; a find looks only into the blocks that pass, found through
+// the list of blocks of each bit.  Filters and masks only gain bits: after a replacement the
+// blocks shift with the text and the new text is added, so they may say yes to what has gone,
+// never no to what is there.
+class SearchIndex {
+ public:
+  static constexpr int32_t kBlock = 256;
+  static constexpr int32_t kMaxBlock = 4 * kBlock;  // beyond this the index is built anew
+  static constexpr uint32_t kBits = 4096;
+  using Filter = std::array<uint64_t, kBits / 64>;
+  std::vector<int32_t> starts;  // block i covers [starts[i], starts[i + 1]), the last up to the text's end
+  std::vector<Filter> filters;
+  std::vector<uint64_t> fonts;                // the fonts' bits of each block
+  std::vector<std::vector<uint32_t>> blocks;  // the blocks whose filter has the bit, in order
+  mutable std::vector<uint64_t> fontOfFormat;  // by format id; 0: not known yet
+
+  static uint32_t Bit(uint64_t key) { return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 52); }
+  static uint32_t One(char16_t a) { return Bit(0x100000000ull | a); }
+  static uint32_t Pair(char16_t a, char16_t b) { return Bit((static_cast<uint64_t>(a) << 16) | b); }
+  static bool Has(const Filter& f, uint32_t bit) { return (f[bit >> 6] >> (bit & 63)) & 1; }
+  static uint64_t FontBit(std::u16string_view name) { return 1ull << (std::hash<std::u16string_view>()(name) & 63); }
+
+  uint64_t FontOf(const Document& d, uint32_t id) const {
+    if (id >= fontOfFormat.size()) fontOfFormat.resize(static_cast<size_t>(id) + 1, 0);
+    uint64_t& f = fontOfFormat[id];
+    if (!f) f = FontBit(d.Format(id).font.name);
+    return f;
+  }
+
+  void Set(uint32_t b, uint32_t bit) {
+    uint64_t& word = filters[b][bit >> 6];
+    const uint64_t mask = 1ull << (bit & 63);
+    if (word & mask) return;
+    word |= mask;
+    auto& list = blocks[bit];
+    list.insert(std::upper_bound(list.begin(), list.end(), b), b);
+  }
+
+  // Adds what starts at position p of the text to block b.
+  void Add(const Document& d, uint32_t b, size_t p) {
+    const std::u16string& t = d.Text();
+    const char16_t a = FoldCase(t[p]);
+    Set(b, One(a));
+    if (p + 1 < t.size()) Set(b, Pair(a, FoldCase(t[p + 1])));
+    fonts[b] |= FontOf(d, d.FormatIds()[p]);
+  }
+
+  explicit SearchIndex(const Document& d) : blocks(kBits) {
+    const size_t n = d.Text().size();
+    for (size_t at = 0; at < n; at += kBlock) {
+      starts.push_back(static_cast<int32_t>(at));
+      filters.emplace_back().fill(0);
+      fonts.push_back(0);
+      const auto b = static_cast<uint32_t>(starts.size() - 1);
+      for (size_t p = at; p < std::min(n, at + kBlock); ++p) Add(d, b, p);
+    }
+  }
+
+  int32_t End(size_t b, int32_t length) const { return b + 1 < starts.size() ? starts[b + 1] : length; }
+
+  // The block holding position p (the last block for the text's end).
+  size_t BlockOf(int32_t p) const {
+    const auto it = std::upper_bound(starts.begin(), starts.end(), p);
+    return it == starts.begin() ? 0 : static_cast<size_t>(it - starts.begin() - 1);
+  }
+
+  // Whether a match can start in block b (its first bit is known to be there): each pair of
+  // `pairs` (offset in the pattern, bit, by offset) that cannot lie beyond the next block is in
+  // b's or the next block's filter, and the font, when one is asked for, in b's mask.
+  bool MayStartIn(size_t b, const std::vector<std::pair<int32_t, uint32_t>>& pairs, uint64_t font, int32_t length) const {
+    if (font && !(fonts[b] & font)) return false;
+    if (b + 1 >= filters.size()) return true;
+    const Filter& f = filters[b];
+    const Filter& next = filters[b + 1];
+    const int32_t reach = End(b + 1, length) - starts[b + 1];  // a pair at an offset up to this starts in b or b + 1
+    for (const auto& [offset, bit] : pairs) {
+      if (offset > reach) break;
+      if (!Has(f, bit) && !Has(next, bit)) return false;
+    }
+    return true;
+  }
+
+  // Follows a replacement: `edits` are the replacements of one edit in order, each as (old
+  // start, old end) and (new start, new length).  Returns false when the blocks have grown too
+  // unequal and the index should be built anew.
+  bool Follow(const Document& d, const std::vector<std::pair<std::pair<int32_t, int32_t>, std::pair<int32_t, int32_t>>>& edits) {
+    size_t e = 0;
+    int32_t delta = 0;
+    for (auto& s : starts) {
+      while (e < edits.size() && edits[e].first.second <= s) {
+        delta = edits[e].second.first + edits[e].second.second - edits[e].first.second;
+        ++e;
+      }
+      if (e < edits.size() && edits[e].first.first < s) {
+        s = edits[e].second.first + edits[e].second.second;  // a block that started inside the replaced text
+      } else {
+        s += delta;
+      }
+    }
+    if (!starts.empty()) starts[0] = 0;
+    for (size_t i = 1; i < starts.size(); ++i) starts[i] = std::max(starts[i], starts[i - 1]);
+    const auto n = static_cast<int32_t>(d.Text().size());
+    for (const auto& [old, now] : edits) {
+      const int32_t from = std::max(0, now.first - 1), to = std::min(n, now.first + now.second);
+      for (int32_t p = from; p < to; ++p) Add(d, static_cast<uint32_t>(BlockOf(p)), static_cast<size_t>(p));
+    }
+    for (size_t b = 0; b < starts.size(); ++b) {
+      if (End(b, n) - starts[b] > kMaxBlock) return false;
+    }
+    return true;
+  }
+
+  // Follows a change of formatting over [start, end).
+  void Refont(const Document& d, int32_t start, int32_t end) {
+    for (int32_t p = start; p < end; ++p) fonts[BlockOf(p)] |= FontOf(d, d.FormatIds()[static_cast<size_t>(p)]);
+  }
+};
+
+}  // namespace zk::office::word
