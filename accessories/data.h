@@ -5,15 +5,10 @@
 
 #include "convsort/data.h"
 
-namespace zk::accessories_data {
-using convsort_data::EmbeddedFile;
-extern const EmbeddedFile kEmbeddedFiles[];
-extern const std::size_t kEmbeddedFileCount;
-}  // namespace zk::accessories_data
-
 namespace zk::accessories {
 
-// The text of one data file by its name; throws std::logic_error when there is none.
+// The text of one data file by its name; a DataFileError names it when the build embedded none.
+// Defined in the source the build generates from data/accessories.
 std::string_view AccessoryDataFile(std::string_view name);
 
 // A decimal number in a field of a data file's record; the error names the file and the line.

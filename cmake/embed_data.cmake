@@ -1,13 +1,22 @@
-# Writes OUT, a C++ source holding the text of every *.tsv file in DIR as a string literal, in
-# the array NAMESPACE::kEmbeddedFiles declared by HEADER.
-# The array is constant-initialised, so that it can be read during the start of the program.
+# Writes OUT, a C++ source holding the text of every *.tsv file in DIR as a string literal, and
+# the library's accessors to them, which HEADER declares in NAMESPACE:
+#   FILE_ACCESSOR   std::string_view FILE_ACCESSOR(std::string_view name): one file's text by its
+#                   name; a zk::DataFileError names the file when the build embedded none.
+#   FILES_ACCESSOR  std::span<const zk::EmbeddedFile> FILES_ACCESSOR(): every file.
+# The files are constant-initialised, so that they can be read during the start of the program.
 file(GLOB files LIST_DIRECTORIES false "${DIR}/*.tsv")
 list(SORT files)
-set(delim "zkdata")
 get_filename_component(dirname "${DIR}" NAME)
+if(NOT files)
+  message(FATAL_ERROR "data/${dirname} holds no .tsv file to embed")
+endif()
+if(NOT FILE_ACCESSOR AND NOT FILES_ACCESSOR)
+  message(FATAL_ERROR "data/${dirname}: no accessor named")
+endif()
+set(delim "zkdata")
 set(out "// Generated from data/${dirname} by the build; edit the data files, not this file.\n")
-string(APPEND out "#include \"${HEADER}\"\n\nnamespace ${NAMESPACE} {\n\n")
-string(APPEND out "constinit const EmbeddedFile kEmbeddedFiles[] = {\n")
+string(APPEND out "#include \"${HEADER}\"\n\n#include <span>\n#include <string_view>\n\n#include \"base/data_file.h\"\n\n")
+string(APPEND out "namespace ${NAMESPACE} {\n\nnamespace {\n\nconstinit const zk::EmbeddedFile kEmbeddedFiles[] = {\n")
 foreach(f IN LISTS files)
   get_filename_component(name "${f}" NAME)
   file(READ "${f}" text)
@@ -17,6 +26,12 @@ foreach(f IN LISTS files)
   endif()
   string(APPEND out "    {\"${name}\", R\"${delim}(${text})${delim}\"},\n")
 endforeach()
-string(APPEND out "};\n\nconstinit const std::size_t kEmbeddedFileCount = std::size(kEmbeddedFiles);\n\n")
-string(APPEND out "}  // namespace ${NAMESPACE}\n")
+string(APPEND out "};\n\n}  // namespace\n")
+if(FILE_ACCESSOR)
+  string(APPEND out "\nstd::string_view ${FILE_ACCESSOR}(std::string_view name) { return zk::FindDataFile(kEmbeddedFiles, name); }\n")
+endif()
+if(FILES_ACCESSOR)
+  string(APPEND out "\nstd::span<const zk::EmbeddedFile> ${FILES_ACCESSOR}() { return kEmbeddedFiles; }\n")
+endif()
+string(APPEND out "\n}  // namespace ${NAMESPACE}\n")
 file(WRITE "${OUT}" "${out}")

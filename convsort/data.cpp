@@ -34,10 +34,6 @@ long ParseHex(std::string_view text, std::size_t digits) {
 
 }  // namespace
 
-std::string_view DataFile(std::string_view name) {
-  return FindDataFile(std::span(convsort_data::kEmbeddedFiles, convsort_data::kEmbeddedFileCount), name);
-}
-
 std::u16string ParseCell(std::string_view cell) {
   if (cell == "..") return u"..";
   if (cell.size() == 6 && cell.substr(0, 2) == "U+") {

@@ -2,8 +2,6 @@
 // that turn them into cells.  The tables themselves are built in tables.cpp.
 #pragma once
 
-#include <cstddef>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,15 +10,8 @@
 
 namespace zk {
 
-namespace convsort_data {
-using zk::EmbeddedFile;
-// Defined in the source the build generates from data/convsort.
-extern const EmbeddedFile kEmbeddedFiles[];
-extern const std::size_t kEmbeddedFileCount;
-}  // namespace convsort_data
-
-// The text of one data file by its name ("row-order.tsv"); throws std::logic_error when the
-// build embedded no such file.
+// The text of one data file by its name ("row-order.tsv"); a DataFileError names it when the
+// build embedded no such file.  Defined in the source the build generates from data/convsort.
 std::string_view DataFile(std::string_view name);
 
 // The records of the files: ParseTsv and TsvRecord (base/data_file.h), which keep each

@@ -718,10 +718,6 @@ class Loader {
 
 }  // namespace
 
-std::span<const EmbeddedFile> EmbeddedEngineFiles() {
-  return {engine_data::kEmbeddedFiles, engine_data::kEmbeddedFileCount};
-}
-
 tables::EngineTables LoadEngineTables(std::span<const EmbeddedFile> files) { return Loader(files).Load(); }
 
 constinit std::atomic<const tables::EngineTables*> detail::loadedTables{nullptr};

@@ -17,12 +17,6 @@
 
 namespace zk::engine {
 
-namespace engine_data {
-// Defined in the source the build generates from data/engine.
-extern const EmbeddedFile kEmbeddedFiles[];
-extern const std::size_t kEmbeddedFileCount;
-}  // namespace engine_data
-
 namespace tables {
 
 struct EngineTables {
@@ -70,7 +64,7 @@ struct EngineTables {
 
 }  // namespace tables
 
-// The data files the build embedded.
+// The data files the build embedded (defined in the source it generates from data/engine).
 std::span<const EmbeddedFile> EmbeddedEngineFiles();
 
 // Parses and checks a set of data files (the embedded ones, or a changed copy of them).

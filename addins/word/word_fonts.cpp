@@ -10,10 +10,6 @@
 
 namespace zk::word_addin {
 
-std::string_view WordDataFile(std::string_view name) {
-  return FindDataFile(std::span(word_data::kEmbeddedFiles, word_data::kEmbeddedFileCount), name);
-}
-
 namespace {
 
 constexpr int32_t kEncodings = 13;

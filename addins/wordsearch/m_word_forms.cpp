@@ -5,6 +5,7 @@
 
 #include "addins/wordsearch/data.h"
 #include "base/text.h"
+#include "convsort/data.h"
 
 namespace zk::wordsearch {
 
