@@ -95,7 +95,6 @@ TEST_F(ZK2004E, RegistersTheAddInAndTheSharedClasses) {
   }
 }
 
-#ifdef ZK2004W_LIBRARY
 // The Word add-in's library offers the same public classes: unregistering one library leaves
 // what the other registered.
 TEST_F(ZK2004E, UnregisteringLeavesTheOtherLibrarysClasses) {
@@ -109,7 +108,6 @@ TEST_F(ZK2004E, UnregisteringLeavesTheOtherLibrarysClasses) {
   AddIns::UnregisterLibrary(registry, ZK2004W_LIBRARY);
   EXPECT_EQ(Value(registry, HKEY_CLASSES_ROOT, u"pParlex.clsConvert\\CLSID", u""), u"(none)");
 }
-#endif
 
 TEST_F(ZK2004E, OneButtonAtTheEndOfTheDataBarHoweverOftenItConnects) {
   ExcelRun run(registry);

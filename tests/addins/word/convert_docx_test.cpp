@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "addins/word/word_fonts.h"
+#include "office/addins.h"
 #include "convert_fixture.h"
 #include "tests/office/python_tool.h"
 
@@ -147,15 +148,6 @@ TEST_F(ConvertDocxTest, AFailedStepLeavesTheDocumentAsItWasAndSaysSo) {
   EXPECT_EQ(ot::RunPython(kDump, out.string()), ot::RunPython(kDump, in.string()));
 }
 
-}  // namespace
-}  // namespace zk::word_addin::testing
-
-#ifdef ZK2004W_LIBRARY
-#include "office/addins.h"
-
-namespace zk::word_addin::testing {
-namespace {
-
 // Through the host as a user meets it: the library ZK2004W registered and connected by the
 // host, its Tools button clicked on a saved .docx, the dialog driven as from the command line;
 // every encoding of the dialog, both ways, both paths.
@@ -201,4 +193,3 @@ TEST_F(ConvertTest, ThroughTheLibraryEveryEncodingBothWaysBothPaths) {
 
 }  // namespace
 }  // namespace zk::word_addin::testing
-#endif
