@@ -6,12 +6,11 @@
 # say nothing on standard error but the message boxes it shows.  Exit 77: skipped (no
 # python3-docx or python3-openpyxl).
 # Usage: readme_office_examples.sh README BUILD_DIR SCRATCH_DIR
-set -u
-readme=$1 build=$2 dir=$3
-/usr/bin/python3 -c 'import docx, openpyxl' 2>/dev/null || exit 77
-rm -rf "$dir" && mkdir -p "$dir/tmp" || exit 1
-XDG_CONFIG_HOME=$dir/config
-export XDG_CONFIG_HOME
+readme=$1 build=$2
+needs="docx, openpyxl"
+. "$(dirname "$0")/office/prologue.sh"
+dir=$D
+mkdir "$dir/tmp"
 awk '
   /^    / && !cont { line = substr($0, 5); if (line !~ /^(build\/apps\/zkoffice|\/usr\/bin\/python3) /) next; cmd = line }
   /^    / && cont { cmd = cmd " " substr($0, 5) }
@@ -22,8 +21,8 @@ count=0 failed=0
 while IFS= read -r example; do
   count=$((count + 1))
   cmd=$(printf '%s\n' "$example" | sed -e "s|/tmp/|$dir/tmp/|g" -e "s|^build/|$build/|" -e "s| build/| $build/|g")
-  (cd "$dir" && sh -c "$cmd") >"$dir/stdout" 2>"$dir/stderr"
-  rc=$?
+  rc=0
+  (cd "$dir" && sh -c "$cmd") >"$dir/stdout" 2>"$dir/stderr" || rc=$?
   if [ $rc -ne 0 ] || grep -v '^zkoffice: message box: ' "$dir/stderr" | grep -q .; then
     echo "FAILED (exit $rc): $example"; cat "$dir/stderr"; failed=$((failed + 1)); continue
   fi

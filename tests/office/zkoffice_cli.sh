@@ -3,14 +3,9 @@
 # the host installs the test add-in from its library, a click on its button works on the file,
 # the host saves, and the other tool reads the result.  Exit 77: skipped (no python3-docx or
 # python3-openpyxl).
-set -eu
-Z=$1 LIB=$2 D=$3
-rm -rf "$D"
-mkdir -p "$D"
-cd "$D"
-export XDG_CONFIG_HOME="$D/config"
-/usr/bin/python3 -c 'import docx, openpyxl' 2>/dev/null || exit 77
-fail() { echo "FAIL: $*"; exit 1; }
+Z=$1 LIB=$2
+needs="docx, openpyxl"
+. "$(dirname "$0")/prologue.sh"
 
 /usr/bin/python3 - <<'PY'
 from docx import Document

@@ -4,14 +4,9 @@
 # it, the host saves, and openpyxl reads the result; later starts find the one button again
 # and the click loads the add-in.  Exit 77: skipped (no python3-openpyxl).
 # Usage: zk2004e_cli.sh ZKOFFICE ZK2004E.so SCRATCH_DIR
-set -eu
-Z=$1 LIB=$2 D=$3
-rm -rf "$D"
-mkdir -p "$D"
-cd "$D"
-export XDG_CONFIG_HOME="$D/config"
-/usr/bin/python3 -c 'import openpyxl' 2>/dev/null || exit 77
-fail() { echo "FAIL: $*"; exit 1; }
+Z=$1 LIB=$2
+needs="openpyxl"
+. "$(dirname "$0")/../../office/prologue.sh"
 # The rows of a workbook as Python sees them: values and types, a line each.
 rows() {
   /usr/bin/python3 - "$1" <<'PY'

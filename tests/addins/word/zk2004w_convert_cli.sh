@@ -5,14 +5,9 @@
 # text with its formatting; then back to the legacy font as a whole, Cancel, and a step that
 # fails.  Exit 77: skipped (no python3-docx).
 # Usage: zk2004w_convert_cli.sh ZKOFFICE ZK2004W.so SCRATCH_DIR
-set -eu
-Z=$1 LIB=$2 D=$3
-rm -rf "$D"
-mkdir -p "$D"
-cd "$D"
-export XDG_CONFIG_HOME="$D/config"
-/usr/bin/python3 -c 'import docx' 2>/dev/null || exit 77
-fail() { echo "FAIL: $*"; exit 1; }
+Z=$1 LIB=$2
+needs="docx"
+. "$(dirname "$0")/../../office/prologue.sh"
 
 # ሰላም ለሁሉም in Zanvik 2000's bytes (read as Windows-1252), the first word bold and larger; a
 # Latin word in another font; a table of two cells.

@@ -3,14 +3,9 @@
 # installs the library, its Edit-bar button opens the find-and-replace dialog, which is driven
 # as a user drives it, zkoffice saves and python-docx reads the result.  Exit 77: skipped (no
 # python3-docx).
-set -eu
-Z=$1 LIB=$2 D=$3
-rm -rf "$D"
-mkdir -p "$D"
-cd "$D"
-export XDG_CONFIG_HOME="$D/config"
-/usr/bin/python3 -c 'import docx' 2>/dev/null || exit 77
-fail() { echo "FAIL: $*"; exit 1; }
+Z=$1 LIB=$2
+needs="docx"
+. "$(dirname "$0")/../../office/prologue.sh"
 
 /usr/bin/python3 - <<'PY'
 from docx import Document
