@@ -114,4 +114,22 @@ class LegacyTypist {
   }
 };
 
+// A case of typing on the legacy engine: the keys, and the bytes the application receives (in
+// hex).
+struct LegacyCase {
+  std::u16string keys;
+  std::string bytes;
+};
+
+// Types each case afresh with the layout: the bytes, each control's trapped set as it started,
+// and the sentinel key kept from the application.
+inline void ExpectTyped(LegacyLayoutId layout, const std::vector<LegacyCase>& cases) {
+  for (const auto& c : cases) {
+    LegacyTypist t(layout == LegacyTypewriter);
+    EXPECT_EQ(t.Type(c.keys), c.bytes) << "keys \"" << ToUtf8(c.keys) << "\"";
+    t.ExpectStartingSets();
+    EXPECT_FALSE(t.SentinelReachedApplication()) << ToUtf8(c.keys);
+  }
+}
+
 }  // namespace zk::engine::testing

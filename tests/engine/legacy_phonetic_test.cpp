@@ -8,22 +8,8 @@
 namespace zk::engine::testing {
 namespace {
 
-struct Case {
-  std::u16string keys;
-  std::string bytes;
-};
-
-void ExpectPhonetic(const std::vector<Case>& cases) {
-  for (const auto& c : cases) {
-    LegacyTypist t(false);
-    EXPECT_EQ(t.Type(c.keys), c.bytes) << "keys \"" << ToUtf8(c.keys) << "\"";
-    t.ExpectStartingSets();
-    EXPECT_FALSE(t.SentinelReachedApplication()) << ToUtf8(c.keys);
-  }
-}
-
 TEST(LegacyPhonetic, ConsonantsAndVowels) {
-  ExpectPhonetic({
+  ExpectTyped(LegacyPhonetic, {
       {u"b", "62"},
       {u"ba", "C6"},
       {u"baa", "C6"},          // the vowel key itself never reaches the application
@@ -50,7 +36,7 @@ TEST(LegacyPhonetic, ConsonantsAndVowels) {
 }
 
 TEST(LegacyPhonetic, PunctuationConsonants) {
-  ExpectPhonetic({
+  ExpectTyped(LegacyPhonetic, {
       {u".", "B9"},
       {u".a", "9A"},
       {u"-", "AB"},
@@ -72,7 +58,7 @@ TEST(LegacyPhonetic, PunctuationConsonants) {
 }
 
 TEST(LegacyPhonetic, CtrlConsonantsAndEscapes) {
-  ExpectPhonetic({
+  ExpectTyped(LegacyPhonetic, {
       {u"^k", "A1"},
       {u"^ka", "E1"},
       {u"^p", "92"},
@@ -104,7 +90,7 @@ TEST(LegacyPhonetic, CtrlConsonantsAndEscapes) {
 
 // Alt+- types its character once (both phonetic controls trap it).
 TEST(LegacyPhonetic, AltMinusOnce) {
-  ExpectPhonetic({{u"%-", "28"}, {u"b%-a", "62 28"}});
+  ExpectTyped(LegacyPhonetic, {{u"%-", "28"}, {u"b%-a", "62 28"}});
 }
 
 // Keys that are no consonant forget the pending one: a vowel after them types nothing.
@@ -121,7 +107,7 @@ TEST(LegacyPhonetic, PendingConsonantForgotten) {
 // A key that reaches the application uncoded (Space, Backspace, Tab, a digit, an arrow) or
 // Enter ends the syllable: a vowel after it rewrites nothing typed before it.
 TEST(LegacyPhonetic, KeysThatPassEndTheSyllable) {
-  ExpectPhonetic({
+  ExpectTyped(LegacyPhonetic, {
       {u"b a", "62 20"},
       {u"b{ENTER}a", "62 0A"},
       {u"b{TAB}a", "62 09"},

@@ -9,22 +9,8 @@
 namespace zk::engine::testing {
 namespace {
 
-struct Case {
-  std::u16string keys;
-  std::string bytes;
-};
-
-void ExpectTypewriter(const std::vector<Case>& cases) {
-  for (const auto& c : cases) {
-    LegacyTypist t(true);
-    EXPECT_EQ(t.Type(c.keys), c.bytes) << "keys \"" << ToUtf8(c.keys) << "\"";
-    t.ExpectStartingSets();
-    EXPECT_FALSE(t.SentinelReachedApplication()) << ToUtf8(c.keys);
-  }
-}
-
 TEST(LegacyTypewriter, LettersAfterDeadKeys) {
-  ExpectTypewriter({
+  ExpectTyped(LegacyTypewriter, {
       {u"b", "AB"},
       {u"/b", "AB F9"},
       {u"+'b", "AB A4"},
@@ -50,7 +36,7 @@ TEST(LegacyTypewriter, LettersAfterDeadKeys) {
 }
 
 TEST(LegacyTypewriter, Escapes) {
-  ExpectTypewriter({
+  ExpectTyped(LegacyTypewriter, {
       {u"^'", "22"},
       {u"^-", "2D"},
       {u"^[^]", "28 29"},
@@ -85,7 +71,7 @@ TEST(LegacyTypewriter, KeyCoding) {
 
 // After ] then Shift+1 the backquote glyph reaches the application (its key is trapped).
 TEST(LegacyTypewriter, BackquoteAfterRightBracketIsTyped) {
-  ExpectTypewriter({{u"]+1", "60"}, {u"]+1b", "60 AB"}});
+  ExpectTyped(LegacyTypewriter, {{u"]+1", "60"}, {u"]+1b", "60 AB"}});
 }
 
 // A layout change while Shift was held leaves no stale Shift: unshifted keys type again.
