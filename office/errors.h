@@ -17,3 +17,7 @@ inline constexpr int32_t kErrNoSuchMember = 5941;  // "The requested member of t
 inline constexpr int32_t kErrNotAvailable = 4605;  // "This method or property is not available ..."
 inline constexpr int32_t kErrBadArgument = 5;
 }  // namespace zk::office::word
+
+namespace zk::office::excel {
+inline constexpr int32_t kErrTypeMismatch = 13, kErrBadArgument = 1004;
+}  // namespace zk::office::excel

@@ -1,0 +1,69 @@
+// Excel's Range: a rectangle of a sheet's cells, with their values, formulas, font, column
+// widths, and the sort of its rows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "office/excel_value.h"
+
+namespace zk::office::excel {
+
+inline constexpr int32_t xlAscending = 1, xlDescending = 2;
+inline constexpr int32_t xlGuess = 0, xlYes = 1, xlNo = 2;
+inline constexpr int32_t xlTopToBottom = 1;
+
+class Worksheet;
+
+class Range {
+ public:
+  Range() = default;
+  Range(Worksheet* sheet, int32_t row1, int32_t col1, int32_t row2, int32_t col2);
+  Worksheet& Sheet() const;
+  int32_t Row() const { return r1_; }
+  int32_t Column() const { return c1_; }
+  int32_t LastRow() const { return r2_; }
+  int32_t LastColumn() const { return c2_; }
+  int32_t RowsCount() const { return r2_ - r1_ + 1; }
+  int32_t ColumnsCount() const { return c2_ - c1_ + 1; }
+  // "$B$2:$D$20", "$B$2"; a whole column "$B:$B".
+  std::u16string Address() const;
+  Range EntireColumn() const;
+  std::vector<Range> Columns() const;
+  // The cells in Excel's order (row by row).
+  std::vector<Range> Cells() const;
+  Range CellAt(int32_t row, int32_t column) const;  // 1-based within the range
+  // The first cell's value; writing sets every cell of the range (text is coerced).
+  excel::Value Value() const;
+  void Value(const std::u16string& text);
+  void Value(const excel::Value& v);
+  // The first cell's value as text (as VB's CStr reads it).
+  std::u16string ValueText() const;
+  // Whether the first cell holds a formula.
+  bool HasFormula() const;
+  // The first cell's formula with its "=" ("=A1&B1"); a cell without one gives its value as
+  // text (as Excel does).  A formula shared with other cells in the file cannot be read on its
+  // own here: error 1004.
+  std::u16string Formula() const;
+  // Gives every cell of the range the formula ("=" and the formula; other text is written as
+  // Value).  The host does not calculate: each cell keeps the value it holds as the formula's
+  // last calculated value, so writing a cell's former value and then its former formula gives
+  // it back as it was.
+  void Formula(const std::u16string& formula);
+  std::u16string FontName() const;
+  double ColumnWidth() const;
+  void ColumnWidth(double width);
+  void Select();
+  void Sort(const Range& key1, int32_t order1 = xlAscending, int32_t header = xlNo, int32_t orientation = xlTopToBottom);
+  bool Valid() const { return sheet_ != nullptr; }
+
+ private:
+  Worksheet* sheet_ = nullptr;
+  int32_t r1_ = 1, c1_ = 1, r2_ = 1, c2_ = 1;
+};
+
+// The order of two values in an ascending sort (-1, 0, 1); blanks after everything.
+int CompareForSort(const excel::Value& a, const excel::Value& b);
+
+}  // namespace zk::office::excel

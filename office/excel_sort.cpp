@@ -1,0 +1,78 @@
+// Excel's Range.Sort: the rows of a range by one column, and the order of values it sorts by.
+#include <algorithm>
+#include <numeric>
+
+#include "office/characters.h"
+#include "office/errors.h"
+#include "office/excel_sheet.h"
+
+namespace zk::office::excel {
+
+int CompareForSort(const Value& a, const Value& b) {
+  auto rank = [](const Value& v) {
+    switch (v.type) {
+      case CellType::Number: return 0;
+      case CellType::Text: return 1;
+      case CellType::Boolean: return 2;
+      case CellType::Error: return 3;
+      case CellType::Empty: return 4;
+    }
+    return 4;
+  };
+  const int ra = rank(a), rb = rank(b);
+  if (ra != rb) return ra < rb ? -1 : 1;
+  switch (a.type) {
+    case CellType::Number:
+    case CellType::Boolean:
+      return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
+    case CellType::Text: {
+      const size_t n = std::min(a.text.size(), b.text.size());
+      for (size_t i = 0; i < n; ++i) {
+        const char16_t x = FoldCase(a.text[i]), y = FoldCase(b.text[i]);
+        if (x != y) return x < y ? -1 : 1;
+      }
+      return a.text.size() < b.text.size() ? -1 : (a.text.size() > b.text.size() ? 1 : 0);
+    }
+    default:
+      return 0;
+  }
+}
+
+void Range::Sort(const Range& key1, int32_t order1, int32_t header, int32_t orientation) {
+  Worksheet& s = Sheet();
+  if (orientation != xlTopToBottom) ThrowExcelError(kErrBadArgument, "Only rows can be sorted.");
+  if (order1 != xlAscending && order1 != xlDescending) ThrowExcelError(kErrBadArgument, "Bad sort order.");
+  const int32_t key = key1.Column();
+  if (key < c1_ || key > c2_) ThrowExcelError(kErrBadArgument, "The sort reference is not valid.");
+  int32_t first = r1_, last = r2_;
+  // Rows past the last stored cell hold nothing: a whole-column range sorts the used rows.
+  int32_t lastUsed = 0;
+  for (const auto& [pos, cell] : s.CellsMap()) {
+    if (pos.second >= c1_ && pos.second <= c2_) lastUsed = std::max(lastUsed, pos.first);
+  }
+  last = std::min(last, lastUsed);
+  if (header == xlYes) ++first;
+  if (last - first < 1) return;
+  for (const auto& [pos, cell] : s.CellsMap()) {
+    if (pos.first >= first && pos.first <= last && pos.second >= c1_ && pos.second <= c2_ && cell.sharedFormula) {
+      ThrowExcelError(kErrBadArgument, "A shared formula cannot be sorted.");
+    }
+  }
+  const size_t n = static_cast<size_t>(last - first + 1);
+  std::vector<excel::Value> keys(n);
+  for (size_t i = 0; i < n; ++i) {
+    if (const Cell* c = s.Get(first + static_cast<int32_t>(i), key)) keys[i] = c->value;
+  }
+  std::vector<size_t> order(n);
+  std::iota(order.begin(), order.end(), 0);
+  const bool desc = order1 == xlDescending;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    const bool ea = keys[a].type == CellType::Empty, eb = keys[b].type == CellType::Empty;
+    if (ea || eb) return !ea && eb;
+    const int c = CompareForSort(keys[a], keys[b]);
+    return desc ? c > 0 : c < 0;
+  });
+  s.ReorderRows(first, c1_, c2_, order);
+}
+
+}  // namespace zk::office::excel

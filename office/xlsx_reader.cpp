@@ -1,0 +1,227 @@
+// Reading an .xlsx file into an Excel workbook: its cell formats, and every sheet's cells with
+// their types, formulas and styles.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/text.h"
+#include "office/xlsx.h"
+
+namespace zk::office::excel {
+
+namespace {
+
+constexpr const char* kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+
+std::string_view LocalAttr(const pugi::xml_attribute& a) {
+  std::string_view s = a.name();
+  const size_t c = s.find(':');
+  return c == std::string_view::npos ? s : s.substr(c + 1);
+}
+
+// The text of a shared or inline string: its t elements, without phonetic runs.
+std::u16string StringItem(const pugi::xml_node& si) {
+  std::string out;
+  for (pugi::xml_node c : si.children()) {
+    if (c.type() != pugi::node_element) continue;
+    if (Local(c) == "t") out += c.text().get();
+    else if (Local(c) == "r") out += Child(c, "t").text().get();
+  }
+  return FromUtf8(out);
+}
+
+bool ParseRef(std::string_view s, int32_t& row, int32_t& col) {
+  size_t i = 0;
+  while (i < s.size() && s[i] >= 'A' && s[i] <= 'Z') ++i;
+  std::u16string letters(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(i));
+  col = ColumnNumber(letters);
+  if (!col || i == s.size() || s.size() - i > 7) return false;
+  row = 0;
+  for (; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    row = row * 10 + (s[i] - '0');
+  }
+  return row >= 1 && row <= kMaxRows;
+}
+
+int32_t IntAttr(const pugi::xml_node& n, const char* name, int32_t dflt) {
+  pugi::xml_attribute a = n.attribute(name);
+  if (!a) return dflt;
+  char* end = nullptr;
+  const long v = std::strtol(a.value(), &end, 10);
+  if (end == a.value() || *end || v < 0 || v > 1000000000) return dflt;
+  return static_cast<int32_t>(v);
+}
+
+void Load(pugi::xml_document& doc, const Package& pkg, const std::string& part, const std::filesystem::path& file) {
+  const std::string* bytes = pkg.Part(part);
+  if (!bytes) throw FileFormatError(file, "is damaged (" + part + " is missing)");
+  const pugi::xml_parse_result ok = doc.load_buffer(bytes->data(), bytes->size(), kXlsxParse);
+  if (!ok) throw FileFormatError(file, "is damaged (" + part + ": " + ok.description() + " at offset " + std::to_string(ok.offset) + ")");
+}
+
+class XlsxReader {
+ public:
+  XlsxReader(Workbook& b, XlsxFile& fd, const std::filesystem::path& file) : b_(b), fd_(fd), file_(file) {}
+
+  void Read() {
+    const Package& pkg = fd_.package;
+    const auto main = pkg.RelationshipTarget("", "/officeDocument");
+    if (!main || !pkg.Part(*main)) throw FileFormatError(file_, "is not an Excel workbook (no workbook part)");
+    fd_.workbookPart = *main;
+    pugi::xml_document wb;
+    Load(wb, pkg, *main, file_);
+    pugi::xml_node root = wb.document_element();
+    if (Local(root) != "workbook") throw FileFormatError(file_, "is not an Excel workbook");
+    bool nsOk = false;
+    for (pugi::xml_attribute a : root.attributes()) {
+      if (std::strcmp(a.value(), kMainNs) == 0) nsOk = true;
+    }
+    if (!nsOk) throw FileFormatError(file_, "uses a form of spreadsheet XML this host does not read");
+    const std::string d1904 = Child(root, "workbookPr").attribute("date1904").value();
+    b_.date1904 = d1904 == "1" || d1904 == "true";
+    const auto rels = pkg.Relationships(*main);
+    auto target = [&](std::string_view suffix) { return TargetOfType(rels, suffix).value_or(""); };
+    if (std::string sst = target("/sharedStrings"); !sst.empty() && pkg.Part(sst)) {
+      pugi::xml_document d;
+      Load(d, pkg, sst, file_);
+      Children(d.document_element(), "si", [&](pugi::xml_node si) { strings_.push_back(StringItem(si)); });
+    }
+    fd_.stylesPart = target("/styles");
+    if (!fd_.stylesPart.empty() && pkg.Part(fd_.stylesPart)) {
+      pugi::xml_document st;
+      Load(st, pkg, fd_.stylesPart, file_);
+      pugi::xml_node sroot = st.document_element();
+      Children(Child(sroot, "numFmts"), "numFmt", [&](pugi::xml_node n) {
+        styles_.numFmtCodes[IntAttr(n, "numFmtId", -1)] = FromUtf8(n.attribute("formatCode").value());
+      });
+      Children(Child(sroot, "fonts"), "font", [&](pugi::xml_node f) { styles_.fonts.push_back(FromUtf8(Child(f, "name").attribute("val").value())); });
+      Children(Child(sroot, "cellXfs"), "xf", [&](pugi::xml_node x) {
+        styles_.cellFormats.push_back({IntAttr(x, "numFmtId", 0), IntAttr(x, "fontId", 0)});
+      });
+    }
+    Children(Child(root, "sheets"), "sheet", [&](pugi::xml_node s) {
+      std::string id;
+      for (pugi::xml_attribute a : s.attributes()) {
+        if (LocalAttr(a) == "id" && std::string_view(a.name()) != "sheetId") id = a.value();
+      }
+      std::string part;
+      for (const auto& r : rels) {
+        if (r.id == id && !r.external) part = r.target;
+      }
+      if (part.empty() || !pkg.Part(part)) throw FileFormatError(file_, "is damaged (a sheet's part is missing)");
+      auto sheet = std::make_unique<Worksheet>(b_, FromUtf8(s.attribute("name").value()));
+      sheet->Source(static_cast<int32_t>(fd_.sheets.size()));
+      ReadSheet(*sheet, part);
+      sheets_.push_back(std::move(sheet));
+    });
+    if (sheets_.empty()) throw FileFormatError(file_, "is damaged (the workbook has no sheets)");
+    active_ = IntAttr(Child(Child(root, "bookViews"), "workbookView"), "activeTab", 0) + 1;
+  }
+
+  WorkbookStyles TakeStyles() { return std::move(styles_); }
+  std::vector<std::unique_ptr<Worksheet>> TakeSheets() { return std::move(sheets_); }
+  int32_t Active() const { return active_; }
+
+ private:
+  void ReadSheet(Worksheet& ws, const std::string& part) {
+    auto sp = std::make_unique<XlsxFile::SheetPart>();
+    sp->part = part;
+    Load(sp->xml, fd_.package, part, file_);
+    pugi::xml_node root = sp->xml.document_element();
+    const std::string_view rn = root.name();
+    sp->prefix = rn.find(':') == std::string_view::npos ? "" : std::string(rn.substr(0, rn.find(':') + 1));
+    Children(Child(root, "cols"), "col", [&](pugi::xml_node c) {
+      const int32_t lo = IntAttr(c, "min", 0), hi = std::min(IntAttr(c, "max", 0), kMaxColumns);
+      const double w = c.attribute("width").as_double(8.43);
+      if (lo >= 1 && hi >= lo && hi - lo < 256) {
+        for (int32_t i = lo; i <= hi; ++i) ws.ColumnWidth(i, w);
+      }
+    });
+    int32_t row = 0;
+    Children(Child(root, "sheetData"), "row", [&](pugi::xml_node r) {
+      row = r.attribute("r") ? IntAttr(r, "r", 0) : row + 1;
+      if (row < 1 || row > kMaxRows) throw FileFormatError(file_, "is damaged (a row number out of range in " + part + ")");
+      sp->rows[row] = r;
+      int32_t col = 0;
+      Children(r, "c", [&](pugi::xml_node c) {
+        int32_t cr = row, cc = col + 1;
+        if (pugi::xml_attribute ref = c.attribute("r")) {
+          if (!ParseRef(ref.value(), cr, cc)) {
+            std::string why = "is damaged (cell reference ";
+            why.append(ref.value()).append(")");
+            throw FileFormatError(file_, why);
+          }
+        }
+        if (cc > kMaxColumns) throw FileFormatError(file_, "is damaged (a column out of range in " + part + ")");
+        col = cc;
+        Cell cell;
+        cell.style = IntAttr(c, "s", 0);
+        if (static_cast<size_t>(cell.style) >= styles_.cellFormats.size()) cell.style = 0;
+        if (pugi::xml_node f = Child(c, "f")) {
+          cell.formula = FromUtf8(f.text().get());
+          cell.sharedFormula = std::string_view(f.attribute("t").value()) == "shared";
+          if (cell.formula.empty() && !cell.sharedFormula) cell.formula.assign(1, u' ');
+        }
+        const std::string t = c.attribute("t").value();
+        const pugi::xml_node v = Child(c, "v");
+        const std::string vs = v.text().get();
+        Value& val = cell.value;
+        if (t == "s") {
+          char* end = nullptr;
+          const long i = std::strtol(vs.c_str(), &end, 10);
+          if (vs.empty() || *end || i < 0 || static_cast<size_t>(i) >= strings_.size()) {
+            throw FileFormatError(file_, "is damaged (a shared string index out of range)");
+          }
+          val.type = CellType::Text;
+          val.text = strings_[static_cast<size_t>(i)];
+        } else if (t == "str" || t == "d") {
+          val.type = vs.empty() ? CellType::Empty : CellType::Text;
+          val.text = FromUtf8(vs);
+        } else if (t == "inlineStr") {
+          val.type = CellType::Text;
+          val.text = StringItem(Child(c, "is"));
+        } else if (t == "b") {
+          val.type = CellType::Boolean;
+          val.number = vs == "1" || vs == "true" ? 1 : 0;
+        } else if (t == "e") {
+          val.type = CellType::Error;
+          val.text = FromUtf8(vs);
+        } else if (!vs.empty()) {
+          char* end = nullptr;
+          const double d = std::strtod(vs.c_str(), &end);
+          if (*end || !std::isfinite(d)) throw FileFormatError(file_, "is damaged (a number cell holds " + vs.substr(0, 40) + ")");
+          val.type = CellType::Number;
+          val.number = d;
+        }
+        cell.node = static_cast<int32_t>(sp->cells.size());
+        sp->cells.push_back(c);
+        ws.At(cr, cc) = std::move(cell);
+      });
+    });
+    fd_.sheets.push_back(std::move(sp));
+  }
+
+  Workbook& b_;
+  XlsxFile& fd_;
+  const std::filesystem::path& file_;
+  std::vector<std::u16string> strings_;
+  WorkbookStyles styles_;
+  std::vector<std::unique_ptr<Worksheet>> sheets_;
+  int32_t active_ = 1;
+};
+
+}  // namespace
+
+std::unique_ptr<Workbook> ReadXlsx(Package package, const std::filesystem::path& file) {
+  auto b = std::make_unique<Workbook>();
+  auto fd = std::make_unique<XlsxFile>();
+  fd->package = std::move(package);
+  XlsxReader reader(*b, *fd, file);
+  reader.Read();
+  b->Load(reader.TakeStyles(), reader.TakeSheets(), reader.Active(), std::move(fd), file);
+  return b;
+}
+
+}  // namespace zk::office::excel
