@@ -16,12 +16,6 @@ constexpr int32_t kKeySemicolon = 39;
 
 }  // namespace
 
-bool AgafariLayout::RefreshCaps() {
-  EngineState& st = ctx_.State();
-  st.LockStates[0] = ctx_.Out().CapsLockIsOn();
-  return st.LockStates[0];
-}
-
 void AgafariLayout::ProcessKey(int32_t& code, int32_t& prevkey) {
   const std::span<const Consonant> consonants = tables::kAgafariConsonants;
   KeyOutput& out = ctx_.Out();
@@ -29,7 +23,7 @@ void AgafariLayout::ProcessKey(int32_t& code, int32_t& prevkey) {
   if (const Consonant* c = FindCode(consonants, code)) {
     bool caps = false;
     if (c->capsBase != kByRule) {
-      caps = (code == kKeyA && os_.IsWin9x()) ? ctx_.State().LockStates[0] : RefreshCaps();
+      caps = (code == kKeyA && os_.IsWin9x()) ? out.CapsLockLastRead() : out.RefreshCapsLock();
     }
     if (code == kKeySemicolon) out.ReleaseModifier(platform::vk::Shift);
     const VowelRule* dead = FindCode(std::span<const VowelRule>(tables::kAgafariDeadKeys), prevkey);
@@ -42,7 +36,7 @@ void AgafariLayout::ProcessKey(int32_t& code, int32_t& prevkey) {
       bool caps = false;
       if (c->capsBase != kByRule) {
         out.ReleaseModifier(platform::vk::Shift);
-        caps = RefreshCaps();
+        caps = out.RefreshCapsLock();
       }
       out.Send(u"^");
       out.SendCharW(SixthOrder(*c, caps));

@@ -17,7 +17,6 @@ class AgafariLayout : public Layout {
   void ProcessKey(int32_t& typingCode, int32_t& prevkey) override;
 
  private:
-  bool RefreshCaps();
   LayoutContext& ctx_;
   const IOsFacts& os_;
 };

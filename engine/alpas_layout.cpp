@@ -29,7 +29,7 @@ void AlpasLayout::FlushSixth(int32_t& prevkey, int32_t& code) {
 
 void AlpasLayout::ProcessKey(int32_t& code, int32_t& prevkey) {
   if (const VowelRule* vowel = FindCode(std::span<const VowelRule>(tables::kAlpasVowels), code)) {
-    if (code == tables::kAlpasClearsPendingLabial) ctx_.State().PendingLabialKey = 0;
+    if (code == tables::kAlpasClearsPendingLabial) ctx_.ForgetPendingLabial();
     const Consonant* c = Pending(prevkey);
     if (!c) return;
     if (SixthOnVowel(c->code) && vowel->kind != Vowel::Labial) {

@@ -37,11 +37,6 @@ KeyModifiers KeyModifiers::FromShiftState(int16_t s) {
   return m;
 }
 
-bool KeyCoder::RefreshCaps() {
-  state_.LockStates[0] = capsLockIsOn_();
-  return state_.LockStates[0];
-}
-
 int32_t KeyCoder::Code(int32_t keyCode, int32_t scancode, KeyModifiers mods, int32_t prevkey,
                        int32_t kbLayout) {
   for (const auto& f : tables::kFixedCodes) {
@@ -60,15 +55,15 @@ int32_t KeyCoder::Code(int32_t keyCode, int32_t scancode, KeyModifiers mods, int
 namespace {
 
 int32_t ApplyRules(std::span<const CodeRule> rules, int32_t s, int32_t prevkey, int32_t kbType,
-                   int32_t kbLayout, bool caps, EngineState& state) {
+                   int32_t kbLayout, bool caps, int32_t& pendingLabialKey) {
   for (const auto& r : rules) {
     if (s < r.lo || s > r.hi) continue;
     int32_t code;
     if (Holds(r.cond, kbType, kbLayout, caps)) {
       if (r.cond == Cond::PowerGeezLabial) {
         // Caps Lock W after a consonant: the labialisation key, remembering the consonant.
-        if (IsVowelCode(prevkey) || prevkey == state.PendingLabialKey) return r.otherwise;
-        state.PendingLabialKey = prevkey;
+        if (IsVowelCode(prevkey) || prevkey == pendingLabialKey) return r.otherwise;
+        pendingLabialKey = prevkey;
         return r.orElse;
       }
       code = (r.whenPrev != tables::kNoPrev && prevkey == r.whenPrev) ? r.then : r.orElse;
@@ -92,21 +87,21 @@ int32_t KeyCoder::GetCurrentKey(int32_t prevkey, bool shiftDown, bool ctrlDown, 
                                   : std::span<const CodeRule>(tables::kPlainRules);
     for (const auto& r : rules) {
       if (s >= r.lo && s <= r.hi) {
-        if (r.cond == Cond::PowerGeezCaps || r.cond == Cond::PowerGeezLabial) caps = RefreshCaps();
+        if (r.cond == Cond::PowerGeezCaps || r.cond == Cond::PowerGeezLabial) caps = refreshCapsLock_();
         break;
       }
     }
   }
-  if (shiftDown) return ApplyRules(tables::kShiftRules, s, prevkey, k, 0, caps, state_);
-  return ApplyRules(tables::kPlainRules, s, prevkey, k, 0, caps, state_);
+  if (shiftDown) return ApplyRules(tables::kShiftRules, s, prevkey, k, 0, caps, pendingLabialKey_);
+  return ApplyRules(tables::kPlainRules, s, prevkey, k, 0, caps, pendingLabialKey_);
 }
 
 int32_t KeyCoder::GetCurrentKeyAlpas(int32_t prevkey, bool shiftDown, bool ctrlDown, int32_t s,
                                      int32_t kbLayout) {
   if (!shiftDown && ctrlDown) return s + CtrlKeyOffset;
   const int32_t k = state_.CurrentKBType;
-  if (shiftDown) return ApplyRules(tables::kAlpasShiftRules, s, prevkey, k, kbLayout, false, state_);
-  return ApplyRules(tables::kAlpasPlainRules, s, prevkey, k, kbLayout, false, state_);
+  if (shiftDown) return ApplyRules(tables::kAlpasShiftRules, s, prevkey, k, kbLayout, false, pendingLabialKey_);
+  return ApplyRules(tables::kAlpasPlainRules, s, prevkey, k, kbLayout, false, pendingLabialKey_);
 }
 
 }  // namespace zk::engine

@@ -21,9 +21,10 @@ struct KeyModifiers {
 
 class KeyCoder {
  public:
-  // `capsLockIsOn` reads the keyboard (Power Geez refreshes LockStates element 0 with it).
-  KeyCoder(EngineState& state, std::function<bool()> capsLockIsOn)
-      : state_(state), capsLockIsOn_(std::move(capsLockIsOn)) {}
+  // `refreshCapsLock` reads Caps Lock for the keys Power Geez codes by it (and keeps what it
+  // read: KeyOutput::RefreshCapsLock).
+  KeyCoder(EngineState& state, std::function<bool()> refreshCapsLock)
+      : state_(state), refreshCapsLock_(std::move(refreshCapsLock)) {}
 
   // The whole coding step of the dispatcher: the fixed combinations first, then
   // GetCurrentKeyAlpas (Alpas) or GetCurrentKey.  `kbLayout` is zkKBLayoutNT.
@@ -34,10 +35,14 @@ class KeyCoder {
   int32_t GetCurrentKeyAlpas(int32_t prevkey, bool shiftDown, bool ctrlDown, int32_t scancode,
                              int32_t kbLayout);
 
+  // The consonant before a Power Geez Caps Lock W, the labialisation key (0: none).
+  int32_t PendingLabialKey() const { return pendingLabialKey_; }
+  void PendingLabialKey(int32_t code) { pendingLabialKey_ = code; }
+
  private:
-  bool RefreshCaps();
   EngineState& state_;
-  std::function<bool()> capsLockIsOn_;
+  std::function<bool()> refreshCapsLock_;
+  int32_t pendingLabialKey_ = 0;
 };
 
 }  // namespace zk::engine

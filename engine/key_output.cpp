@@ -44,22 +44,22 @@ bool KeyOutput::SetClipboardUnicode(intptr_t hwnd, const std::u16string& text) {
 
 void KeyOutput::PasteViaClipboard(const std::u16string& text, bool ctrlTapFirst) {
   if (ctrlTapFirst) Send(u"^");
-  state_.SavedClipboardText = clipboard_.GetText();
+  savedClipboardText_ = clipboard_.GetText();
   auto saved = clipboard_.Save();
   const std::u16string trimmed(TrimSpaces(text));
-  if (!SetClipboardUnicode(state_.ToolbarHwnd, trimmed)) {
+  if (!SetClipboardUnicode(clipboardOwner_, trimmed)) {
     // Pasting now would paste whatever the clipboard holds: type the text instead.
     for (char16_t ch : trimmed) keyboard_.SendUnicode(ch);
     clipboard_.Restore(saved);
     return;
   }
   // Empty 8-bit text, without emptying the clipboard, so that the Unicode text is pasted.
-  if (clipboard_.Open(state_.ToolbarHwnd)) {
+  if (clipboard_.Open(clipboardOwner_)) {
     clipboard_.SetData(platform::CF_TEXT, std::string(1, '\0'));
     clipboard_.Close();
   }
   Send(u"^(v)");
-  if (state_.SavedClipboardText.size() > 2) {
+  if (savedClipboardText_.size() > 2) {
     Send(u" ");
     Send(u"+({LEFT})");
     Send(u"^(x)");

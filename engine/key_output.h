@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "engine/state.h"
 #include "platform/clipboard.h"
 #include "platform/keyboard.h"
 
@@ -15,8 +14,8 @@ namespace zk::engine {
 
 class KeyOutput {
  public:
-  KeyOutput(EngineState& state, platform::IKeyboard& keyboard, platform::IClipboard& clipboard)
-      : state_(state), keyboard_(keyboard), clipboard_(clipboard) {}
+  KeyOutput(platform::IKeyboard& keyboard, platform::IClipboard& clipboard)
+      : keyboard_(keyboard), clipboard_(clipboard) {}
 
   // Types a key script.
   void Send(std::u16string_view script) { keyboard_.SendKeys(script); }
@@ -28,6 +27,14 @@ class KeyOutput {
   void ReleaseModifier(uint16_t vk);
   // True when the keyboard state of Caps Lock is non-zero.
   bool CapsLockIsOn() const;
+  // Reads Caps Lock as CapsLockIsOn does and keeps what it read (LockStates element 0).
+  bool RefreshCapsLock() { return capsLock_ = CapsLockIsOn(); }
+  // Caps Lock as last read by RefreshCapsLock.
+  bool CapsLockLastRead() const { return capsLock_; }
+
+  // The window that opens the clipboard for the pastes (the toolbar's, once activated).
+  intptr_t ClipboardOwner() const { return clipboardOwner_; }
+  void ClipboardOwner(intptr_t hwnd) { clipboardOwner_ = hwnd; }
 
   // Releases Ctrl, then pastes the character without a Ctrl tap first.
   void PasteUnicodeChar(char16_t ch);
@@ -39,13 +46,17 @@ class KeyOutput {
   void SendEthiopicTens(int32_t prevkey);
   // basClipboard.SetClipboardUnicode: true when the clipboard accepted the text.
   bool SetClipboardUnicode(intptr_t hwnd, const std::u16string& text);
+  // The clipboard's text as the last paste found it.
+  const std::u16string& SavedClipboardText() const { return savedClipboardText_; }
 
   platform::IKeyboard& Keyboard() { return keyboard_; }
 
  private:
-  EngineState& state_;
   platform::IKeyboard& keyboard_;
   platform::IClipboard& clipboard_;
+  intptr_t clipboardOwner_ = 0;
+  bool capsLock_ = false;
+  std::u16string savedClipboardText_;
 };
 
 }  // namespace zk::engine

@@ -19,6 +19,9 @@ class LayoutContext {
   virtual KeyOutput& Out() = 0;
   // The dispatcher's nested literal entry: types a Latin punctuation character past the hook.
   virtual void Literal(int32_t code) = 0;
+  // Drops the Power Geez labialisation that the key coding holds pending (a context without
+  // the key coding holds none).
+  virtual void ForgetPendingLabial() {}
 
   // Runs a list of actions (up to the first Act::None); `prevkey` serves Act::Tens.
   void Run(std::span<const Action> actions, int32_t prevkey);

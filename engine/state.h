@@ -1,10 +1,9 @@
-// The engine's globals, shared by the keystroke engines and the shell.  One object per
-// running program, passed by reference.
+// The engine's globals that the shell and the forms read as well, shared by the keystroke
+// engines and the shell.  One object per running program, passed by reference.  What only the
+// engine reads and writes stays in its own objects (KeyOutput, KeyCoder).
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <string>
 
 namespace zk::engine {
 
@@ -39,10 +38,6 @@ struct EngineState {
   EncodingModeId EncodingMode = EncodingUnicode;
   LegacyLayoutId KBLayout = LegacyPhonetic;  // the legacy toolbar's choice
   LayoutId SavedKBType = LayoutAgafari;  // the layout to return to from the Typewriter
-  std::array<bool, 1> LockStates{};  // element 0: Caps Lock as last read
-  intptr_t ToolbarHwnd = 0;
-  int32_t PendingLabialKey = 0;  // the consonant before a Power Geez Caps Lock W
-  std::u16string SavedClipboardText;
 
   // Layout 5, the phonetic layout with the backquote prefix, is current.
   bool TildeMode() const { return CurrentKBType == LayoutUnicodePhonetic; }

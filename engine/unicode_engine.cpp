@@ -34,8 +34,8 @@ constexpr int32_t kCloseBracketLiteral = 44470;
 
 UnicodeEngine::UnicodeEngine(EngineState& state, platform::Desktop& desktop, const IOsFacts& os)
     : state_(state),
-      output_(state, desktop.keyboard, desktop.clipboard),
-      coder_(state, [this] { return output_.CapsLockIsOn(); }),
+      output_(desktop.keyboard, desktop.clipboard),
+      coder_(state, [this] { return output_.RefreshCapsLock(); }),
       hook_(desktop.keyboard, tables::kStartingKeys),
       timer2_(desktop.loop, 10, false),
       modes_(state, *this) {
@@ -165,8 +165,8 @@ void UnicodeEngine::Activate(intptr_t toolbarHwnd) {
   hook_.HookState(2);
   hook_.TrapKey(223);
   hook_.TrapKey(192);
-  state_.ToolbarHwnd = toolbarHwnd;
-  state_.LockStates[0] = CapsLockIsOn();
+  output_.ClipboardOwner(toolbarHwnd);
+  output_.RefreshCapsLock();
   if (state_.CurrentKBType == LayoutPhonetic || state_.CurrentKBType == LayoutUnicodePhonetic) {
     hook_.ReleaseKey(platform::vk::NumLock);
   }
@@ -183,7 +183,7 @@ void UnicodeEngine::ForgetPreviousKey() {
 
 void UnicodeEngine::SelectLayout(LayoutId layoutId) {
   ForgetPreviousKey();
-  state_.PendingLabialKey = 0;
+  ForgetPendingLabial();
   state_.CurrentKBType = layoutId;
   ApplyLayoutHookKeys(layoutId);
 }

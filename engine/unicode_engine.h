@@ -66,11 +66,13 @@ class UnicodeEngine : private LayoutContext, private IUnicodeLayouts {
 
   int32_t Prevkey() const { return prevkey_; }
   KeyOutput& Output() { return output_; }
+  KeyCoder& Coder() { return coder_; }
   EngineState& State() override { return state_; }
 
  private:
   KeyOutput& Out() override { return output_; }
   void Literal(int32_t code) override;
+  void ForgetPendingLabial() override { coder_.PendingLabialKey(0); }
   void SendLiteralKey(int32_t hookKey, std::u16string_view script);
   void ReleaseForLiteral(int32_t hookKey);
   Layout* CurrentLayout();

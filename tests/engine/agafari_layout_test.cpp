@@ -133,7 +133,7 @@ class Win9x final : public IOsFacts {
 
 class DirectContext final : public LayoutContext {
  public:
-  explicit DirectContext(platform::Desktop& d) : out_(state_, d.keyboard, d.clipboard) {}
+  explicit DirectContext(platform::Desktop& d) : out_(d.keyboard, d.clipboard) {}
   EngineState& State() override { return state_; }
   KeyOutput& Out() override { return out_; }
   void Literal(int32_t) override {}

@@ -102,7 +102,7 @@ TEST(AlpasLayout, APendingConsonantIsTypedBeforeAKeyThatPasses) {
 // A labialisation left pending by Power Geez does not hold back Alpas consonants.
 TEST(AlpasLayout, APendingPowerGeezLabialisationLosesNoConsonant) {
   Typist t(LayoutAlpas);
-  t.state.PendingLabialKey = 31;
+  t.Engine().Coder().PendingLabialKey(31);
   EXPECT_EQ(t.Type(u"sbm ^1"), u"ስብም ፩");
 }
 

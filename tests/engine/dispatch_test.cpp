@@ -54,9 +54,9 @@ TEST(Hotkeys, UnknownLayoutSwallowsEveryKey) {
 TEST(PowerGeezLabial, PendingLabialKeyDoesNotOutliveItsLayout) {
   Typist t(LayoutPowerGeez, TypingGeez, /*caps=*/true);
   t.Type(u"sw");
-  EXPECT_EQ(t.state.PendingLabialKey, 9031);  // S with Caps Lock codes as 9031
+  EXPECT_EQ(t.Engine().Coder().PendingLabialKey(), 9031);  // S with Caps Lock codes as 9031
   t.Engine().SelectLayout(LayoutAlpas);
-  EXPECT_EQ(t.state.PendingLabialKey, 0);
+  EXPECT_EQ(t.Engine().Coder().PendingLabialKey(), 0);
 }
 
 TEST(LiteralKeys, TypedPastTheHookWhichIsReArmedAfter10ms) {
@@ -107,7 +107,7 @@ TEST(Numerals, ClipboardIsRestoredAfterThePaste) {
     t.desktop.clipboard.SetText(before);
     EXPECT_EQ(t.Type(u"^3^0"), u"፴");
     EXPECT_EQ(t.desktop.clipboard.GetText(), before);
-    EXPECT_EQ(t.state.SavedClipboardText, before);
+    EXPECT_EQ(t.Engine().Output().SavedClipboardText(), before);
   }
 }
 

@@ -20,9 +20,13 @@ struct CodeCase {
   int32_t kbLayout = 0;
 };
 
-int32_t CodeOf(const CodeCase& c, EngineState& st) {
+// The typing code of a case; `capsRead` receives the Caps Lock state the coder read, if any.
+int32_t CodeOf(const CodeCase& c, EngineState& st, bool* capsRead = nullptr) {
   st.CurrentKBType = static_cast<LayoutId>(c.layout);
-  KeyCoder coder(st, [&] { return c.caps; });
+  KeyCoder coder(st, [&] {
+    if (capsRead) *capsRead = c.caps;
+    return c.caps;
+  });
   return coder.Code(c.keyCode, c.scan, KeyModifiers::FromShiftState(c.shiftstate), c.prevkey, c.kbLayout);
 }
 
@@ -72,9 +76,10 @@ TEST(KeyCoding, PowerGeezCapsLock) {
   };
   for (const auto& c : cases) {
     EngineState st;
-    EXPECT_EQ(CodeOf(c, st), c.expected) << c.keyCode << " " << c.shiftstate << " " << c.prevkey;
+    bool capsRead = false;
+    EXPECT_EQ(CodeOf(c, st, &capsRead), c.expected) << c.keyCode << " " << c.shiftstate << " " << c.prevkey;
     if (c.layout == 2) {
-      EXPECT_EQ(st.LockStates[0], c.caps);
+      EXPECT_EQ(capsRead, c.caps);
     }
   }
   // Caps Lock W: after a consonant it is the labialisation key, remembering the consonant.
@@ -82,7 +87,7 @@ TEST(KeyCoding, PowerGeezCapsLock) {
   st.CurrentKBType = LayoutPowerGeez;
   KeyCoder coder(st, [] { return true; });
   EXPECT_EQ(coder.Code('W', 17, {}, 31, 0), 1470);
-  EXPECT_EQ(st.PendingLabialKey, 31);
+  EXPECT_EQ(coder.PendingLabialKey(), 31);
   EXPECT_EQ(coder.Code('W', 17, {}, 31, 0), 17);  // the same consonant again
   EXPECT_EQ(coder.Code('W', 17, {}, 30, 0), 17);  // after a vowel
 }

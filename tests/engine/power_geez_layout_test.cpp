@@ -135,7 +135,7 @@ class DirectLayout : private LayoutContext {
 
   platform::Desktop desktop;
   EngineState state_;
-  KeyOutput out_{state_, desktop.keyboard, desktop.clipboard};
+  KeyOutput out_{desktop.keyboard, desktop.clipboard};
   PowerGeezLayout layout{*this};
 };
 
