@@ -227,7 +227,9 @@ void KeyboardBus::Route(const Event& e) {
   if (e.kind == Event::Kind::Char) {
     window.Char(e.ch);
   } else {
-    window.KeyDown(e.vk, CurrentModifiers(), IsToggled(vk::Capital));
+    // The key keeps the modifiers that were down when it was pressed, even when what the
+    // owners typed in answer released one of them meanwhile.
+    window.KeyDown(e.vk, mods, IsToggled(vk::Capital));
   }
 }
 

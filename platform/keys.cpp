@@ -74,8 +74,16 @@ std::optional<char16_t> CharForKey(uint16_t k, bool shift, bool capsLock) {
     if (o.vk == k) return shift ? o.shifted : o.plain;
   }
   if (k == vk::Space) return u' ';
-  if (k == vk::Add) return u'+';
-  return std::nullopt;
+  // The keypad: its digits (Num Lock on, as synthesised keys always are) and operators.
+  if (k >= vk::Numpad0 && k <= vk::Numpad0 + 9) return static_cast<char16_t>(u'0' + (k - vk::Numpad0));
+  switch (k) {
+    case vk::Multiply: return u'*';
+    case vk::Add: return u'+';
+    case vk::Subtract: return u'-';
+    case vk::Decimal: return u'.';
+    case vk::Divide: return u'/';
+    default: return std::nullopt;
+  }
 }
 
 uint16_t ScanCodeOf(uint16_t k) {

@@ -11,7 +11,8 @@ namespace vk {
 inline constexpr uint16_t Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Menu = 18,
                           Capital = 20, Escape = 27, Space = 32, PageUp = 33, PageDown = 34,
                           End = 35, Home = 36, Left = 37, Up = 38, Right = 39, Down = 40,
-                          Insert = 45, Delete = 46, Add = 107, F1 = 112, F9 = 120, NumLock = 144,
+                          Insert = 45, Delete = 46, Numpad0 = 96, Multiply = 106,
+                          Add = 107, Subtract = 109, Decimal = 110, Divide = 111, F1 = 112, F9 = 120, NumLock = 144,
                           Scroll = 145, LShift = 160, RShift = 161, LControl = 162,
                           RControl = 163, LMenu = 164, RMenu = 165, Packet = 231;
 }  // namespace vk
