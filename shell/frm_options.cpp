@@ -86,14 +86,17 @@ frmOptions::frmOptions(const OptionsServices& services)
 }
 
 void frmOptions::FillLayoutList(bool unicodeList) {
+  // The Unicode engine running offers its whole list whatever is chosen.
+  const bool all = unicodeList || services_.state.EncodingMode == engine::EncodingUnicode;
   cboKBD.Clear();
   for (const auto& e : kLayouts) {
-    if (unicodeList || !e.unicodeOnly) cboKBD.AddItem(e.text, e.id);
+    if (all || !e.unicodeOnly) cboKBD.AddItem(e.text, e.id);
   }
 }
 
 void frmOptions::Form_Load() {
   loading_ = true;
+  SkipOnError([&] { FillLayoutList(false); });
   SkipOnError([&] { LoadSettings(); });
   SkipOnError([&] { LoadStartup(); });
   loading_ = false;
@@ -108,23 +111,16 @@ void frmOptions::LoadSettings() {
   }
   bool exists = false;
   SkipOnError([&] { exists = s->KeyExists(); });
-  if (!exists) {
-    // Nothing chosen: the list of the running engine.
-    FillLayoutList(services_.state.EncodingMode == engine::EncodingUnicode);
-    return;
-  }
+  if (!exists) return;  // nothing chosen
   using toolbar::AsLong;
   using toolbar::Read;
   const auto mode = AsLong(Read(*s, u"TypingMode", int32_t{engine::TypingLatin}));
   OpMode(!mode || *mode == 0 ? 0 : 1).Value(true);
-  // The stored layout is the layout of the engine the stored encoding chooses; the list is
-  // that engine's list.
-  const bool legacy = toolbar::StoredEncodingIsLegacy(*s, win9x);
-  if (!win9x) (legacy ? opNonUnicode : opUnicode).Value(true);
-  FillLayoutList(!legacy);
-  if (legacy) {
+  // "KBType" is the layout of the engine running now, whose list the form shows; the stored
+  // encoding only chooses the option (the engine for the next start).
+  if (services_.state.EncodingMode != engine::EncodingUnicode) {
     const auto stored = AsLong(Read(*s, u"KBType", int32_t{0}));
-    cboKBD.ListIndex(stored && *stored == 1 ? kTypewriterEntry : kPhoneticEntry);
+    cboKBD.ListIndex(!stored || *stored == 1 ? kTypewriterEntry : kPhoneticEntry);
   } else {
     // A stored layout that is no number (or -1) shows as Zanvik phonetic; nothing is written.
     auto stored = AsLong(Read(*s, u"KBType", int32_t{engine::LayoutPhonetic}));
@@ -135,6 +131,7 @@ void frmOptions::LoadSettings() {
   }
   const auto toolbarOne = toolbar::IsOne(Read(*s, u"Toolbar", int32_t{1}));
   chkToolbar.Value(toolbarOne.value_or(true) ? vbUnchecked : vbChecked);
+  if (!win9x) (toolbar::StoredEncodingIsLegacy(*s, false) ? opNonUnicode : opUnicode).Value(true);
 }
 
 void frmOptions::LoadStartup() {

@@ -507,6 +507,46 @@ TEST_F(LegacyToolbarTest, TheLayoutListFollowsTheChosenEncoding) {
                       "Typewriter;Zanvik (Phonetic); chosen Zanvik (Phonetic)"}));
 }
 
+// The list and "KBType" belong to the engine running, also when the stored "Encoding" names
+// the other one (a switch from a popup menu does not store it).
+TEST_F(LegacyToolbarTest, TheLayoutListIsTheRunningEnginesAfterAMenuSwitch) {
+  auto list = [](frmOptions& o) {
+    std::string out;
+    for (int32_t i = 0; i < o.cboKBD.ListCount(); ++i) out += ToUtf8(o.cboKBD.List(i)) + ";";
+    return out + " chosen " + ToUtf8(o.cboKBD.Text()) + (o.opUnicode.Value() ? " unicode" : "") +
+           (o.opNonUnicode.Value() ? " legacy" : "");
+  };
+  const std::string two = "Typewriter;Zanvik (Phonetic);";
+  const std::string six = two + "Agafari (Phonetic);Alpas (Phonetic);Power Geez (Phonetic);Zanvik Unicode (Phonetic);";
+  // Unicode running, legacy chosen by the menu: two entries, "KBType" 1 read as the legacy
+  // engine reads it (its typewriter).
+  Set(u"KBType", "1");
+  Start();
+  Unicode().FindMenuItem(u"mnuNonUnicode")->Click();
+  ASSERT_EQ(program->state.EncodingMode, engine::EncodingNonUnicode);
+  EXPECT_EQ(Get(u"Encoding"), std::nullopt);
+  std::string seen;
+  Options([&](frmOptions& o) { seen = list(o); });
+  EXPECT_EQ(seen, two + " chosen Typewriter unicode");
+  // Legacy running, Unicode chosen by the menu: six entries, "KBType" 2 is Power Geez.
+  Reset();
+  StartLegacy("2");
+  Legacy().mnuUnicode.Click();
+  ASSERT_EQ(program->state.EncodingMode, engine::EncodingUnicode);
+  Options([&](frmOptions& o) {
+    seen = list(o);
+    // Choosing an encoding keeps the running engine's whole list.
+    o.opUnicode.UserClick();
+    seen += " | " + list(o);
+  });
+  EXPECT_EQ(seen, six + " chosen Power Geez (Phonetic) legacy | " + six + " chosen Zanvik (Phonetic) unicode");
+  // With the legacy engine running, a "KBType" that is no number shows the typewriter.
+  Reset();
+  StartLegacy("x");
+  Options([&](frmOptions& o) { seen = list(o); });
+  EXPECT_EQ(seen, two + " chosen Typewriter legacy");
+}
+
 TEST_F(LegacyToolbarTest, OkWithUnicodeSwitchesFromTheLegacyEngineWithTheNewSettings) {
   frmZK& z = StartLegacy("1", "0");
   Tray(u"keyEditor");
