@@ -17,7 +17,7 @@ constexpr int32_t kKeySemicolon = 39;
 }  // namespace
 
 void AgafariLayout::ProcessKey(int32_t& code, int32_t& prevkey) {
-  const std::span<const Consonant> consonants = tables::kAgafariConsonants;
+  const std::span<const Consonant> consonants = kAgafariConsonants;
   KeyOutput& out = ctx_.Out();
 
   if (const Consonant* c = FindCode(consonants, code)) {
@@ -26,7 +26,7 @@ void AgafariLayout::ProcessKey(int32_t& code, int32_t& prevkey) {
       caps = (code == kKeyA && os_.IsWin9x()) ? out.CapsLockLastRead() : out.RefreshCapsLock();
     }
     if (code == kKeySemicolon) out.ReleaseModifier(platform::vk::Shift);
-    const VowelRule* dead = FindCode(std::span<const VowelRule>(tables::kAgafariDeadKeys), prevkey);
+    const VowelRule* dead = FindCode(std::span<const VowelRule>(kAgafariDeadKeys), prevkey);
     if (!dead) return;
     if (const auto syllable = Syllable(*c, *dead, caps)) out.SendCharW(*syllable);
     return;
@@ -43,7 +43,7 @@ void AgafariLayout::ProcessKey(int32_t& code, int32_t& prevkey) {
       return;
     }
   }
-  RunKeyActions(ctx_, tables::kAgafariKeys, code, prevkey);
+  RunKeyActions(ctx_, kAgafariKeys, code, prevkey);
 }
 
 }  // namespace zk::engine

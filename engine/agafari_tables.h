@@ -5,10 +5,10 @@
 
 #include "engine/engine_tables.h"
 
-namespace zk::engine::tables {
+namespace zk::engine {
 
 inline constexpr TableView<&EngineTables::agafariConsonants> kAgafariConsonants{};
 inline constexpr TableView<&EngineTables::agafariDeadKeys> kAgafariDeadKeys{};
 inline constexpr TableView<&EngineTables::agafariKeys> kAgafariKeys{};
 
-}  // namespace zk::engine::tables
+}  // namespace zk::engine

@@ -10,11 +10,11 @@ namespace zk::engine {
 namespace {
 
 const Consonant* Pending(int32_t prevkey) {
-  return FindCode(std::span<const Consonant>(tables::kAlpasConsonants), prevkey);
+  return FindCode(std::span<const Consonant>(kAlpasConsonants), prevkey);
 }
 
 bool SixthOnVowel(int32_t code) {
-  return std::ranges::find(tables::kAlpasSixthOnVowel, code) != std::end(tables::kAlpasSixthOnVowel);
+  return std::ranges::find(kAlpasSixthOnVowel, code) != std::end(kAlpasSixthOnVowel);
 }
 
 }  // namespace
@@ -28,8 +28,8 @@ void AlpasLayout::FlushSixth(int32_t& prevkey, int32_t& code) {
 }
 
 void AlpasLayout::ProcessKey(int32_t& code, int32_t& prevkey) {
-  if (const VowelRule* vowel = FindCode(std::span<const VowelRule>(tables::kAlpasVowels), code)) {
-    if (code == tables::kAlpasClearsPendingLabial) ctx_.ForgetPendingLabial();
+  if (const VowelRule* vowel = FindCode(std::span<const VowelRule>(kAlpasVowels), code)) {
+    if (code == kAlpasClearsPendingLabial) ctx_.ForgetPendingLabial();
     const Consonant* c = Pending(prevkey);
     if (!c) return;
     if (SixthOnVowel(c->code) && vowel->kind != Vowel::Labial) {
@@ -42,7 +42,7 @@ void AlpasLayout::ProcessKey(int32_t& code, int32_t& prevkey) {
   }
   // Any other key: the pending consonant first, whatever a Power Geez labialisation left.
   FlushSixth(prevkey, code);
-  RunKeyActions(ctx_, tables::kAlpasKeys, code, prevkey);
+  RunKeyActions(ctx_, kAlpasKeys, code, prevkey);
 }
 
 void AlpasLayout::Forget(int32_t& prevkey) {

@@ -5,7 +5,7 @@
 
 #include "engine/engine_tables.h"
 
-namespace zk::engine::tables {
+namespace zk::engine {
 
 inline constexpr TableView<&EngineTables::alpasConsonants> kAlpasConsonants{};
 inline constexpr TableView<&EngineTables::alpasSixthOnVowel> kAlpasSixthOnVowel{};
@@ -13,4 +13,4 @@ inline constexpr TableView<&EngineTables::alpasVowels> kAlpasVowels{};
 inline constexpr TableValue<&EngineTables::alpasClearsPendingLabial> kAlpasClearsPendingLabial{};
 inline constexpr TableView<&EngineTables::alpasKeys> kAlpasKeys{};
 
-}  // namespace zk::engine::tables
+}  // namespace zk::engine

@@ -20,8 +20,6 @@
 
 namespace zk::engine {
 
-using namespace tables;
-
 namespace {
 
 using Columns = std::initializer_list<std::string_view>;
@@ -718,13 +716,13 @@ class Loader {
 
 }  // namespace
 
-tables::EngineTables LoadEngineTables(std::span<const EmbeddedFile> files) { return Loader(files).Load(); }
+EngineTables LoadEngineTables(std::span<const EmbeddedFile> files) { return Loader(files).Load(); }
 
-constinit std::atomic<const tables::EngineTables*> detail::loadedTables{nullptr};
+constinit std::atomic<const EngineTables*> loadedEngineTables{nullptr};
 
-const tables::EngineTables& detail::LoadTables() {
-  static const tables::EngineTables loaded = LoadEngineTables(EmbeddedEngineFiles());
-  loadedTables.store(&loaded, std::memory_order_release);
+const EngineTables& LoadEmbeddedEngineTables() {
+  static const EngineTables loaded = LoadEngineTables(EmbeddedEngineFiles());
+  loadedEngineTables.store(&loaded, std::memory_order_release);
   return loaded;
 }
 

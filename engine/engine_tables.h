@@ -1,7 +1,7 @@
 // The engine's tables, loaded from the data files of data/engine that the build embeds
 // (cmake/embed_data.cmake).  They are parsed and checked once, on first use; a slip in a file
 // throws a zk::DataFileError naming the file and the line.  The layouts read them through the
-// views of the *_tables.h headers (tables::kAgafariConsonants ...), which behave as the
+// views of the *_tables.h headers (kAgafariConsonants ...), which behave as the
 // constant arrays they stand for.
 #pragma once
 
@@ -16,8 +16,6 @@
 #include "base/data_file.h"
 
 namespace zk::engine {
-
-namespace tables {
 
 struct EngineTables {
   // Hook keys.
@@ -62,26 +60,21 @@ struct EngineTables {
   std::vector<KeyActions> typewriterCombinations;
 };
 
-}  // namespace tables
-
 // The data files the build embedded (defined in the source it generates from data/engine).
 std::span<const EmbeddedFile> EmbeddedEngineFiles();
 
 // Parses and checks a set of data files (the embedded ones, or a changed copy of them).
-tables::EngineTables LoadEngineTables(std::span<const EmbeddedFile> files);
+EngineTables LoadEngineTables(std::span<const EmbeddedFile> files);
 
-namespace detail {
-extern constinit std::atomic<const tables::EngineTables*> loadedTables;
-const tables::EngineTables& LoadTables();
-}  // namespace detail
+// Tables() below: the set once loaded, and the load.
+extern constinit std::atomic<const EngineTables*> loadedEngineTables;
+const EngineTables& LoadEmbeddedEngineTables();
 
 // The embedded tables, loaded on first use (the keystroke path reads them through one load).
-inline const tables::EngineTables& Tables() {
-  if (const tables::EngineTables* t = detail::loadedTables.load(std::memory_order_acquire)) return *t;
-  return detail::LoadTables();
+inline const EngineTables& Tables() {
+  if (const EngineTables* t = loadedEngineTables.load(std::memory_order_acquire)) return *t;
+  return LoadEmbeddedEngineTables();
 }
-
-namespace tables {
 
 // One table of the loaded set, read as a constant array: range-for, std::size, a span.
 template <auto Member>
@@ -105,7 +98,5 @@ class TableValue {
  public:
   operator Value() const { return Tables().*Member; }
 };
-
-}  // namespace tables
 
 }  // namespace zk::engine

@@ -4,7 +4,7 @@
 
 #include "engine/engine_tables.h"
 
-namespace zk::engine::tables {
+namespace zk::engine {
 
 inline constexpr TableView<&EngineTables::startingKeys> kStartingKeys{};
 inline constexpr TableView<&EngineTables::literalKeys> kLiteralKeys{};
@@ -18,4 +18,4 @@ inline constexpr TableView<&EngineTables::keySetPhonetic> kKeySetPhonetic{};
 inline constexpr TableView<&EngineTables::keySetPhonetic4> kKeySetPhonetic4{};
 inline constexpr TableView<&EngineTables::keySetPhonetic5> kKeySetPhonetic5{};
 
-}  // namespace zk::engine::tables
+}  // namespace zk::engine

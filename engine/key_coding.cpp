@@ -10,9 +10,6 @@ namespace zk::engine {
 
 namespace {
 
-using tables::CodeRule;
-using tables::Cond;
-
 bool Holds(Cond cond, int32_t kbType, int32_t kbLayout, bool caps) {
   switch (cond) {
     case Cond::Always: return true;
@@ -39,11 +36,11 @@ KeyModifiers KeyModifiers::FromShiftState(int16_t s) {
 
 int32_t KeyCoder::Code(int32_t keyCode, int32_t scancode, KeyModifiers mods, int32_t prevkey,
                        int32_t kbLayout) {
-  for (const auto& f : tables::kFixedCodes) {
-    const bool mod = (f.mod == tables::Mod::ShiftCtrl && mods.shiftCtrl) ||
-                     (f.mod == tables::Mod::Ctrl && mods.ctrlAlone) ||
-                     (f.mod == tables::Mod::Alt && mods.alt);
-    const int32_t tested = f.on == tables::On::Scan ? scancode : keyCode;
+  for (const auto& f : kFixedCodes) {
+    const bool mod = (f.mod == Mod::ShiftCtrl && mods.shiftCtrl) ||
+                     (f.mod == Mod::Ctrl && mods.ctrlAlone) ||
+                     (f.mod == Mod::Alt && mods.alt);
+    const int32_t tested = f.on == On::Scan ? scancode : keyCode;
     if (mod && tested == f.value) return f.code;
   }
   if (state_.CurrentKBType == LayoutAlpas) {
@@ -66,7 +63,7 @@ int32_t ApplyRules(std::span<const CodeRule> rules, int32_t s, int32_t prevkey, 
         pendingLabialKey = prevkey;
         return r.orElse;
       }
-      code = (r.whenPrev != tables::kNoPrev && prevkey == r.whenPrev) ? r.then : r.orElse;
+      code = (r.whenPrev != kNoPrev && prevkey == r.whenPrev) ? r.then : r.orElse;
     } else {
       code = r.otherwise;
     }
@@ -83,8 +80,8 @@ int32_t KeyCoder::GetCurrentKey(int32_t prevkey, bool shiftDown, bool ctrlDown, 
   // Power Geez reads Caps Lock afresh for the keys it codes by it.
   bool caps = false;
   if (k == LayoutPowerGeez) {
-    const auto& rules = shiftDown ? std::span<const CodeRule>(tables::kShiftRules)
-                                  : std::span<const CodeRule>(tables::kPlainRules);
+    const auto& rules = shiftDown ? std::span<const CodeRule>(kShiftRules)
+                                  : std::span<const CodeRule>(kPlainRules);
     for (const auto& r : rules) {
       if (s >= r.lo && s <= r.hi) {
         if (r.cond == Cond::PowerGeezCaps || r.cond == Cond::PowerGeezLabial) caps = refreshCapsLock_();
@@ -92,16 +89,16 @@ int32_t KeyCoder::GetCurrentKey(int32_t prevkey, bool shiftDown, bool ctrlDown, 
       }
     }
   }
-  if (shiftDown) return ApplyRules(tables::kShiftRules, s, prevkey, k, 0, caps, pendingLabialKey_);
-  return ApplyRules(tables::kPlainRules, s, prevkey, k, 0, caps, pendingLabialKey_);
+  if (shiftDown) return ApplyRules(kShiftRules, s, prevkey, k, 0, caps, pendingLabialKey_);
+  return ApplyRules(kPlainRules, s, prevkey, k, 0, caps, pendingLabialKey_);
 }
 
 int32_t KeyCoder::GetCurrentKeyAlpas(int32_t prevkey, bool shiftDown, bool ctrlDown, int32_t s,
                                      int32_t kbLayout) {
   if (!shiftDown && ctrlDown) return s + CtrlKeyOffset;
   const int32_t k = state_.CurrentKBType;
-  if (shiftDown) return ApplyRules(tables::kAlpasShiftRules, s, prevkey, k, kbLayout, false, pendingLabialKey_);
-  return ApplyRules(tables::kAlpasPlainRules, s, prevkey, k, kbLayout, false, pendingLabialKey_);
+  if (shiftDown) return ApplyRules(kAlpasShiftRules, s, prevkey, k, kbLayout, false, pendingLabialKey_);
+  return ApplyRules(kAlpasPlainRules, s, prevkey, k, kbLayout, false, pendingLabialKey_);
 }
 
 }  // namespace zk::engine

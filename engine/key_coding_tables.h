@@ -4,11 +4,11 @@
 
 #include "engine/engine_tables.h"
 
-namespace zk::engine::tables {
+namespace zk::engine {
 
 inline constexpr TableView<&EngineTables::shiftRules> kShiftRules{};
 inline constexpr TableView<&EngineTables::plainRules> kPlainRules{};
 inline constexpr TableView<&EngineTables::alpasShiftRules> kAlpasShiftRules{};
 inline constexpr TableView<&EngineTables::alpasPlainRules> kAlpasPlainRules{};
 
-}  // namespace zk::engine::tables
+}  // namespace zk::engine

@@ -69,14 +69,14 @@ void KeyOutput::PasteViaClipboard(const std::u16string& text, bool ctrlTapFirst)
 
 void KeyOutput::SendEthiopicTens(int32_t prevkey) {
   ReleaseModifier(platform::vk::Control);
-  for (const auto& row : tables::kTens) {
+  for (const auto& row : kTens) {
     if (row.prevkey == prevkey) {
       Send(u"{BS}");
       PasteViaClipboard(std::u16string(1, row.numeral), false);
       return;
     }
   }
-  PasteViaClipboard(std::u16string(1, tables::kTen), false);
+  PasteViaClipboard(std::u16string(1, kTen), false);
 }
 
 }  // namespace zk::engine

@@ -12,10 +12,6 @@
 
 namespace zk::engine {
 
-using legacy::Memory;
-using legacy::Op;
-using legacy::Step;
-using legacy::Steps;
 using platform::HookAltFlag;
 using platform::HookCtrlFlag;
 using platform::HookShiftFlag;
@@ -31,10 +27,10 @@ struct LegacyEngine::Impl {
       : state(s),
         keyboard(d.keyboard),
         toolbar(t),
-        hookKbd1(d.keyboard, legacy::Tables().keysHookKbd1),
-        hookKbd2(d.keyboard, legacy::Tables().keysHookKbd2),
-        hookKbd5(d.keyboard, legacy::Tables().keysHookKbd5),
-        winHook1(d.keyboard, legacy::Tables().keysWinHook1) {}
+        hookKbd1(d.keyboard, EmbeddedLegacyTables().keysHookKbd1),
+        hookKbd2(d.keyboard, EmbeddedLegacyTables().keysHookKbd2),
+        hookKbd5(d.keyboard, EmbeddedLegacyTables().keysHookKbd5),
+        winHook1(d.keyboard, EmbeddedLegacyTables().keysWinHook1) {}
 
   EngineState& state;
   platform::KeyboardBus& keyboard;
@@ -179,7 +175,7 @@ struct LegacyEngine::Impl {
     const auto key = static_cast<int16_t>(keyCode & 0xFF);
     discard = true;
     StartEvent();
-    const auto& t = legacy::Tables();
+    const auto& t = EmbeddedLegacyTables();
     if (shiftstate == 2 || shiftstate == 4) {
       const int32_t combination = key + (shiftstate == 2 ? HookCtrlFlag : HookAltFlag);
       for (const auto& [hookKey, steps] : t.typewriterEscapes) {
@@ -207,10 +203,10 @@ struct LegacyEngine::Impl {
 
   void ProcessKeys(int16_t code, int32_t& keyCode) {
     keyboard.SendKeys(u"^%");
-    const auto& t = legacy::Tables();
+    const auto& t = EmbeddedLegacyTables();
     const auto rule = t.glyphDefaults.find(code);
     if (rule == t.glyphDefaults.end()) return;
-    const auto cell = t.glyphs.find(legacy::CellKey(code, prevkey));
+    const auto cell = t.glyphs.find(CellKey(code, prevkey));
     Run(cell != t.glyphs.end() ? cell->second : rule->second, keyCode);
     // Every glyph output ends with the KeySentinel (Run adds none after one that withheld).
     if (!endedWithSentinel) keyboard.SendKeys(kKeySentinel);
@@ -218,7 +214,7 @@ struct LegacyEngine::Impl {
 
   // --- Phonetic
 
-  static const legacy::KeyRow* Match(const std::vector<legacy::KeyRow>& rows, int32_t key, int16_t shiftstate) {
+  static const KeyRow* Match(const std::vector<KeyRow>& rows, int32_t key, int16_t shiftstate) {
     for (const auto& r : rows) {
       if (key >= r.vkLo && key <= r.vkHi && r.shift.Matches(shiftstate)) return &r;
     }
@@ -229,7 +225,7 @@ struct LegacyEngine::Impl {
     discard = true;
     shiftDown = shiftstate == 1;
     StartEvent();
-    const auto* row = Match(legacy::Tables().first, keyCode, shiftstate);
+    const auto* row = Match(EmbeddedLegacyTables().first, keyCode, shiftstate);
     if (row && !row->steps.empty()) {
       Run(row->steps, keyCode);
       keyboard.SendKeys(kKeySentinel);
@@ -241,7 +237,7 @@ struct LegacyEngine::Impl {
     hookKbd1.HookState(2);
     StartEvent();
     const int32_t key = keyCode;
-    if (const auto* row = Match(legacy::Tables().second, key, shiftstate)) {
+    if (const auto* row = Match(EmbeddedLegacyTables().second, key, shiftstate)) {
       Run(row->steps, keyCode);
       switch (row->memory) {
         case Memory::Key: phoneticCurrentkey = static_cast<int16_t>(key); break;
@@ -251,8 +247,8 @@ struct LegacyEngine::Impl {
         case Memory::Forget: phoneticPrevkey = phoneticCurrentkey = 0; return;
       }
     }
-    const auto& vowels = legacy::Tables().vowels;
-    if (const auto it = vowels.find(legacy::CellKey(phoneticPrevkey, phoneticCurrentkey)); it != vowels.end()) {
+    const auto& vowels = EmbeddedLegacyTables().vowels;
+    if (const auto it = vowels.find(CellKey(phoneticPrevkey, phoneticCurrentkey)); it != vowels.end()) {
       int32_t ignored = keyCode;
       Run(it->second, ignored);
     }
@@ -333,9 +329,9 @@ int16_t LegacyEngine::PhoneticPrevkey() const { return impl_->phoneticPrevkey; }
 int16_t LegacyEngine::PhoneticCurrentkey() const { return impl_->phoneticCurrentkey; }
 bool LegacyEngine::bShiftDown() const { return impl_->shiftDown; }
 
-std::span<const int32_t> LegacyEngine::StartingKeysHookKbd1() { return legacy::Tables().keysHookKbd1; }
-std::span<const int32_t> LegacyEngine::StartingKeysHookKbd2() { return legacy::Tables().keysHookKbd2; }
-std::span<const int32_t> LegacyEngine::StartingKeysHookKbd5() { return legacy::Tables().keysHookKbd5; }
-std::span<const int32_t> LegacyEngine::StartingKeysWinHook1() { return legacy::Tables().keysWinHook1; }
+std::span<const int32_t> LegacyEngine::StartingKeysHookKbd1() { return EmbeddedLegacyTables().keysHookKbd1; }
+std::span<const int32_t> LegacyEngine::StartingKeysHookKbd2() { return EmbeddedLegacyTables().keysHookKbd2; }
+std::span<const int32_t> LegacyEngine::StartingKeysHookKbd5() { return EmbeddedLegacyTables().keysHookKbd5; }
+std::span<const int32_t> LegacyEngine::StartingKeysWinHook1() { return EmbeddedLegacyTables().keysWinHook1; }
 
 }  // namespace zk::engine

@@ -10,7 +10,7 @@
 #include "platform/keys.h"
 #include "base/text.h"
 
-namespace zk::engine::legacy {
+namespace zk::engine {
 
 namespace {
 
@@ -147,7 +147,7 @@ class Loader {
  public:
   LegacyTables Load() {
     HookKeys();
-    TypewriterCoding();
+    TypewriterKeyCoding();
     TypewriterEscapes();
     TypewriterGlyphs();
     t_.first = KeyRows("legacy-phonetic-first.tsv", false);
@@ -173,13 +173,13 @@ class Loader {
     }
   }
 
-  void TypewriterCoding() {
+  void TypewriterKeyCoding() {
     for (const Record& r : Read("legacy-typewriter-coding.tsv", {"key", "code", "after =", "releases Shift"})) {
       const int32_t key = HookKeyOf(r, r.Field(0));
       const bool shift = (key & HookShiftFlag) != 0;
       if ((key & ~HookShiftFlag) > 0xFF) r.Fail("only Shift may come with a key here");
       auto& map = shift ? t_.shiftCoding : t_.plainCoding;
-      const legacy::TypewriterCoding c{static_cast<int16_t>(Number(r, r.Field(1))),
+      const TypewriterCoding c{static_cast<int16_t>(Number(r, r.Field(1))),
                                        static_cast<int16_t>(Number(r, r.Field(2))), r.Field(3) == "yes"};
       if (!map.emplace(key & 0xFF, c).second) r.Fail("the key is listed twice");
       byName_[std::string(r.Field(0))] = c;
@@ -326,7 +326,7 @@ class Loader {
   }
 
   LegacyTables t_;
-  std::map<std::string, legacy::TypewriterCoding> byName_;
+  std::map<std::string, TypewriterCoding> byName_;
 };
 
 }  // namespace
@@ -356,9 +356,9 @@ std::u16string GlyphScript(unsigned char byte) {
   return std::u16string(1, ch);
 }
 
-const LegacyTables& Tables() {
+const LegacyTables& EmbeddedLegacyTables() {
   static const LegacyTables loaded = Loader().Load();
   return loaded;
 }
 
-}  // namespace zk::engine::legacy
+}  // namespace zk::engine

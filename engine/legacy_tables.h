@@ -13,9 +13,6 @@
 
 namespace zk::engine {
 
-
-namespace legacy {
-
 // One step of an output.
 enum class Op {
   Tap,       // a bare Ctrl tap ("^")
@@ -77,12 +74,12 @@ struct LegacyTables {
 
 inline int64_t CellKey(int32_t a, int32_t b) { return (static_cast<int64_t>(a) << 32) ^ static_cast<uint32_t>(b); }
 
-const LegacyTables& Tables();
+// The tables of the embedded files, loaded on first use.
+const LegacyTables& EmbeddedLegacyTables();
 
 // A HookKey by its readable name ("Shift+'", "Ctrl+F9", "0xB4"); throws std::logic_error.
 int32_t HookKeyByName(std::string_view name);
 // The key script that types one glyph byte (a character of its Windows-1252 reading).
 std::u16string GlyphScript(unsigned char byte);
 
-}  // namespace legacy
 }  // namespace zk::engine

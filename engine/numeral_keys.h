@@ -4,8 +4,8 @@
 
 #include "engine/engine_tables.h"
 
-namespace zk::engine::tables {
+namespace zk::engine {
 
 inline constexpr TableView<&EngineTables::numeralKeys> kNumeralKeys{};
 
-}  // namespace zk::engine::tables
+}  // namespace zk::engine

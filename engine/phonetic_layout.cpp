@@ -16,8 +16,8 @@ constexpr char16_t kCommaMarks[2] = {0x1363, 0x1364};
 constexpr char16_t kBackquoteBase = 0x1280;
 constexpr char16_t kShiftBackquote = 0x1285;
 
-const tables::PhoneticConsonant* ConsonantOf(int32_t scan, bool tilde) {
-  for (const auto& c : tables::kPhoneticConsonants) {
+const PhoneticConsonant* ConsonantOf(int32_t scan, bool tilde) {
+  for (const auto& c : kPhoneticConsonants) {
     if (c.scan == scan) return (c.layout4Only && tilde) ? nullptr : &c;
   }
   return nullptr;
@@ -28,7 +28,7 @@ const tables::PhoneticConsonant* ConsonantOf(int32_t scan, bool tilde) {
 std::optional<PhoneticLayout::Base> PhoneticLayout::BaseOf(int32_t prevkey) const {
   const bool tilde = ctx_.State().TildeMode();
   if (prevkey == kSecondBackquote) return Base{kBackquoteBase, true};
-  for (const auto& e : tables::kPhoneticExtraBases) {
+  for (const auto& e : kPhoneticExtraBases) {
     if (e.code == prevkey && (!e.layout5Only || tilde)) return Base{e.base, e.labialised};
   }
   if (const auto* c = ConsonantOf(prevkey, tilde)) return Base{c->base, c->labialised};
@@ -40,13 +40,13 @@ void PhoneticLayout::SendBaseOrSixth(int32_t code, char16_t base) {
 }
 
 void PhoneticLayout::ApplyPhoneticVowel(int32_t code, Base base) {
-  const tables::PhoneticVowel* vowel = nullptr;
-  for (const auto& v : tables::kPhoneticVowels) {
+  const PhoneticVowel* vowel = nullptr;
+  for (const auto& v : kPhoneticVowels) {
     if (v.code == code) vowel = &v;
   }
   if (!vowel || (vowel->labialisedOnly && !base.labialised)) return;
   char16_t result = static_cast<char16_t>(base.base + (base.labialised ? vowel->labialisedOffset : vowel->offset));
-  for (const auto& e : tables::kPhoneticVowelExceptions) {
+  for (const auto& e : kPhoneticVowelExceptions) {
     if (e.code == code && e.base == base.base) result = e.result;
   }
   if (result != 0) ctx_.Out().ReplaceSyllable(result);
@@ -88,7 +88,7 @@ void PhoneticLayout::ProcessKey(int32_t& code, int32_t& prevkey) {
     }
   }
   // Alt, Ctrl and literal combinations.
-  for (const auto& combo : tables::kPhoneticCombinations) {
+  for (const auto& combo : kPhoneticCombinations) {
     if (combo.code != code || !(tilde ? combo.inLayout5 : combo.inLayout4)) continue;
     ctx_.Run(combo.actions, prevkey);
     return;

@@ -4,7 +4,7 @@
 
 #include "engine/engine_tables.h"
 
-namespace zk::engine::tables {
+namespace zk::engine {
 
 inline constexpr TableView<&EngineTables::fixedCodes> kFixedCodes{};
 inline constexpr TableView<&EngineTables::phoneticConsonants> kPhoneticConsonants{};
@@ -17,4 +17,4 @@ inline constexpr TableView<&EngineTables::tens> kTens{};
 // Ten, pasted after Ctrl+0 when the previous key has no tens numeral.
 inline constexpr TableValue<&EngineTables::ten> kTen{};
 
-}  // namespace zk::engine::tables
+}  // namespace zk::engine

@@ -8,25 +8,25 @@
 namespace zk::engine {
 
 void PowerGeezLayout::ProcessKey(int32_t& code, int32_t& prevkey) {
-  const std::span<const Consonant> consonants = tables::kPowerGeezConsonants;
+  const std::span<const Consonant> consonants = kPowerGeezConsonants;
   KeyOutput& out = ctx_.Out();
   if (const Consonant* c = FindCode(consonants, code)) {
     out.Send(u"^");
     out.SendCharW(c->base);
     return;
   }
-  if (RunKeyActions(ctx_, tables::kPowerGeezKeys, code, prevkey)) return;
+  if (RunKeyActions(ctx_, kPowerGeezKeys, code, prevkey)) return;
   // A vowel replaces the consonant typed just before.
   const Consonant* c = FindCode(consonants, prevkey);
-  const VowelRule* vowel = FindCode(std::span<const VowelRule>(tables::kPowerGeezVowels), code);
+  const VowelRule* vowel = FindCode(std::span<const VowelRule>(kPowerGeezVowels), code);
   if (!c || !vowel) return;
   if (const auto syllable = Syllable(*c, *vowel, false)) out.ReplaceSyllable(*syllable);
 }
 
 void PowerGeezLayout::SendWaPowerGeez(int32_t consonantCode) {
-  const Consonant* c = FindCode(std::span<const Consonant>(tables::kPowerGeezConsonants), consonantCode);
-  const auto wa = std::ranges::find(tables::kPowerGeezVowels, Vowel::Wa, &VowelRule::kind);
-  if (!c || wa == std::end(tables::kPowerGeezVowels)) return;
+  const Consonant* c = FindCode(std::span<const Consonant>(kPowerGeezConsonants), consonantCode);
+  const auto wa = std::ranges::find(kPowerGeezVowels, Vowel::Wa, &VowelRule::kind);
+  if (!c || wa == std::end(kPowerGeezVowels)) return;
   const auto form = Syllable(*c, *wa, false);
   if (!form) return;
   const char16_t script[] = {u'\b', u'\b', *form, 0};
@@ -35,7 +35,7 @@ void PowerGeezLayout::SendWaPowerGeez(int32_t consonantCode) {
 
 void PowerGeezLayout::SendLabialPowerGeez(int32_t consonantCode, int32_t offset) {
   constexpr int32_t kLastInRow = 15;
-  const Consonant* c = FindCode(std::span<const Consonant>(tables::kPowerGeezConsonants), consonantCode);
+  const Consonant* c = FindCode(std::span<const Consonant>(kPowerGeezConsonants), consonantCode);
   if (!c || offset < 0 || offset > kLastInRow) return;
   const char16_t script[] = {static_cast<char16_t>(c->base + offset), u'\b', 0};
   ctx_.Out().Send(script);

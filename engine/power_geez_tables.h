@@ -4,10 +4,10 @@
 
 #include "engine/engine_tables.h"
 
-namespace zk::engine::tables {
+namespace zk::engine {
 
 inline constexpr TableView<&EngineTables::powerGeezConsonants> kPowerGeezConsonants{};
 inline constexpr TableView<&EngineTables::powerGeezVowels> kPowerGeezVowels{};
 inline constexpr TableView<&EngineTables::powerGeezKeys> kPowerGeezKeys{};
 
-}  // namespace zk::engine::tables
+}  // namespace zk::engine

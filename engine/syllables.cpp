@@ -39,7 +39,7 @@ std::optional<char16_t> Syllable(const Consonant& c, const VowelRule& v, bool ca
 
 bool RunKeyActions(LayoutContext& ctx, std::span<const KeyActions> table, int32_t code, int32_t prevkey) {
   const KeyActions* row = FindCode(table, code);
-  if (!row) row = FindCode(std::span<const KeyActions>(tables::kNumeralKeys), code);
+  if (!row) row = FindCode(std::span<const KeyActions>(kNumeralKeys), code);
   if (!row) return false;
   ctx.Run(row->actions, prevkey);
   return true;

@@ -51,10 +51,6 @@ struct KeyActions {
   Action actions[4];
 };
 
-}  // namespace zk::engine
-
-namespace zk::engine::tables {
-
 // --- Hook keys (starting-keys.tsv, key-sets.tsv, literal-keys.tsv)
 
 enum class KeyOp { Trap, Release, TrapPunctuation, ReleasePunctuation };
@@ -219,4 +215,4 @@ struct TypewriterPair {
   char16_t ch;
 };
 
-}  // namespace zk::engine::tables
+}  // namespace zk::engine

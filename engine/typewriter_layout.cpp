@@ -9,15 +9,12 @@ namespace zk::engine {
 
 namespace {
 
-using tables::TwForm;
-using tables::TwRule;
-
 constexpr bool Matches(int32_t stepPrev, int32_t prevkey) {
-  return stepPrev == tables::kTypewriterAnyPrev || stepPrev == prevkey;
+  return stepPrev == kTypewriterAnyPrev || stepPrev == prevkey;
 }
 
 // A base's entry in one of the base tables; 0 when it has none.
-char16_t EntryFor(std::span<const tables::TypewriterPair> table, char16_t base) {
+char16_t EntryFor(std::span<const TypewriterPair> table, char16_t base) {
   for (const auto& p : table) {
     if (p.base == base) return p.ch;
   }
@@ -28,9 +25,9 @@ char16_t RuleForm(TwRule rule, char16_t base, bool labialised, int32_t prevkey);
 
 // After "=" and a second dead key: a vowel form of the base's alternate consonant.
 char16_t ToggledVowelForm(char16_t base, int32_t prevkey) {
-  const char16_t alternate = EntryFor(tables::kTypewriterAlternateBases, base);
+  const char16_t alternate = EntryFor(kTypewriterAlternateBases, base);
   if (alternate == 0) return 0;
-  for (const auto& e : tables::kTypewriterExceptions) {
+  for (const auto& e : kTypewriterExceptions) {
     if (e.rule == TwRule::AltVowel && e.prevkey == prevkey && e.base == base) return e.ch;
   }
   return RuleForm(TwRule::AltVowel, alternate, false, prevkey);
@@ -44,20 +41,20 @@ char16_t RuleForm(TwRule rule, char16_t base, bool labialised, int32_t prevkey) 
     prevkey = 0;
   }
   if (rule != TwRule::AltVowel) {
-    for (const auto& e : tables::kTypewriterExceptions) {
+    for (const auto& e : kTypewriterExceptions) {
       if (e.rule == rule && e.prevkey == prevkey && e.base == base) return e.ch;
     }
   }
-  for (const auto& s : tables::kTypewriterSteps) {
+  for (const auto& s : kTypewriterSteps) {
     if (s.rule != rule || !Matches(s.prevkey, prevkey)) continue;
     switch (s.form) {
       case TwForm::Offset: return static_cast<char16_t>(base + s.offset);
       case TwForm::LabialisedOffset:
         return static_cast<char16_t>(base + (labialised ? s.labialisedOffset : s.offset));
       case TwForm::Char: return s.ch;
-      case TwForm::FirstAlternate: return EntryFor(tables::kTypewriterFirstAlternates, base);
-      case TwForm::SixthAlternate: return EntryFor(tables::kTypewriterSixthAlternates, base);
-      case TwForm::Backslash: return EntryFor(tables::kTypewriterBackslashForms, base);
+      case TwForm::FirstAlternate: return EntryFor(kTypewriterFirstAlternates, base);
+      case TwForm::SixthAlternate: return EntryFor(kTypewriterSixthAlternates, base);
+      case TwForm::Backslash: return EntryFor(kTypewriterBackslashForms, base);
       case TwForm::AlternateVowel: return ToggledVowelForm(base, prevkey);
       case TwForm::Nothing: return 0;
     }
@@ -68,10 +65,10 @@ char16_t RuleForm(TwRule rule, char16_t base, bool labialised, int32_t prevkey) 
 }  // namespace
 
 char16_t TypewriterLayout::CharFor(int32_t code, int32_t prevkey) {
-  for (const auto& key : tables::kTypewriterKeys) {
+  for (const auto& key : kTypewriterKeys) {
     if (key.code != code) continue;
     if (key.rule != TwRule::Fixed) return RuleForm(key.rule, key.base, key.labialised, prevkey);
-    for (const auto& c : tables::kTypewriterChoices) {
+    for (const auto& c : kTypewriterChoices) {
       if (c.code == code && Matches(c.prevkey, prevkey)) return c.ch;
     }
     return 0;
@@ -84,7 +81,7 @@ void TypewriterLayout::ProcessKey(int32_t& code, int32_t& prevkey) {
     ctx_.Out().SendCharW(ch);
     return;
   }
-  RunKeyActions(ctx_, tables::kTypewriterCombinations, code, prevkey);
+  RunKeyActions(ctx_, kTypewriterCombinations, code, prevkey);
 }
 
 }  // namespace zk::engine

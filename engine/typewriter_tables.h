@@ -6,7 +6,7 @@
 
 #include "engine/engine_tables.h"
 
-namespace zk::engine::tables {
+namespace zk::engine {
 
 inline constexpr TableView<&EngineTables::typewriterAlternateVowelCodes> kTypewriterAlternateVowelCodes{};
 inline constexpr TableView<&EngineTables::typewriterKeys> kTypewriterKeys{};
@@ -23,4 +23,4 @@ inline constexpr TableView<&EngineTables::typewriterBackslashForms> kTypewriterB
 inline constexpr TableView<&EngineTables::typewriterAlternateBases> kTypewriterAlternateBases{};
 inline constexpr TableView<&EngineTables::typewriterCombinations> kTypewriterCombinations{};
 
-}  // namespace zk::engine::tables
+}  // namespace zk::engine

@@ -14,13 +14,13 @@ namespace zk::engine {
 
 namespace {
 
-void ApplySteps(platform::WinHook& hook, std::span<const tables::KeyStep> steps, UnicodeEngine& engine) {
+void ApplySteps(platform::WinHook& hook, std::span<const KeyStep> steps, UnicodeEngine& engine) {
   for (const auto& s : steps) {
     switch (s.op) {
-      case tables::KeyOp::Trap: hook.TrapKey(s.key); break;
-      case tables::KeyOp::Release: hook.ReleaseKey(s.key); break;
-      case tables::KeyOp::TrapPunctuation: engine.TrapPunctuationKeys(); break;
-      case tables::KeyOp::ReleasePunctuation: engine.ReleasePunctuationKeys(); break;
+      case KeyOp::Trap: hook.TrapKey(s.key); break;
+      case KeyOp::Release: hook.ReleaseKey(s.key); break;
+      case KeyOp::TrapPunctuation: engine.TrapPunctuationKeys(); break;
+      case KeyOp::ReleasePunctuation: engine.ReleasePunctuationKeys(); break;
     }
   }
 }
@@ -36,7 +36,7 @@ UnicodeEngine::UnicodeEngine(EngineState& state, platform::Desktop& desktop, con
     : state_(state),
       output_(desktop.keyboard, desktop.clipboard),
       coder_(state, [this] { return output_.RefreshCapsLock(); }),
-      hook_(desktop.keyboard, tables::kStartingKeys),
+      hook_(desktop.keyboard, kStartingKeys),
       timer2_(desktop.loop, 10, false),
       modes_(state, *this) {
   // Layouts 4 and 5 share the phonetic layout, which tells them apart by TildeMode.
@@ -107,7 +107,7 @@ void UnicodeEngine::SendLiteralKey(int32_t hookKey, std::u16string_view script) 
 }
 
 bool UnicodeEngine::HandleLiteralKey(int32_t code) {
-  for (const auto& lit : tables::kLiteralKeys) {
+  for (const auto& lit : kLiteralKeys) {
     if (lit.code != code) continue;
     if (code == kNumpadPlusLiteral) {
       ReleaseForLiteral(lit.released[0]);
@@ -140,22 +140,22 @@ void UnicodeEngine::Timer2_Timer() {
   timer2_.Enabled(false);
 }
 
-void UnicodeEngine::ReleasePunctuationKeys() { ApplySteps(hook_, tables::kReleasePunctuation, *this); }
-void UnicodeEngine::TrapPunctuationKeys() { ApplySteps(hook_, tables::kTrapPunctuation, *this); }
+void UnicodeEngine::ReleasePunctuationKeys() { ApplySteps(hook_, kReleasePunctuation, *this); }
+void UnicodeEngine::TrapPunctuationKeys() { ApplySteps(hook_, kTrapPunctuation, *this); }
 
 void UnicodeEngine::ApplyLayoutHookKeys(int32_t layoutId) {
   switch (layoutId) {
-    case LayoutAgafari: ApplySteps(hook_, tables::kKeySetAgafari, *this); break;
-    case LayoutAlpas: ApplySteps(hook_, tables::kKeySetAlpas, *this); break;
-    case LayoutPowerGeez: ApplySteps(hook_, tables::kKeySetPowerGeez, *this); break;
-    case LayoutTypewriter: ApplySteps(hook_, tables::kKeySetTypewriter, *this); break;
+    case LayoutAgafari: ApplySteps(hook_, kKeySetAgafari, *this); break;
+    case LayoutAlpas: ApplySteps(hook_, kKeySetAlpas, *this); break;
+    case LayoutPowerGeez: ApplySteps(hook_, kKeySetPowerGeez, *this); break;
+    case LayoutTypewriter: ApplySteps(hook_, kKeySetTypewriter, *this); break;
     case LayoutPhonetic:
-      ApplySteps(hook_, tables::kKeySetPhonetic, *this);
-      ApplySteps(hook_, tables::kKeySetPhonetic4, *this);
+      ApplySteps(hook_, kKeySetPhonetic, *this);
+      ApplySteps(hook_, kKeySetPhonetic4, *this);
       break;
     case LayoutUnicodePhonetic:
-      ApplySteps(hook_, tables::kKeySetPhonetic, *this);
-      ApplySteps(hook_, tables::kKeySetPhonetic5, *this);
+      ApplySteps(hook_, kKeySetPhonetic, *this);
+      ApplySteps(hook_, kKeySetPhonetic5, *this);
       break;
     default: break;
   }

@@ -88,7 +88,7 @@ TEST(LiteralKeys, TimerRestoresTheLayoutsKeys) {
 
 TEST(LiteralKeys, OnlyCloseBracketEndsTheKeystroke) {
   Typist t(LayoutPhonetic);
-  for (const auto& lit : tables::kLiteralKeys) {
+  for (const auto& lit : kLiteralKeys) {
     EXPECT_EQ(t.Engine().HandleLiteralKey(lit.code), lit.code == 44470) << lit.code;
   }
   EXPECT_FALSE(t.Engine().HandleLiteralKey(41));
@@ -152,7 +152,7 @@ TEST(KeySets, EachLayoutTrapsAndReleasesItsKeys) {
 
 TEST(KeySets, StartingListAndCumulativeSets) {
   Typist t(LayoutPhonetic);
-  EXPECT_EQ(std::size(tables::kStartingKeys), 135u);
+  EXPECT_EQ(std::size(kStartingKeys), 135u);
   t.Engine().ApplyLayoutHookKeys(LayoutTypewriter);
   t.Engine().ApplyLayoutHookKeys(LayoutAgafari);
   for (int32_t k = 65584; k <= 65593; ++k) EXPECT_FALSE(t.Hook().Traps(k));

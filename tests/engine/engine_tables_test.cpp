@@ -73,7 +73,7 @@ std::string LoadError(const FileSet& set, std::string_view file, int line) {
 }
 
 TEST(EngineTables, TheEmbeddedFilesLoad) {
-  const tables::EngineTables t = LoadEngineTables(EmbeddedEngineFiles());
+  const EngineTables t = LoadEngineTables(EmbeddedEngineFiles());
   EXPECT_EQ(t.startingKeys.size(), 135u);
   EXPECT_EQ(t.fixedCodes.size(), 32u);
   EXPECT_EQ(t.ten, u'\u1372');

@@ -112,22 +112,22 @@ TEST(PhoneticData, FormsAreAssignedCharactersOfTheirFamily) {
     bool labialised;
   };
   std::vector<Family> families;
-  for (const auto& c : tables::kPhoneticConsonants) {
+  for (const auto& c : kPhoneticConsonants) {
     families.push_back({c.base, c.labialised});
     if (c.alternate) families.push_back({c.alternate, c.alternateLabialised});
   }
-  for (const auto& e : tables::kPhoneticExtraBases) families.push_back({e.base, e.labialised});
+  for (const auto& e : kPhoneticExtraBases) families.push_back({e.base, e.labialised});
   for (const auto& f : families) {
     const auto* base = testing::FindEthiopic(f.base);
     ASSERT_NE(base, nullptr) << HexUnits(std::u16string(1, f.base));
     for (char16_t form : {f.base, static_cast<char16_t>(f.base + 5)}) {
       EXPECT_STREQ(testing::FindEthiopic(form)->family, base->family);
     }
-    for (const auto& v : tables::kPhoneticVowels) {
+    for (const auto& v : kPhoneticVowels) {
       if (v.labialisedOnly && !f.labialised) continue;
       char16_t form = static_cast<char16_t>(f.base + (f.labialised ? v.labialisedOffset : v.offset));
       bool exception = false;
-      for (const auto& x : tables::kPhoneticVowelExceptions) {
+      for (const auto& x : kPhoneticVowelExceptions) {
         if (x.code == v.code && x.base == f.base) {
           form = x.result;
           exception = true;
@@ -141,7 +141,7 @@ TEST(PhoneticData, FormsAreAssignedCharactersOfTheirFamily) {
       }
     }
   }
-  for (const auto& combo : tables::kPhoneticCombinations) {
+  for (const auto& combo : kPhoneticCombinations) {
     for (const auto& a : combo.actions) {
       if (a.act == Act::Char || a.act == Act::Paste) {
         EXPECT_NE(testing::FindEthiopic(static_cast<char16_t>(a.value)), nullptr) << combo.code;

@@ -30,10 +30,10 @@ struct LayoutData {
 };
 
 const LayoutData kLayouts[] = {
-    {"Agafari", tables::kAgafariConsonants, tables::kAgafariDeadKeys, tables::kAgafariKeys},
-    {"Alpas", tables::kAlpasConsonants, tables::kAlpasVowels, tables::kAlpasKeys},
-    {"Power Geez", tables::kPowerGeezConsonants, tables::kPowerGeezVowels, tables::kPowerGeezKeys},
-    {"numeral keys", {}, {}, tables::kNumeralKeys},  // read by every layout after its own keys
+    {"Agafari", kAgafariConsonants, kAgafariDeadKeys, kAgafariKeys},
+    {"Alpas", kAlpasConsonants, kAlpasVowels, kAlpasKeys},
+    {"Power Geez", kPowerGeezConsonants, kPowerGeezVowels, kPowerGeezKeys},
+    {"numeral keys", {}, {}, kNumeralKeys},  // read by every layout after its own keys
 };
 
 // Families that share forms: the labialised forms of HA are written with those of XA (ኋ).
@@ -93,7 +93,7 @@ TEST(SyllableTables, EveryActionTypesAnEthiopicCharacterOrAKnownLiteral) {
             break;
           }
           case Act::Literal:
-            EXPECT_TRUE(std::ranges::any_of(tables::kLiteralKeys, [&](const auto& l) { return l.code == a.value; }))
+            EXPECT_TRUE(std::ranges::any_of(kLiteralKeys, [&](const auto& l) { return l.code == a.value; }))
                 << where << ": " << a.value << " is no literal key";
             break;
           case Act::Release:
@@ -112,8 +112,8 @@ TEST(SyllableTables, EveryActionTypesAnEthiopicCharacterOrAKnownLiteral) {
 TEST(SyllableTables, NoCodeIsListedTwice) {
   for (const auto& layout : kLayouts) {
     std::set<int32_t> consonants, vowels, keys;
-    if (layout.keys.data() != tables::kNumeralKeys) {
-      for (const auto& k : tables::kNumeralKeys) keys.insert(k.code);
+    if (layout.keys.data() != kNumeralKeys) {
+      for (const auto& k : kNumeralKeys) keys.insert(k.code);
     }
     for (const auto& c : layout.consonants) EXPECT_TRUE(consonants.insert(c.code).second) << layout.name << " " << c.code;
     for (const auto& v : layout.vowels) EXPECT_TRUE(vowels.insert(v.code).second) << layout.name << " " << v.code;

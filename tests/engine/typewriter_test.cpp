@@ -226,13 +226,13 @@ TEST(TypewriterData, EveryCharacterIsAnAssignedEthiopicCharacter) {
       EXPECT_TRUE(IsAssignedEthiopic(ch)) << code << " after " << prev << ": " << HexUnits(std::u16string(1, ch));
     }
   }
-  for (const auto& combo : tables::kTypewriterCombinations) {
+  for (const auto& combo : kTypewriterCombinations) {
     for (const Action& a : combo.actions) {
       if (a.act == Act::Char || a.act == Act::Paste) {
         EXPECT_TRUE(IsAssignedEthiopic(static_cast<char16_t>(a.value))) << combo.code;
       }
       if (a.act == Act::Literal) {  // Latin punctuation of the literal step
-        EXPECT_TRUE(std::any_of(std::begin(tables::kLiteralKeys), std::end(tables::kLiteralKeys),
+        EXPECT_TRUE(std::any_of(std::begin(kLiteralKeys), std::end(kLiteralKeys),
                                 [&](const auto& lit) { return lit.code == a.value; }))
             << combo.code;
       }
@@ -244,22 +244,22 @@ TEST(TypewriterData, EveryCharacterIsAnAssignedEthiopicCharacter) {
 TEST(TypewriterData, EveryRowAndPreviousCodeIsOneTheCoderProduces) {
   const auto codes = TypewriterCodes();
   std::set<int32_t> seen;
-  for (const auto& key : tables::kTypewriterKeys) {
+  for (const auto& key : kTypewriterKeys) {
     EXPECT_TRUE(codes.count(key.code)) << key.code;
     EXPECT_TRUE(seen.insert(key.code).second) << "twice: " << key.code;
   }
-  for (const auto& combo : tables::kTypewriterCombinations) {
+  for (const auto& combo : kTypewriterCombinations) {
     EXPECT_TRUE(codes.count(combo.code)) << combo.code;
     EXPECT_TRUE(seen.insert(combo.code).second) << "twice: " << combo.code;
   }
-  for (const auto& c : tables::kTypewriterChoices) {
-    EXPECT_TRUE(c.prevkey == tables::kTypewriterAnyPrev || codes.count(c.prevkey)) << c.code << " after " << c.prevkey;
+  for (const auto& c : kTypewriterChoices) {
+    EXPECT_TRUE(c.prevkey == kTypewriterAnyPrev || codes.count(c.prevkey)) << c.code << " after " << c.prevkey;
   }
-  for (const auto& s : tables::kTypewriterSteps) {
-    EXPECT_TRUE(s.prevkey == tables::kTypewriterAnyPrev || codes.count(s.prevkey)) << s.prevkey;
+  for (const auto& s : kTypewriterSteps) {
+    EXPECT_TRUE(s.prevkey == kTypewriterAnyPrev || codes.count(s.prevkey)) << s.prevkey;
   }
-  for (const auto& e : tables::kTypewriterExceptions) EXPECT_TRUE(codes.count(e.prevkey)) << e.prevkey;
-  for (int32_t alt : tables::kTypewriterAlternateVowelCodes) EXPECT_TRUE(codes.count(alt)) << alt;
+  for (const auto& e : kTypewriterExceptions) EXPECT_TRUE(codes.count(e.prevkey)) << e.prevkey;
+  for (int32_t alt : kTypewriterAlternateVowelCodes) EXPECT_TRUE(codes.count(alt)) << alt;
 }
 
 constexpr char16_t Row(char16_t ch) { return static_cast<char16_t>(ch & ~7); }
@@ -270,9 +270,9 @@ constexpr char16_t Row(char16_t ch) { return static_cast<char16_t>(ch & ~7); }
 TEST(TypewriterData, EveryKeysFormsStayInItsFamily) {
   constexpr char16_t kSharedHwa = 0x128B;
   const auto codes = TypewriterCodes();
-  for (const auto& key : tables::kTypewriterKeys) {
+  for (const auto& key : kTypewriterKeys) {
     std::set<char16_t> rows;
-    if (key.rule == tables::TwRule::Fixed) {
+    if (key.rule == TwRule::Fixed) {
       const char16_t plain = TypewriterLayout::CharFor(key.code, 0);
       rows = {Row(plain), static_cast<char16_t>(Row(plain) + 8)};
     } else {
@@ -280,9 +280,9 @@ TEST(TypewriterData, EveryKeysFormsStayInItsFamily) {
       if (key.labialised) rows.insert(static_cast<char16_t>(Row(key.base) + 8));
       // The alternate tables agree on one alternate family for the base.
       std::set<char16_t> alternateRows;
-      using Pairs = std::span<const tables::TypewriterPair>;
-      for (Pairs table : {Pairs(tables::kTypewriterFirstAlternates), Pairs(tables::kTypewriterSixthAlternates),
-                          Pairs(tables::kTypewriterAlternateBases)}) {
+      using Pairs = std::span<const TypewriterPair>;
+      for (Pairs table : {Pairs(kTypewriterFirstAlternates), Pairs(kTypewriterSixthAlternates),
+                          Pairs(kTypewriterAlternateBases)}) {
         for (const auto& p : table) {
           if (p.base == key.base) alternateRows.insert(Row(p.ch));
         }
