@@ -12,7 +12,7 @@ namespace {
 
 std::u16string Cell(std::string_view file, const TsvRecord& r, size_t field) {
   try {
-    return ParseCell(r.Field(field));
+    return convsort::ParseCell(r.Field(field));
   } catch (const std::logic_error& e) {
     DataError(file, r, e.what());
   }
@@ -62,14 +62,14 @@ const CalendarLabels& TheCalendarLabels() {
 }
 
 std::u16string LegacyToUnicode(std::u16string_view legacy) {
-  static clsConvert* converter = [] {
-    auto* c = new clsConvert();
-    c->ConvertFrom(eZK2000);
-    c->ConvertTo(eZKUnicode);
-    c->FillDic(eZK2000, eZKUnicode);
+  static convsort::clsConvert* converter = [] {
+    auto* c = new convsort::clsConvert();
+    c->ConvertFrom(convsort::eZK2000);
+    c->ConvertTo(convsort::eZKUnicode);
+    c->FillDic(convsort::eZK2000, convsort::eZKUnicode);
     return c;
   }();
-  return std::u16string(TrimSpaces(converter->ConvertValue(legacy, eZK2000)));
+  return std::u16string(TrimSpaces(converter->ConvertValue(legacy, convsort::eZK2000)));
 }
 
 }  // namespace zk::accessories

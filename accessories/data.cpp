@@ -11,7 +11,7 @@ void DataError(std::string_view file, const TsvRecord& record, const std::string
 
 int DataNumber(std::string_view file, const TsvRecord& record, std::size_t field) {
   try {
-    return ParseNumber(record.Field(field));
+    return convsort::ParseNumber(record.Field(field));
   } catch (const std::logic_error& e) {
     DataError(file, record, e.what());
   }

@@ -47,11 +47,11 @@ std::filesystem::path LegacyDocx(int vocabulary) {
   std::vector<double> weights(words.size());
   for (size_t i = 0; i < weights.size(); ++i) weights[i] = 1.0 / static_cast<double>(i + 1);
   std::discrete_distribution<size_t> pick(weights.begin(), weights.end());
-  clsConvert conv;
-  conv.FillDic(eZKUnicode, eZK2000);
+  convsort::clsConvert conv;
+  conv.FillDic(convsort::eZKUnicode, convsort::eZK2000);
   std::vector<std::u16string> legacy;
   for (const auto& u : words) {
-    std::u16string l = conv.ConvertValue(u, eZKUnicode);
+    std::u16string l = conv.ConvertValue(u, convsort::eZKUnicode);
     l.pop_back();
     legacy.push_back(l);
   }

@@ -11,7 +11,7 @@
 
 namespace {
 
-using zk::ConvTable;
+using zk::convsort::ConvTable;
 
 // Words of 2 to 6 syllables drawn from the table's letters, in eZK2000 and in Unicode, separated
 // by spaces, with a full stop now and then.
@@ -24,7 +24,7 @@ struct Corpus {
 Corpus MakeCorpus(std::size_t zk2000_chars) {
   std::vector<int> rows;
   for (int row = 1; row <= 284; ++row) {
-    if (ConvTable(row)[zk::eZK2000] != u"..") rows.push_back(row);
+    if (ConvTable(row)[zk::convsort::eZK2000] != u"..") rows.push_back(row);
   }
   std::mt19937 random(2009);
   std::uniform_int_distribution<std::size_t> pick(0, rows.size() - 1);
@@ -34,32 +34,32 @@ Corpus MakeCorpus(std::size_t zk2000_chars) {
   while (corpus.zk2000.size() < zk2000_chars) {
     std::u16string word;
     for (int k = length(random); k > 0; --k) {
-      const zk::ConvRow& cells = ConvTable(rows[pick(random)]);
-      corpus.zk2000 += cells[zk::eZK2000];
-      corpus.unicode += cells[zk::eZKUnicode];
-      word += cells[zk::eZKUnicode];
+      const zk::convsort::ConvRow& cells = ConvTable(rows[pick(random)]);
+      corpus.zk2000 += cells[zk::convsort::eZK2000];
+      corpus.unicode += cells[zk::convsort::eZKUnicode];
+      word += cells[zk::convsort::eZKUnicode];
     }
     corpus.words.push_back(word);
     const bool full_stop = ++word_count % 12 == 0;
-    corpus.zk2000 += full_stop ? zk::ConvTable(313)[zk::eZK2000] + u" " : u" ";
+    corpus.zk2000 += full_stop ? zk::convsort::ConvTable(313)[zk::convsort::eZK2000] + u" " : u" ";
     corpus.unicode += full_stop ? u"\u1362 " : u" ";
   }
   return corpus;
 }
 
 // Converts the corpus (of state.range(0) eZK2000 characters) from one encoding to the other.
-void Convert(benchmark::State& state, zk::eConvertType from, zk::eConvertType to) {
+void Convert(benchmark::State& state, zk::convsort::eConvertType from, zk::convsort::eConvertType to) {
   const Corpus corpus = MakeCorpus(static_cast<std::size_t>(state.range(0)));
-  const std::u16string& text = from == zk::eZK2000 ? corpus.zk2000 : corpus.unicode;
-  zk::clsConvert converter;
+  const std::u16string& text = from == zk::convsort::eZK2000 ? corpus.zk2000 : corpus.unicode;
+  zk::convsort::clsConvert converter;
   converter.FillDic(from, to);
   for (auto _ : state) benchmark::DoNotOptimize(converter.ConvertValue(text, from));
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
   state.SetComplexityN(static_cast<int64_t>(text.size()));
 }
 
-void BM_ZK2000ToUnicode(benchmark::State& state) { Convert(state, zk::eZK2000, zk::eZKUnicode); }
-void BM_UnicodeToZK2000(benchmark::State& state) { Convert(state, zk::eZKUnicode, zk::eZK2000); }
+void BM_ZK2000ToUnicode(benchmark::State& state) { Convert(state, zk::convsort::eZK2000, zk::convsort::eZKUnicode); }
+void BM_UnicodeToZK2000(benchmark::State& state) { Convert(state, zk::convsort::eZKUnicode, zk::convsort::eZK2000); }
 BENCHMARK(BM_ZK2000ToUnicode)->RangeMultiplier(2)->Range(1 << 20, 1 << 23)->Complexity(
     benchmark::oN)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnicodeToZK2000)->RangeMultiplier(2)->Range(1 << 20, 1 << 23)->Complexity(
@@ -71,9 +71,9 @@ void BM_SortKeys100000Words(benchmark::State& state) {
   corpus.words.resize(100000, u"\u1230\u120B\u121D");
   const bool tigrigna = state.range(0) != 0;
   for (auto _ : state) {
-    zk::CZanvikSort sorter;
+    zk::convsort::CZanvikSort sorter;
     for (const std::u16string& word : corpus.words) {
-      benchmark::DoNotOptimize(sorter.GetSortValue(word, zk::kSortSourceUnicode, tigrigna));
+      benchmark::DoNotOptimize(sorter.GetSortValue(word, zk::convsort::kSortSourceUnicode, tigrigna));
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(corpus.words.size()));

@@ -1,6 +1,6 @@
 #include "convsort/convsort.h"
 
-namespace zk {
+namespace zk::convsort {
 
 clsConvert::clsConvert() { (void)ConvTable(1); }
 
@@ -44,4 +44,4 @@ const WordDictionary* clsConvert::FillTextDic(std::u16string_view SourceText) {
   return &word_dictionary_;
 }
 
-}  // namespace zk
+}  // namespace zk::convsort

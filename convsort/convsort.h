@@ -24,7 +24,7 @@
 
 #include "convsort/glyph_matcher.h"
 
-namespace zk {
+namespace zk::convsort {
 
 enum eConvertType : int32_t {
   eNone = -1,
@@ -154,4 +154,4 @@ struct TokenizerState {
 std::u16string NextToken(TokenizerState& state, std::u16string_view text,
                          std::u16string_view delimiters);
 
-}  // namespace zk
+}  // namespace zk::convsort

@@ -5,7 +5,7 @@
 
 #include "base/text.h"
 
-namespace zk {
+namespace zk::convsort {
 
 namespace {
 
@@ -62,4 +62,4 @@ int ParseNumber(std::string_view field) {
   return value;
 }
 
-}  // namespace zk
+}  // namespace zk::convsort

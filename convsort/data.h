@@ -8,7 +8,7 @@
 
 #include "base/data_file.h"
 
-namespace zk {
+namespace zk::convsort {
 
 // The text of one data file by its name ("row-order.tsv"); a DataFileError names it when the
 // build embedded no such file.  Defined in the source the build generates from data/convsort.
@@ -25,4 +25,4 @@ std::u16string ParseCell(std::string_view cell);
 // A decimal number of a data file; throws std::logic_error when the field is not one.
 int ParseNumber(std::string_view field);
 
-}  // namespace zk
+}  // namespace zk::convsort

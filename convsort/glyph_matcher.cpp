@@ -5,7 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
-namespace zk {
+namespace zk::convsort {
 
 namespace {
 // Items up to this length are copied as one block of this many characters.
@@ -142,4 +142,4 @@ void GlyphMatcher::Translate(std::u16string_view text, bool keep_unmatched,
   }
 }
 
-}  // namespace zk
+}  // namespace zk::convsort

@@ -12,7 +12,7 @@
 
 #include "base/text.h"
 
-namespace zk {
+namespace zk::convsort {
 
 using GlyphDictionary = std::unordered_map<std::u16string, std::u16string>;
 
@@ -69,4 +69,4 @@ class GlyphMatcher {
   std::size_t max_item_len_ = 1;
 };
 
-}  // namespace zk
+}  // namespace zk::convsort

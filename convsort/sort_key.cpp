@@ -1,6 +1,6 @@
 #include "convsort/convsort.h"
 
-namespace zk {
+namespace zk::convsort {
 
 namespace {
 
@@ -49,4 +49,4 @@ std::u16string CZanvikSort::BuildSortKey(std::u16string_view text) const {
   return key;
 }
 
-}  // namespace zk
+}  // namespace zk::convsort

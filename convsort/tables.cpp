@@ -18,7 +18,7 @@
 #include "convsort/data.h"
 #include "base/text.h"
 
-namespace zk {
+namespace zk::convsort {
 
 namespace {
 
@@ -353,4 +353,4 @@ bool IsSecondGlyph(char16_t ch, int32_t encoding) {
                           static_cast<std::size_t>(byte));
 }
 
-}  // namespace zk
+}  // namespace zk::convsort

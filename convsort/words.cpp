@@ -1,6 +1,6 @@
 #include "convsort/convsort.h"
 
-namespace zk {
+namespace zk::convsort {
 
 namespace {
 
@@ -59,4 +59,4 @@ std::vector<std::u16string> SplitWords(std::u16string_view text, std::u16string_
   return tokens;
 }
 
-}  // namespace zk
+}  // namespace zk::convsort

@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     o.header = (choice >> 3) & 1;
     o.tigrigna = (choice >> 4) & 1;
     o.unicode = !((choice >> 5) & 1);
-    o.encoding = (choice >> 5) & 1 ? zk::ePowerGeez : zk::eZK2000;
+    o.encoding = (choice >> 5) & 1 ? zk::convsort::ePowerGeez : zk::convsort::eZK2000;
     o.words = 1 + ((choice >> 6) & 1);
     o.column = 1 + ((choice >> 7) & 1);
     const std::u16string text = d.Text();

@@ -14,8 +14,8 @@ namespace zk::excel_addin {
 namespace xl = zk::office::excel;
 
 std::vector<uint32_t> EthiopicPlaces(const std::vector<std::u16string>& texts, bool unicode, bool tigrigna) {
-  CZanvikSort sorter;
-  const int32_t source = unicode ? kSortSourceUnicode : kSortSourceZK2000;
+  convsort::CZanvikSort sorter;
+  const int32_t source = unicode ? convsort::kSortSourceUnicode : convsort::kSortSourceZK2000;
   std::vector<std::u16string> keys(texts.size());
   for (size_t i = 0; i < texts.size(); ++i) keys[i] = sorter.GetSortValue(texts[i], source, tigrigna);
   // The texts without Ethiopic letters as Excel compares them.

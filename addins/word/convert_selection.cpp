@@ -51,7 +51,7 @@ struct ViewGuard {
 
 // The converted text with the selection's own leading and trailing spaces, and without the
 // space the converter appends.
-std::u16string ConvertWhole(clsConvert& conv, std::u16string_view text, eConvertType source) {
+std::u16string ConvertWhole(convsort::clsConvert& conv, std::u16string_view text, convsort::eConvertType source) {
   const size_t first = text.find_first_not_of(u' ');
   if (first == std::u16string_view::npos) return std::u16string(text);
   const size_t last = text.find_last_not_of(u' ');
@@ -72,12 +72,12 @@ std::u16string Quoted(std::u16string_view s) {
 
 // The word-by-word conversion: each distinct word of the selection, longest first, replaced
 // wherever it stands in one of the source encoding's fonts; then the spaces in the source font.
-void ConvertWordByWord(Host& host, w::Document& doc, w::Selection& sel, clsConvert& conv, eConvertType source,
-                       const std::u16string& detectedFont, const std::u16string& sourceFont,
+void ConvertWordByWord(Host& host, w::Document& doc, w::Selection& sel, convsort::clsConvert& conv,
+                       convsort::eConvertType source, const std::u16string& detectedFont, const std::u16string& sourceFont,
                        const std::u16string& targetFont) {
   const std::u16string text = sel.Range().Text();
   const std::vector<std::u16string> tokens =
-      SplitWords(text, std::u16string_view(kDelimiters, std::size(kDelimiters)), -1);
+      convsort::SplitWords(text, std::u16string_view(kDelimiters, std::size(kDelimiters)), -1);
   host.ScreenUpdating = false;
   std::vector<std::u16string> words;
   words.reserve(tokens.size());
@@ -98,7 +98,7 @@ void ConvertWordByWord(Host& host, w::Document& doc, w::Selection& sel, clsConve
     if (!word.empty() && word.front() < 32) word.erase(0, 1);
     // A word that came before is replaced already.
     if (word.empty() || !done.insert(word).second) continue;
-    if (source == eZKUnicode && IsSingleByteText(word)) continue;
+    if (source == convsort::eZKUnicode && IsSingleByteText(word)) continue;
     if (fonts.empty()) continue;
     const std::u16string replacement = EscapeFindText(TrimSpaces(conv.ConvertValue(word, source)));
     if (replacement.empty()) continue;
@@ -179,7 +179,7 @@ void ConvertSelection(Host& host) {
     });
     if (found) break;
   }
-  clsConvert conv;
+  convsort::clsConvert conv;
   const int32_t detected = EncodingFromFontName(fontName);
   form.lblFrom.Visible = true;
   form.cboFrom.Visible = true;
@@ -196,8 +196,8 @@ void ConvertSelection(Host& host) {
     form.Unload();
     return;
   }
-  const auto source = static_cast<eConvertType>(*from);
-  const auto target = static_cast<eConvertType>(*to);
+  const auto source = static_cast<convsort::eConvertType>(*from);
+  const auto target = static_cast<convsort::eConvertType>(*to);
   conv.ConvertFrom(source);
   conv.ConvertTo(target);
   conv.FillDic(source, target);

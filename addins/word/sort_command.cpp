@@ -202,21 +202,21 @@ bool SortTexts(word::Application& app, const SortOptions& o, bool byParagraphs) 
 }  // namespace
 
 std::vector<std::u16string> SortKeys(const std::vector<std::u16string>& texts, const SortOptions& o) {
-  CZanvikSort sorter;
+  convsort::CZanvikSort sorter;
   std::vector<std::u16string> keys(texts.size());
-  if (o.unicode || o.encoding == eZK2000) {
-    const int32_t source = o.unicode ? kSortSourceUnicode : kSortSourceZK2000;
+  if (o.unicode || o.encoding == convsort::eZK2000) {
+    const int32_t source = o.unicode ? convsort::kSortSourceUnicode : convsort::kSortSourceZK2000;
     for (size_t i = 0; i < texts.size(); ++i) keys[i] = sorter.GetSortValue(texts[i], source, o.tigrigna);
     return keys;
   }
   // Another legacy font: its text in Unicode first.
-  clsConvert convert;
-  const auto from = static_cast<eConvertType>(o.encoding);
+  convsort::clsConvert convert;
+  const auto from = static_cast<convsort::eConvertType>(o.encoding);
   convert.ConvertFrom(from);
-  convert.ConvertTo(eZKUnicode);
-  convert.FillDic(from, eZKUnicode);
+  convert.ConvertTo(convsort::eZKUnicode);
+  convert.FillDic(from, convsort::eZKUnicode);
   for (size_t i = 0; i < texts.size(); ++i) {
-    keys[i] = sorter.GetSortValue(convert.ConvertValue(texts[i], from), kSortSourceUnicode, o.tigrigna);
+    keys[i] = sorter.GetSortValue(convert.ConvertValue(texts[i], from), convsort::kSortSourceUnicode, o.tigrigna);
   }
   return keys;
 }

@@ -37,7 +37,7 @@ char16_t ParseLetter(std::string_view token, int line) {
   std::u16string text;
   if (token.starts_with("U+")) {
     try {
-      text = ParseCell(token);
+      text = convsort::ParseCell(token);
     } catch (const std::logic_error&) {
       text.clear();
     }

@@ -34,7 +34,7 @@ FindDialogCaptions ReadCaptions() {
     if (it == targets.end()) r.Fail("no caption of the dialog is " + std::string(r.Field(0)) + " " + std::string(r.Field(1)));
     if (!it->second->empty()) r.Fail("the caption is given twice");
     try {
-      *it->second = ParseCell(r.Field(2));
+      *it->second = convsort::ParseCell(r.Field(2));
     } catch (const std::logic_error& e) {
       r.Fail(e.what());
     }

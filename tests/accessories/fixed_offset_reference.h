@@ -20,12 +20,12 @@ class FixedOffsetReference {
   FixedOffsetReference() {
     const std::string offsets = Read("gregorian-offsets.tsv"), months = Read("ethiopian-month-table.tsv");
     for (const auto& r : ParseTsv(offsets)) {
-      offsetA_.at(static_cast<size_t>(ParseNumber(r.Field(0)) - 1)) = ParseNumber(r.Field(1));
+      offsetA_.at(static_cast<size_t>(convsort::ParseNumber(r.Field(0)) - 1)) = convsort::ParseNumber(r.Field(1));
     }
     for (const auto& r : ParseTsv(months)) {
-      Row& row = rows_.at(static_cast<size_t>(ParseNumber(r.Field(0)) - 1));
-      row = {ParseNumber(r.Field(1)), ParseNumber(r.Field(2)), ParseNumber(r.Field(3)), ParseNumber(r.Field(4)),
-             ParseNumber(r.Field(5))};
+      Row& row = rows_.at(static_cast<size_t>(convsort::ParseNumber(r.Field(0)) - 1));
+      row = {convsort::ParseNumber(r.Field(1)), convsort::ParseNumber(r.Field(2)), convsort::ParseNumber(r.Field(3)),
+             convsort::ParseNumber(r.Field(4)), convsort::ParseNumber(r.Field(5))};
     }
   }
 

@@ -8,7 +8,7 @@
 
 #include "convsort_test_util.h"
 
-namespace zk {
+namespace zk::convsort {
 namespace {
 
 using testing::Bytes;
@@ -391,4 +391,4 @@ TEST(ConvertDictionary, PropertiesAreStoredOnly) {
 }
 
 }  // namespace
-}  // namespace zk
+}  // namespace zk::convsort

@@ -8,7 +8,7 @@
 #include "convsort/data.h"
 #include "base/text.h"
 
-namespace zk::testing {
+namespace zk::convsort::testing {
 
 // Legacy text from hexadecimal bytes ("6C F9"), as the data files write cells.
 inline std::u16string Bytes(std::string_view hex) { return ParseCell(hex); }
@@ -25,4 +25,4 @@ inline std::u16string TrailingSpace(eConvertType to) {
   return to == eHaHuData ? std::u16string(1, Cp1252ToUnicode(0x85)) : u" ";
 }
 
-}  // namespace zk::testing
+}  // namespace zk::convsort::testing

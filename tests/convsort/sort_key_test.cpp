@@ -9,7 +9,7 @@
 
 #include "convsort_test_util.h"
 
-namespace zk {
+namespace zk::convsort {
 namespace {
 
 using testing::Bytes;
@@ -262,4 +262,4 @@ TEST(SortKey, SecondGlyphsAreTheZK2000MarksOnly) {
 }
 
 }  // namespace
-}  // namespace zk
+}  // namespace zk::convsort

@@ -7,7 +7,7 @@
 
 #include "convsort_test_util.h"
 
-namespace zk {
+namespace zk::convsort {
 namespace {
 
 using testing::Bytes;
@@ -187,4 +187,4 @@ TEST(TableData, CellNotation) {
 }
 
 }  // namespace
-}  // namespace zk
+}  // namespace zk::convsort

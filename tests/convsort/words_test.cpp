@@ -3,7 +3,7 @@
 
 #include "convsort_test_util.h"
 
-namespace zk {
+namespace zk::convsort {
 namespace {
 
 using Words = std::vector<std::u16string>;
@@ -77,4 +77,4 @@ TEST(FillTextDic, DelimitersOnlyGiveAnEmptyDictionary) {
 }
 
 }  // namespace
-}  // namespace zk
+}  // namespace zk::convsort

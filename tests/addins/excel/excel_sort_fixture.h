@@ -97,8 +97,8 @@ struct ExcelFixture : ::testing::Test {
 inline std::u16string LegacyText(std::u16string_view word) {
   static const std::map<char16_t, std::u16string> glyph = [] {
     std::map<char16_t, std::u16string> g;
-    for (int row = 1; row <= kSortTableRows; ++row) {
-      const SortRow& r = SortTable(row);
+    for (int row = 1; row <= convsort::kSortTableRows; ++row) {
+      const convsort::SortRow& r = convsort::SortTable(row);
       if (r[3].size() == 1 && r[2] != u".." && !g.count(r[3][0])) g[r[3][0]] = r[2];
     }
     return g;

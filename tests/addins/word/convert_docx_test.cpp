@@ -93,7 +93,7 @@ class ConvertDocxTest : public ConvertTest {
 TEST_F(ConvertDocxTest, WrittenByPythonDocxConvertedSavedAndReadBack) {
   for (const auto& item : EncodingItems()) {
     const int32_t e = item.encoding;
-    if (e == eZKUnicode) continue;
+    if (e == convsort::eZKUnicode) continue;
     SCOPED_TRACE(ToUtf8(item.text));
     const std::u16string font = DefaultFontName(e);
     const auto searched = SearchedFonts(e, u"");
@@ -128,7 +128,7 @@ TEST_F(ConvertDocxTest, WrittenByPythonDocxConvertedSavedAndReadBack) {
 // Replacing a selection that spans two cells cannot be done: nothing changes, and the message
 // says what failed instead of "Conversion was complete.".
 TEST_F(ConvertDocxTest, AFailedStepLeavesTheDocumentAsItWasAndSaysSo) {
-  const auto in = Write(eZK2000, u"ZK2000 Main", u"ZK2000 Title");
+  const auto in = Write(convsort::eZK2000, u"ZK2000 Main", u"ZK2000 Title");
   w::Document& d = word.Open(in);
   const std::u16string text = d.Text();
   const auto runs = Runs(d);
@@ -165,11 +165,11 @@ TEST_F(ConvertTest, ThroughTheLibraryEveryEncodingBothWaysBothPaths) {
     return std::string();
   };
   for (const auto& it : EncodingItems()) {
-    if (it.encoding == eZKUnicode) continue;
-    for (const auto& [from, to] : {std::pair{it.encoding, int32_t{eZKUnicode}}, std::pair{int32_t{eZKUnicode}, it.encoding}}) {
+    if (it.encoding == convsort::eZKUnicode) continue;
+    for (const auto& [from, to] : {std::pair{it.encoding, int32_t{convsort::eZKUnicode}}, std::pair{int32_t{convsort::eZKUnicode}, it.encoding}}) {
       for (const bool keep : {true, false}) {
-        SCOPED_TRACE(ToUtf8(it.text) + (from == eZKUnicode ? " from Unicode" : " to Unicode") + (keep ? " keeping" : " whole"));
-        const std::u16string text = from == eZKUnicode ? unicode : Encoded(unicode, from);
+        SCOPED_TRACE(ToUtf8(it.text) + (from == convsort::eZKUnicode ? " from Unicode" : " to Unicode") + (keep ? " keeping" : " whole"));
+        const std::u16string text = from == convsort::eZKUnicode ? unicode : Encoded(unicode, from);
         const auto file = dir / "doc.docx";
         Document({{text, Font(DefaultFontName(from), 13, true)}}).SaveAs(file);
         w::Document& d = word.Open(file);
@@ -182,7 +182,7 @@ TEST_F(ConvertTest, ThroughTheLibraryEveryEncodingBothWaysBothPaths) {
           word.CommandBars().Click(word.CommandBars().Item(u"Tools").FindControl(u"ConvertText"));
         });
         EXPECT_EQ(Prompts(), std::vector<std::u16string>{u"Conversion was complete."});
-        const std::u16string expected = to == eZKUnicode ? unicode : Encoded(unicode, to);
+        const std::u16string expected = to == convsort::eZKUnicode ? unicode : Encoded(unicode, to);
         EXPECT_EQ(Runs(d), (std::vector<TextRun>{{expected, Font(DefaultFontName(to), 13, true)}}));
       }
     }

@@ -39,9 +39,9 @@ inline w::FontProps Font(std::u16string name, double size = 12, bool bold = fals
 
 // Unicode text written in a legacy encoding by the converter (without the space it appends).
 inline std::u16string Encoded(std::u16string_view unicode, int32_t encoding) {
-  clsConvert c;
-  c.FillDic(eZKUnicode, static_cast<eConvertType>(encoding));
-  std::u16string out = c.ConvertValue(unicode, eZKUnicode);
+  convsort::clsConvert c;
+  c.FillDic(convsort::eZKUnicode, static_cast<convsort::eConvertType>(encoding));
+  std::u16string out = c.ConvertValue(unicode, convsort::eZKUnicode);
   if (!out.empty()) out.pop_back();
   return out;
 }

@@ -31,7 +31,7 @@ std::vector<TextRun> Sample(int32_t encoding, const std::u16string& font) {
   double size = 10;
   bool bold = false;
   for (const auto& word : kWords) {
-    const std::u16string text = encoding == eZKUnicode ? word : Encoded(word, encoding);
+    const std::u16string text = encoding == convsort::eZKUnicode ? word : Encoded(word, encoding);
     runs.push_back({text + u" ", Font(font, size, bold, size == 12)});
     size += 1;
     bold = !bold;
@@ -45,11 +45,11 @@ std::vector<TextRun> Sample(int32_t encoding, const std::u16string& font) {
 std::vector<TextRun> Converted(std::vector<TextRun> runs, int32_t from, int32_t to, const std::u16string& targetFont) {
   const std::u16string sourceFont = DefaultFontName(from);
   for (auto& r : runs) {
-    if (r.font.name != DefaultFontName(from) && !(from == eZKUnicode)) continue;
+    if (r.font.name != DefaultFontName(from) && !(from == convsort::eZKUnicode)) continue;
     if (r.font.name == u"Times New Roman") continue;
     for (const auto& word : kWords) {
-      const std::u16string was = (from == eZKUnicode ? word : Encoded(word, from)) + u" ";
-      if (r.text == was) r.text = (to == eZKUnicode ? word : Encoded(word, to)) + u" ";
+      const std::u16string was = (from == convsort::eZKUnicode ? word : Encoded(word, from)) + u" ";
+      if (r.text == was) r.text = (to == convsort::eZKUnicode ? word : Encoded(word, to)) + u" ";
     }
     r.font.name = targetFont;
   }
@@ -62,9 +62,9 @@ class ConvertSelectionTest : public ConvertTest {};
 TEST_F(ConvertSelectionTest, WordByWordEachEncodingBothWaysKeepsTheFormatting) {
   for (const auto& item : EncodingItems()) {
     const int32_t e = item.encoding;
-    if (e == eZKUnicode) continue;
+    if (e == convsort::eZKUnicode) continue;
     SCOPED_TRACE(ToUtf8(item.text));
-    for (const auto& [from, to] : {std::pair{e, int32_t{eZKUnicode}}, std::pair{int32_t{eZKUnicode}, e}}) {
+    for (const auto& [from, to] : {std::pair{e, int32_t{convsort::eZKUnicode}}, std::pair{int32_t{convsort::eZKUnicode}, e}}) {
       boxes.shown.clear();
       const auto before = Sample(from, DefaultFontName(from));
       w::Document& d = Document(before);
@@ -87,14 +87,14 @@ TEST_F(ConvertSelectionTest, WholeSelectionEachEncodingBothWaysAppliesTheFont) {
   unicode.pop_back();
   for (const auto& item : EncodingItems()) {
     const int32_t e = item.encoding;
-    if (e == eZKUnicode) continue;
+    if (e == convsort::eZKUnicode) continue;
     SCOPED_TRACE(ToUtf8(item.text));
-    for (const auto& [from, to] : {std::pair{e, int32_t{eZKUnicode}}, std::pair{int32_t{eZKUnicode}, e}}) {
-      const std::u16string text = from == eZKUnicode ? unicode : Encoded(unicode, from);
+    for (const auto& [from, to] : {std::pair{e, int32_t{convsort::eZKUnicode}}, std::pair{int32_t{convsort::eZKUnicode}, e}}) {
+      const std::u16string text = from == convsort::eZKUnicode ? unicode : Encoded(unicode, from);
       w::Document& d = Document({{u"  " + text + u" ", Font(DefaultFontName(from), 14, true)}, {u"\rnext", Font(u"Arial")}});
       d.Selection().SetRange(0, static_cast<int32_t>(text.size()) + 3);
       Convert(d, Choose(ItemText(from), ItemText(to), false), false);
-      const std::u16string expected = to == eZKUnicode ? unicode : Encoded(unicode, to);
+      const std::u16string expected = to == convsort::eZKUnicode ? unicode : Encoded(unicode, to);
       // The selection's own spaces stay; nothing is added.
       EXPECT_EQ(Runs(d), (std::vector<TextRun>{{u"  " + expected + u" ", Font(DefaultFontName(to), 14, true)},
                                                {u"\rnext", Font(u"Arial")}}));
@@ -105,7 +105,7 @@ TEST_F(ConvertSelectionTest, WholeSelectionEachEncodingBothWaysAppliesTheFont) {
 
 // Everything selected: the story's last mark stays the last, no empty paragraph is added.
 TEST_F(ConvertSelectionTest, WholeDocumentSelectedGainsNoParagraph) {
-  const std::u16string legacy = Encoded(u"ሰላም ቤት", eZK2000);
+  const std::u16string legacy = Encoded(u"ሰላም ቤት", convsort::eZK2000);
   w::Document& d = Document({{legacy + u"\r" + legacy, Font(u"ZK2000 Main")}});
   Convert(d, Choose("Zanvik 2000/2002", "Unicode", false));
   EXPECT_EQ(d.Text(), u"ሰላም ቤት\rሰላም ቤት\r");
@@ -134,7 +134,7 @@ TEST_F(ConvertSelectionTest, TheDialogPreselectsTheEncodingOfTheSelectionsFont) 
 }
 
 TEST_F(ConvertSelectionTest, CancelAndTheCloseButtonChangeNothingButTheChoicesAreRemembered) {
-  const auto runs = Sample(eZK2000, u"ZK2000 Main");
+  const auto runs = Sample(convsort::eZK2000, u"ZK2000 Main");
   w::Document& d = Document(runs);
   Convert(d, {{"--set", "frmFonts.cboTO=Geez"}, {"--click", "frmFonts.cmdCancel"}});
   EXPECT_EQ(Runs(d), runs);
@@ -163,7 +163,7 @@ TEST_F(ConvertSelectionTest, ASelectionOfSpacesOnlyShowsNoDialog) {
 }
 
 TEST_F(ConvertSelectionTest, WordByWordLeavesTextInOtherFontsAndLatinUnicodeWordsAlone) {
-  const std::u16string legacy = Encoded(u"ሰላም", eZK2000);
+  const std::u16string legacy = Encoded(u"ሰላም", convsort::eZK2000);
   w::Document& d = Document({{legacy + u" ", Font(u"ZK2000 Main")},
                              {legacy + u" ", Font(u"Times New Roman")},
                              {legacy + u"  ", Font(u"ZK2000 Title")},
@@ -184,7 +184,7 @@ TEST_F(ConvertSelectionTest, WordByWordLeavesTextInOtherFontsAndLatinUnicodeWord
 }
 
 TEST_F(ConvertSelectionTest, DoubleSpacesInTheSourceFontBecomeOne) {
-  const std::u16string a = Encoded(u"ሰላም", eZK2000), b = Encoded(u"ቤት", eZK2000);
+  const std::u16string a = Encoded(u"ሰላም", convsort::eZK2000), b = Encoded(u"ቤት", convsort::eZK2000);
   w::Document& d = Document({{a + u"  " + b + u"    " + a, Font(u"ZK2000 Main")}});
   Convert(d, Choose("Zanvik 2000/2002", "Unicode"));
   EXPECT_EQ(Runs(d), (std::vector<TextRun>{{u"ሰላም ቤት  ሰላም", Font(u"Zanvik Unicode")}}));
@@ -192,9 +192,9 @@ TEST_F(ConvertSelectionTest, DoubleSpacesInTheSourceFontBecomeOne) {
 
 // A word that holds "^" is found literally (Word's find would read "^p" and the like).
 TEST_F(ConvertSelectionTest, WordsWithACaretAreReplacedLiterally) {
-  const std::u16string caret = Encoded(u"ኀ", eZK2000);
+  const std::u16string caret = Encoded(u"ኀ", convsort::eZK2000);
   ASSERT_EQ(caret, u"^");
-  const std::u16string p = Encoded(u"ፐ", eZK2000), t = Encoded(u"ት", eZK2000);
+  const std::u16string p = Encoded(u"ፐ", convsort::eZK2000), t = Encoded(u"ት", convsort::eZK2000);
   ASSERT_EQ(p, u"p");
   w::Document& d = Document({{caret + p + u" " + caret + t + u" " + caret, Font(u"ZK2000 Main")}});
   Convert(d, Choose("Zanvik 2000/2002", "Unicode"));

@@ -87,19 +87,19 @@ TEST(WordSortOrder, LegacyFontTextIsReadInItsEncoding) {
   const Texts unicode = {u"ሰላም", u"ሀገር", u"ኋላ", u"ሆድ", u"ለምን"};
   const Texts sorted = {u"ሀገር", u"ሆድ", u"ኋላ", u"ለምን", u"ሰላም"};  // ኋ is an h in Amharic
   struct Case {
-    eConvertType encoding;
+    convsort::eConvertType encoding;
     const char16_t* font;
     const char16_t* item;
   } cases[] = {
-      {ePowerGeez, u"Ge'ez-1", u"Power Geez"},
-      {eZK2000, u"ZK2000 Main", u"Zanvik 2000/2002"},
-      {eGeez, u"Geez", u"Geez"},
-      {eAgafari, u"AGF - Zemen", u"Agafari"},
+      {convsort::ePowerGeez, u"Ge'ez-1", u"Power Geez"},
+      {convsort::eZK2000, u"ZK2000 Main", u"Zanvik 2000/2002"},
+      {convsort::eGeez, u"Geez", u"Geez"},
+      {convsort::eAgafari, u"AGF - Zemen", u"Agafari"},
   };
   for (const auto& c : cases) {
-    clsConvert to;
-    to.FillDic(eZKUnicode, c.encoding);
-    auto legacy = [&](const std::u16string& t) { return std::u16string(TrimSpaces(to.ConvertValue(t, eZKUnicode))); };
+    convsort::clsConvert to;
+    to.FillDic(convsort::eZKUnicode, c.encoding);
+    auto legacy = [&](const std::u16string& t) { return std::u16string(TrimSpaces(to.ConvertValue(t, convsort::eZKUnicode))); };
     Texts in, expect;
     for (const auto& t : unicode) in.push_back(legacy(t));
     for (const auto& t : sorted) expect.push_back(legacy(t));
