@@ -21,7 +21,6 @@
 namespace {
 
 using namespace zk;
-namespace w = zk::office::word;
 
 constexpr int kWords = 100000;
 
@@ -63,7 +62,7 @@ std::filesystem::path LegacyDocx(int vocabulary) {
     text += l;
     text.push_back(i % 20 == 19 ? u'\r' : u' ');
   }
-  w::Document d;
+  office::Document d;
   d.MakeRange(0, 0).Text(text);
   d.Content().Font().Name(u"ZK2000 Main");
   for (const auto& [a, b] : bold) d.MakeRange(a, b).Font().Bold(true);
@@ -80,7 +79,7 @@ void BM_ConvertKeepingFormatting(benchmark::State& state) {
     platform::App app;
     platform::Forms forms(windows, boxes, app);
     platform::Registry registry;
-    w::Application word(forms);
+    office::WordApplication word(forms);
     word.Settings(&registry);
     forms.modalUser = [](platform::Form& f) {
       auto* from = dynamic_cast<platform::ComboBox*>(f.FindControl(u"cboFrom"));
@@ -89,7 +88,7 @@ void BM_ConvertKeepingFormatting(benchmark::State& state) {
       to->Text(u"Unicode");
       f.FindControl(u"cmdOK")->UserClick();
     };
-    w::Document& d = word.Open(file);
+    office::Document& d = word.Open(file);
     d.Selection().SetRange(0, d.Length());
     state.ResumeTiming();
     word_addin::ConvertSelection(word);

@@ -13,7 +13,6 @@
 namespace {
 
 using namespace zk;
-namespace xl = zk::office::excel;
 
 // A word of two to six syllables from the Ethiopic block, the same for the same seed.
 std::u16string Word(uint32_t& seed) {
@@ -38,15 +37,15 @@ void BM_SortHundredThousandRowsByEthiopicText(benchmark::State& state) {
   };
   for (auto _ : state) {
     state.PauseTiming();
-    xl::Application excel(forms);
-    xl::Worksheet& ws = excel.Add().Sheet(1);
+    office::ExcelApplication excel(forms);
+    office::Worksheet& ws = excel.Add().Sheet(1);
     uint32_t seed = 7;
     for (int32_t r = 1; r <= rows; ++r) {
-      xl::Value text{xl::CellType::Text, 0, Word(seed)};
+      office::Value text{office::CellType::Text, 0, Word(seed)};
       ws.Set(r, 1, text);
-      ws.Set(r, 2, xl::Value{xl::CellType::Number, static_cast<double>(r), {}});
+      ws.Set(r, 2, office::Value{office::CellType::Number, static_cast<double>(r), {}});
     }
-    const xl::Range all = ws.ParseRange(u"A:B");
+    const office::ExcelRange all = ws.ParseRange(u"A:B");
     state.ResumeTiming();
     excel_addin::SortSelectedRange(excel, all, nullptr);
   }

@@ -16,7 +16,6 @@
 namespace {
 
 using namespace zk;
-namespace word = zk::office::word;
 
 constexpr int kWords = 100000;
 
@@ -43,7 +42,7 @@ void BM_ReplaceAll(benchmark::State& state) {
   platform::MessageBoxes boxes;
   platform::App app;
   platform::Forms forms{windows, boxes, app};
-  word::Application w{forms};
+  office::WordApplication w{forms};
   zk::addins_shared::basSharedCode shared;
   office::AddInInstance instance{std::u16string(wordsearch::kProgId), u"", true};
   wordsearch::AddInDesigner1 addin{shared};
@@ -52,7 +51,7 @@ void BM_ReplaceAll(benchmark::State& state) {
   std::size_t replaced = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    word::Document& d = w.ActiveDocument();
+    office::Document& d = w.ActiveDocument();
     d.Content().Text(text);
     d.Selection().SetRange(0, 0);
     addin.ShowDialog();

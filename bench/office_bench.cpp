@@ -27,7 +27,7 @@ std::u16string Text(int paragraphs) {
 
 const std::string& LargeDocx() {
   static const std::string bytes = [] {
-    word::Document d;
+    Document d;
     d.MakeRange(0, 0).Text(Text(10000));
     return d.ToBytes();
   }();
@@ -37,10 +37,10 @@ const std::string& LargeDocx() {
 void BM_DocxOpenReplaceAllSave(benchmark::State& state) {
   const std::string& bytes = LargeDocx();
   for (auto _ : state) {
-    auto d = word::Document::FromBytes(bytes, "large.docx");
-    word::Range all = d->Content();
+    auto d = Document::FromBytes(bytes, "large.docx");
+    WordRange all = d->Content();
     all.Find().Execute({.FindText = u"ሰላም", .MatchCase = true, .MatchWholeWord = true, .ReplaceWith = u"ሰላማዊ",
-                        .Replace = word::wdReplaceAll});
+                        .Replace = wdReplaceAll});
     benchmark::DoNotOptimize(d->ToBytes());
   }
 }
@@ -48,7 +48,7 @@ BENCHMARK(BM_DocxOpenReplaceAllSave)->Unit(benchmark::kMillisecond);
 
 void BM_DocxOpen(benchmark::State& state) {
   const std::string& bytes = LargeDocx();
-  for (auto _ : state) benchmark::DoNotOptimize(word::Document::FromBytes(bytes, "large.docx"));
+  for (auto _ : state) benchmark::DoNotOptimize(Document::FromBytes(bytes, "large.docx"));
 }
 BENCHMARK(BM_DocxOpen)->Unit(benchmark::kMillisecond);
 
@@ -56,18 +56,18 @@ void BM_WordReplaceAll(benchmark::State& state) {
   const std::string& bytes = LargeDocx();
   for (auto _ : state) {
     state.PauseTiming();
-    auto d = word::Document::FromBytes(bytes, "large.docx");
-    word::Range all = d->Content();
+    auto d = Document::FromBytes(bytes, "large.docx");
+    WordRange all = d->Content();
     state.ResumeTiming();
     all.Find().Execute({.FindText = u"ሰላም", .MatchCase = true, .MatchWholeWord = true, .ReplaceWith = u"ሰላማዊ",
-                        .Replace = word::wdReplaceAll});
+                        .Replace = wdReplaceAll});
   }
 }
 BENCHMARK(BM_WordReplaceAll)->Unit(benchmark::kMillisecond);
 
 void BM_DocxSave(benchmark::State& state) {
-  auto d = word::Document::FromBytes(LargeDocx(), "large.docx");
-  d->Content().Find().Execute({.FindText = u"ሰላም", .ReplaceWith = u"x", .Replace = word::wdReplaceAll});
+  auto d = Document::FromBytes(LargeDocx(), "large.docx");
+  d->Content().Find().Execute({.FindText = u"ሰላም", .ReplaceWith = u"x", .Replace = wdReplaceAll});
   for (auto _ : state) benchmark::DoNotOptimize(d->ToBytes());
 }
 BENCHMARK(BM_DocxSave)->Unit(benchmark::kMillisecond);
@@ -75,11 +75,11 @@ BENCHMARK(BM_DocxSave)->Unit(benchmark::kMillisecond);
 void BM_WordSortParagraphs(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    word::Document d;
+    Document d;
     d.MakeRange(0, 0).Text(Text(10000));
-    word::Range r = d.MakeRange(0, d.Length() - 1);
+    WordRange r = d.MakeRange(0, d.Length() - 1);
     state.ResumeTiming();
-    r.Sort(word::SortArgs{});
+    r.Sort(SortArgs{});
   }
 }
 BENCHMARK(BM_WordSortParagraphs)->Unit(benchmark::kMillisecond);
@@ -87,15 +87,15 @@ BENCHMARK(BM_WordSortParagraphs)->Unit(benchmark::kMillisecond);
 void BM_ExcelSort100kRows(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    excel::Workbook b;
-    excel::Worksheet& ws = b.Sheet(1);
+    Workbook b;
+    Worksheet& ws = b.Sheet(1);
     for (int r = 1; r <= 100000; ++r) {
-      ws.Set(r, 1, {excel::CellType::Text, 0, zk::FromUtf8("key" + std::to_string((r * 7919) % 100003))});
-      ws.Set(r, 2, {excel::CellType::Number, static_cast<double>(r), {}});
+      ws.Set(r, 1, {CellType::Text, 0, zk::FromUtf8("key" + std::to_string((r * 7919) % 100003))});
+      ws.Set(r, 2, {CellType::Number, static_cast<double>(r), {}});
     }
-    excel::Range all(&ws, 1, 1, 100000, 2);
+    ExcelRange all(&ws, 1, 1, 100000, 2);
     state.ResumeTiming();
-    all.Sort(ws.Columns(1), excel::xlAscending, excel::xlNo);
+    all.Sort(ws.Columns(1), xlAscending, xlNo);
   }
 }
 BENCHMARK(BM_ExcelSort100kRows)->Unit(benchmark::kMillisecond);

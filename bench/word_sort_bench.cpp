@@ -45,8 +45,8 @@ void BM_SortTenThousandParagraphs(benchmark::State& state) {
     platform::MessageBoxes boxes;
     platform::App app;
     platform::Forms forms(windows, boxes, app);
-    office::word::Application word(forms);
-    office::word::Document& d = word.Add();
+    office::WordApplication word(forms);
+    office::Document& d = word.Add();
     d.MakeRange(0, 0).Text(text);
     d.Selection().SetRange(0, d.Length() - 1);
     word_addin::SortOptions options;

@@ -25,7 +25,7 @@ std::string Visible(std::u16string_view t) {
 
 namespace {
 
-std::string FontText(const word::FontProps& f) {
+std::string FontText(const FontProps& f) {
   std::string s = ToUtf8(f.name);
   char size[32];
   std::snprintf(size, sizeof size, " %g", f.size);
@@ -33,7 +33,7 @@ std::string FontText(const word::FontProps& f) {
   if (f.bold) s += " bold";
   if (f.italic) s += " italic";
   if (f.underline) s += " underline";
-  if (f.color != word::wdColorAutomatic) {
+  if (f.color != wdColorAutomatic) {
     char c[16];
     std::snprintf(c, sizeof c, " #%02X%02X%02X", f.color & 0xFF, (f.color >> 8) & 0xFF, (f.color >> 16) & 0xFF);
     s += c;
@@ -43,7 +43,7 @@ std::string FontText(const word::FontProps& f) {
 
 }  // namespace
 
-void PrintDocument(word::Document& d, std::ostream& out) {
+void PrintDocument(Document& d, std::ostream& out) {
   const auto& l = d.GetLayout();
   const auto& text = d.Text();
   for (size_t i = 0; i < l.paras.size(); ++i) {
@@ -59,7 +59,7 @@ void PrintDocument(word::Document& d, std::ostream& out) {
       }
     }
     out << ":";
-    const int32_t markPos = text[static_cast<size_t>(p.end) - 1] == word::kCellMark ? p.end - 2 : p.end - 1;
+    const int32_t markPos = text[static_cast<size_t>(p.end) - 1] == kCellMark ? p.end - 2 : p.end - 1;
     int32_t runStart = p.start;
     for (int32_t pos = p.start; pos <= markPos; ++pos) {
       if (pos == markPos || d.FormatAt(pos).font != d.FormatAt(runStart).font) {
@@ -74,21 +74,21 @@ void PrintDocument(word::Document& d, std::ostream& out) {
   }
 }
 
-void PrintSheet(excel::Worksheet& ws, std::ostream& out) {
+void PrintSheet(Worksheet& ws, std::ostream& out) {
   out << "sheet " << ToUtf8(ws.Name()) << "\n";
   for (const auto& [pos, cell] : ws.CellsMap()) {
-    const excel::Range r = ws.Cells(pos.first, pos.second);
-    out << ToUtf8(excel::ColumnLetters(pos.second)) << pos.first << " ";
+    const ExcelRange r = ws.Cells(pos.first, pos.second);
+    out << ToUtf8(ColumnLetters(pos.second)) << pos.first << " ";
     if (!cell.formula.empty()) out << "formula =" << ToUtf8(cell.formula) << " -> ";
     switch (cell.value.type) {
-      case excel::CellType::Empty: out << "empty"; break;
-      case excel::CellType::Number:
-        if (ws.IsDate(cell)) out << "date " << ToUtf8(r.ValueText()) << " (" << ToUtf8(excel::NumberText(cell.value.number)) << ")";
-        else out << "number " << ToUtf8(excel::NumberText(cell.value.number));
+      case CellType::Empty: out << "empty"; break;
+      case CellType::Number:
+        if (ws.IsDate(cell)) out << "date " << ToUtf8(r.ValueText()) << " (" << ToUtf8(NumberText(cell.value.number)) << ")";
+        else out << "number " << ToUtf8(NumberText(cell.value.number));
         break;
-      case excel::CellType::Text: out << "text \"" << ToUtf8(cell.value.text) << "\""; break;
-      case excel::CellType::Boolean: out << "boolean " << (cell.value.number != 0 ? "TRUE" : "FALSE"); break;
-      case excel::CellType::Error: out << "error " << ToUtf8(cell.value.text); break;
+      case CellType::Text: out << "text \"" << ToUtf8(cell.value.text) << "\""; break;
+      case CellType::Boolean: out << "boolean " << (cell.value.number != 0 ? "TRUE" : "FALSE"); break;
+      case CellType::Error: out << "error " << ToUtf8(cell.value.text); break;
     }
     out << " [" << ToUtf8(r.FontName()) << "]\n";
   }

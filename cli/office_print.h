@@ -16,8 +16,8 @@ namespace zk::cli {
 std::string Visible(std::u16string_view text);
 // Each paragraph, "P1", with its place in a table ("P2 T1 R1 C2"), then its runs of one font:
 // their text and the font (name, size, bold, italic, underline, colour).
-void PrintDocument(office::word::Document& d, std::ostream& out);
+void PrintDocument(office::Document& d, std::ostream& out);
 // The sheet's name, then each cell: its address, its formula, its type and value, its font.
-void PrintSheet(office::excel::Worksheet& ws, std::ostream& out);
+void PrintSheet(office::Worksheet& ws, std::ostream& out);
 
 }  // namespace zk::cli

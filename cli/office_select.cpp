@@ -32,8 +32,8 @@ std::vector<int32_t> Numbers(const std::string& s, char sep) {
 
 }  // namespace
 
-void SelectWord(word::Application& w, const std::string& what) {
-  word::Document& d = w.ActiveDocument();
+void SelectWord(WordApplication& w, const std::string& what) {
+  Document& d = w.ActiveDocument();
   auto& sel = d.Selection();
   const size_t colon = what.find(':');
   const std::string kind = what.substr(0, colon), arg = colon == std::string::npos ? "" : what.substr(colon + 1);
@@ -57,7 +57,7 @@ void SelectWord(word::Application& w, const std::string& what) {
     const auto v = Numbers(arg, ',');
     const auto tables = d.Tables();
     if (v.empty() || v[0] < 1 || v[0] > static_cast<int32_t>(tables.size())) throw std::runtime_error("there is no table " + arg);
-    const word::Table& t = tables[static_cast<size_t>(v[0] - 1)];
+    const Table& t = tables[static_cast<size_t>(v[0] - 1)];
     if (kind == "column" && v.size() == 2) {
       // A column: from its first cell to its last, as one range.
       const auto cells = t.Column(v[1]);
@@ -73,8 +73,8 @@ void SelectWord(word::Application& w, const std::string& what) {
   }
 }
 
-void SelectExcel(excel::Application& x, const std::string& what) {
-  excel::Worksheet& ws = x.ActiveSheet();
+void SelectExcel(ExcelApplication& x, const std::string& what) {
+  Worksheet& ws = x.ActiveSheet();
   if (what == "all") {
     ws.UsedRange().Select();
   } else {

@@ -12,7 +12,7 @@
 
 namespace zk::cli {
 
-void SelectWord(office::word::Application& w, const std::string& what);
-void SelectExcel(office::excel::Application& x, const std::string& what);
+void SelectWord(office::WordApplication& w, const std::string& what);
+void SelectExcel(office::ExcelApplication& x, const std::string& what);
 
 }  // namespace zk::cli

@@ -15,7 +15,7 @@ static std::string Bytes(const uint8_t* data, size_t size) {
   using namespace zk::office;
   std::string in(reinterpret_cast<const char*>(data), size);
   if (in.empty() || in[0] != '<') return in;
-  static const std::string tmpl = word::Document().ToBytes();
+  static const std::string tmpl = Document().ToBytes();
   Package p = Package::FromBytes(tmpl, "template");
   p.SetPart("word/document.xml", std::move(in));
   return p.ToBytes();
@@ -25,14 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zk::office;
   const std::string bytes = Bytes(data, size);
   try {
-    auto d = word::Document::FromBytes(bytes, "fuzz.docx");
+    auto d = Document::FromBytes(bytes, "fuzz.docx");
     (void)d->Tables();
     for (auto& p : d->Paragraphs()) (void)p.Words();
     zk::SkipOnError([&] {
-      d->Content().Find().Execute({.FindText = u"a", .ReplaceWith = u"bb^p", .Replace = word::wdReplaceAll});
+      d->Content().Find().Execute({.FindText = u"a", .ReplaceWith = u"bb^p", .Replace = wdReplaceAll});
     });
-    zk::SkipOnError([&] { d->Content().Sort(word::SortArgs{}); });
-    auto again = word::Document::FromBytes(d->ToBytes(), "again.docx");
+    zk::SkipOnError([&] { d->Content().Sort(SortArgs{}); });
+    auto again = Document::FromBytes(d->ToBytes(), "again.docx");
     (void)again;
   } catch (const FileFormatError&) {
   } catch (const zk::ZkError&) {

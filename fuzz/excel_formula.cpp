@@ -7,7 +7,7 @@
 #include "office/excel_formula.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using zk::office::excel::MoveFormula;
+  using zk::office::MoveFormula;
   if (size < 3) return 0;
   const int32_t rows = static_cast<int16_t>(data[0] | (data[1] << 8)) * 64;
   const int32_t columns = static_cast<int8_t>(data[2]);

@@ -21,14 +21,14 @@ namespace {
 using namespace zk::office;
 
 // The rows of the range as their cells' contents, one text per row.
-std::vector<std::u16string> Rows(excel::Worksheet& ws, const excel::Range& r) {
+std::vector<std::u16string> Rows(Worksheet& ws, const ExcelRange& r) {
   std::vector<std::u16string> out;
   for (int32_t row = r.Row(); row <= r.LastRow(); ++row) {
     std::u16string line;
     for (int32_t col = r.Column(); col <= r.LastColumn(); ++col) {
-      if (const excel::Cell* c = ws.Get(row, col)) {
+      if (const Cell* c = ws.Get(row, col)) {
         line += static_cast<char16_t>(u'0' + static_cast<int>(c->value.type));
-        line += c->value.text + u'\x1f' + zk::office::excel::NumberText(c->value.number) + u'\x1f' + c->formula + u'\x1f' +
+        line += c->value.text + u'\x1f' + NumberText(c->value.number) + u'\x1f' + c->formula + u'\x1f' +
                 static_cast<char16_t>(c->style + 1) + static_cast<char16_t>(c->sharedFormula ? u'S' : u's');
       }
       line += u'\x1e';
@@ -44,15 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const uint8_t choice = data[size - 1];
   try {
-    auto b = excel::Workbook::FromBytes(XlsxInput(data, size - 1), "fuzz.xlsx");
-    excel::Worksheet& ws = b->Sheet(1);
-    const excel::Range used = ws.UsedRange();
+    auto b = Workbook::FromBytes(XlsxInput(data, size - 1), "fuzz.xlsx");
+    Worksheet& ws = b->Sheet(1);
+    const ExcelRange used = ws.UsedRange();
     if (static_cast<int64_t>(used.RowsCount()) * used.ColumnsCount() > 20000 || used.ColumnsCount() > 8) return 0;
     for (int32_t col = used.Column(); col <= used.LastColumn(); ++col) {
       zk::excel_addin::SortChoice c;
       c.column = col;
-      c.order = (choice & 1) ? excel::xlDescending : excel::xlAscending;
-      c.header = (choice & 2) ? excel::xlYes : excel::xlNo;
+      c.order = (choice & 1) ? xlDescending : xlAscending;
+      c.header = (choice & 2) ? xlYes : xlNo;
       c.tigrigna = choice & 4;
       c.unicode = !(choice & 8);
       std::vector<std::u16string> before = Rows(ws, used);

@@ -18,7 +18,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zk;
-  namespace word = zk::office::word;
   std::string_view in(reinterpret_cast<const char*>(data), size);
   std::vector<std::string_view> parts;
   for (int i = 0; i < 3; ++i) {
@@ -30,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::MessageBoxes boxes;
   platform::App app;
   platform::Forms forms{windows, boxes, app};
-  word::Application w{forms};
-  word::Document& d = w.Add();
+  office::WordApplication w{forms};
+  office::Document& d = w.Add();
   SkipOnError([&] { d.Content().Text(FromUtf8(parts[0])); });
   d.Selection().SetRange(0, 0);
   wordsearch::ufFind f(forms, d);

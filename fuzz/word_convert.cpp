@@ -19,7 +19,6 @@
 namespace {
 
 using namespace zk;
-namespace w = zk::office::word;
 
 const char16_t* const kFonts[] = {u"ZK2000 Main", u"ZK2000 Title", u"Zanvik Unicode", u"Times New Roman",
                                   u"GeezType", u"ET-NEBAR", u"Ge'ez-1", u"AGF - Zemen"};
@@ -40,9 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::App app;
   platform::Forms forms(windows, boxes, app);
   platform::Registry registry;
-  w::Application word(forms);
+  office::WordApplication word(forms);
   word.Settings(&registry);
-  w::Document& d = word.Add();
+  office::Document& d = word.Add();
   // The text in runs of up to 16 characters, each run in one font.
   for (size_t i = 0; i < size;) {
     const size_t n = std::min<size_t>(size - i, 1 + (data[i] & 15));
@@ -58,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     i += n;
     SkipOnError([&] {
-      w::Range at = d.MakeRange(d.Length() - 1, d.Length() - 1);
+      office::WordRange at = d.MakeRange(d.Length() - 1, d.Length() - 1);
       at.Text(text);
       at.Font().Name(font);
     });

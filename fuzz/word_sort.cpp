@@ -30,14 +30,14 @@ using namespace zk::office;
 std::string Bytes(const uint8_t* data, size_t size) {
   std::string in(reinterpret_cast<const char*>(data), size);
   if (in.empty() || in[0] != '<') return in;
-  static const std::string tmpl = word::Document().ToBytes();
+  static const std::string tmpl = Document().ToBytes();
   Package p = Package::FromBytes(tmpl, "template");
   p.SetPart("word/document.xml", std::move(in));
   return p.ToBytes();
 }
 
 // Each paragraph as its characters, each followed by its format's id.
-std::vector<std::u16string> Paragraphs(const word::Document& d) {
+std::vector<std::u16string> Paragraphs(const Document& d) {
   std::vector<std::u16string> out;
   for (const auto& p : d.GetLayout().paras) {
     std::u16string s;
@@ -67,9 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zk::platform::MessageBoxes boxes;
   zk::platform::App app;
   zk::platform::Forms forms(windows, boxes, app);
-  word::Application w(forms);
+  WordApplication w(forms);
   try {
-    word::Document& d = w.Open(file);
+    Document& d = w.Open(file);
     if (d.Length() > 20000) return 0;
     const auto tables = d.Tables();
     switch (choice & 3) {

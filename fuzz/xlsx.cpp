@@ -14,14 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zk::office;
   const std::string bytes = XlsxInput(data, size);
   try {
-    auto b = excel::Workbook::FromBytes(bytes, "fuzz.xlsx");
-    excel::Worksheet& ws = b->Sheet(1);
+    auto b = Workbook::FromBytes(bytes, "fuzz.xlsx");
+    Worksheet& ws = b->Sheet(1);
     zk::SkipOnError([&] {
-      excel::Range used = ws.UsedRange();
-      if (static_cast<int64_t>(used.RowsCount()) * used.ColumnsCount() < 100000) used.Sort(used, excel::xlDescending, excel::xlYes);
+      ExcelRange used = ws.UsedRange();
+      if (static_cast<int64_t>(used.RowsCount()) * used.ColumnsCount() < 100000) used.Sort(used, xlDescending, xlYes);
     });
     zk::SkipOnError([&] { ws.SetText(1, 1, u"1/2"); });
-    auto again = excel::Workbook::FromBytes(b->ToBytes(), "again.xlsx");
+    auto again = Workbook::FromBytes(b->ToBytes(), "again.xlsx");
     (void)again;
   } catch (const FileFormatError&) {
   } catch (const zk::ZkError&) {

@@ -14,7 +14,7 @@ inline std::string XlsxInput(const uint8_t* data, size_t size) {
   using namespace zk::office;
   std::string in(reinterpret_cast<const char*>(data), size);
   if (in.empty() || in[0] != '<') return in;
-  static const std::string tmpl = excel::Workbook().ToBytes();
+  static const std::string tmpl = Workbook().ToBytes();
   Package p = Package::FromBytes(tmpl, "template");
   p.SetPart("xl/worksheets/sheet1.xml", std::move(in));
   return p.ToBytes();

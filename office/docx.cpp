@@ -1,7 +1,7 @@
 // The Word document's file members: a document opens from, and saves as, a .docx file.
 #include "office/docx.h"
 
-namespace zk::office::word {
+namespace zk::office {
 
 std::unique_ptr<Document> Document::Open(const std::filesystem::path& file) {
   return ReadDocx(Package::FromFile(file), file);
@@ -13,4 +13,4 @@ std::unique_ptr<Document> Document::FromBytes(std::string_view bytes, const std:
 
 std::string Document::ToBytes() const { return WriteDocx(*this); }
 
-}  // namespace zk::office::word
+}  // namespace zk::office

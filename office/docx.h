@@ -18,7 +18,7 @@
 #include "office/package.h"
 #include "office/word_document.h"
 
-namespace zk::office::word {
+namespace zk::office {
 
 // The file a document was read from: the package, the document part's XML, and the elements
 // that the characters' handles (CharFormat::source, object, anchors, wrapper, table) name.
@@ -52,4 +52,4 @@ inline constexpr std::pair<const char*, int32_t> kUnderlines[] = {
     {"wavyHeavy", 27},   {"dashLong", 39},     {"wavyDouble", 43},     {"dashLongHeavy", 55}};
 inline bool IsElement(const pugi::xml_node& n) { return n.type() == pugi::node_element; }
 
-}  // namespace zk::office::word
+}  // namespace zk::office

@@ -7,7 +7,7 @@
 #include "base/text.h"
 #include "office/docx.h"
 
-namespace zk::office::word {
+namespace zk::office {
 
 namespace {
 
@@ -348,4 +348,4 @@ std::unique_ptr<Document> ReadDocx(Package package, const std::filesystem::path&
   return d;
 }
 
-}  // namespace zk::office::word
+}  // namespace zk::office

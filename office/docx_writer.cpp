@@ -10,7 +10,7 @@
 #include "base/text.h"
 #include "office/docx.h"
 
-namespace zk::office::word {
+namespace zk::office {
 
 namespace {
 
@@ -314,4 +314,4 @@ std::string WriteDocx(const Document& doc) {
   return DocxWriter(doc, fd).Write();
 }
 
-}  // namespace zk::office::word
+}  // namespace zk::office

@@ -2,7 +2,7 @@
 
 #include "office/errors.h"
 
-namespace zk::office::excel {
+namespace zk::office {
 
 namespace {
 
@@ -12,31 +12,31 @@ std::vector<std::u16string> ExcelBarNames() {
 
 }  // namespace
 
-Application::Application(platform::Forms& forms) : Host(u"Microsoft Excel", ExcelBarNames(), forms) {}
-Application::~Application() = default;
+ExcelApplication::ExcelApplication(platform::Forms& forms) : Host(u"Microsoft Excel", ExcelBarNames(), forms) {}
+ExcelApplication::~ExcelApplication() = default;
 
-Workbook& Application::Open(const std::filesystem::path& file) {
+Workbook& ExcelApplication::Open(const std::filesystem::path& file) {
   books_.push_back(Workbook::Open(file));
   books_.back()->app_ = this;
-  selection_ = Range(&books_.back()->ActiveSheet(), 1, 1, 1, 1);
+  selection_ = ExcelRange(&books_.back()->ActiveSheet(), 1, 1, 1, 1);
   return *books_.back();
 }
 
-Workbook& Application::Add() {
+Workbook& ExcelApplication::Add() {
   books_.push_back(std::make_unique<Workbook>());
   books_.back()->app_ = this;
-  selection_ = Range(&books_.back()->ActiveSheet(), 1, 1, 1, 1);
+  selection_ = ExcelRange(&books_.back()->ActiveSheet(), 1, 1, 1, 1);
   return *books_.back();
 }
 
-Workbook& Application::ActiveWorkbook() {
+Workbook& ExcelApplication::ActiveWorkbook() {
   if (books_.empty()) ThrowExcelError(91, "No workbook is open.");
   return *books_.back();
 }
 
-Range Application::Selection() {
+ExcelRange ExcelApplication::Selection() {
   if (!selection_.Valid()) ThrowExcelError(91, "Nothing is selected.");
   return selection_;
 }
 
-}  // namespace zk::office::excel
+}  // namespace zk::office

@@ -39,28 +39,28 @@
 #include "office/files.h"
 #include "office/host.h"
 
-namespace zk::office::excel {
+namespace zk::office {
 
-class Application : public Host {
+class ExcelApplication : public Host {
  public:
-  explicit Application(platform::Forms& forms);
-  ~Application() override;
+  explicit ExcelApplication(platform::Forms& forms);
+  ~ExcelApplication() override;
   std::u16string RegistryName() const override { return u"Excel"; }
-  Application* Excel() override { return this; }
+  ExcelApplication* Excel() override { return this; }
 
   Workbook& Open(const std::filesystem::path& file);
   Workbook& Add();
   Workbook& ActiveWorkbook();
   bool HasWorkbook() const { return !books_.empty(); }
   Worksheet& ActiveSheet() { return ActiveWorkbook().ActiveSheet(); }
-  Range Selection();
-  void Select(const Range& r) { selection_ = r; }
-  Range Columns(int32_t col) { return ActiveSheet().Columns(col); }
+  ExcelRange Selection();
+  void Select(const ExcelRange& r) { selection_ = r; }
+  ExcelRange Columns(int32_t col) { return ActiveSheet().Columns(col); }
   bool DisplayFormulaBar = true;
 
  private:
   std::vector<std::unique_ptr<Workbook>> books_;
-  Range selection_;
+  ExcelRange selection_;
 };
 
-}  // namespace zk::office::excel
+}  // namespace zk::office

@@ -1,6 +1,6 @@
 #include "office/excel_cell.h"
 
-namespace zk::office::excel {
+namespace zk::office {
 
 int32_t ColumnNumber(std::u16string_view letters) {
   if (letters.empty() || letters.size() > 3) return 0;
@@ -23,4 +23,4 @@ std::u16string ColumnLetters(int32_t col) {
   return s;
 }
 
-}  // namespace zk::office::excel
+}  // namespace zk::office

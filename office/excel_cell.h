@@ -7,7 +7,7 @@
 
 #include "office/excel_value.h"
 
-namespace zk::office::excel {
+namespace zk::office {
 
 inline constexpr int32_t kMaxRows = 1048576, kMaxColumns = 16384;
 
@@ -24,4 +24,4 @@ struct Cell {
 int32_t ColumnNumber(std::u16string_view letters);
 std::u16string ColumnLetters(int32_t col);
 
-}  // namespace zk::office::excel
+}  // namespace zk::office

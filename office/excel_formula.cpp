@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace zk::office::excel {
+namespace zk::office {
 
 namespace {
 
@@ -186,4 +186,4 @@ std::u16string MoveFormula(std::u16string_view f, int32_t rows, int32_t columns)
   return out;
 }
 
-}  // namespace zk::office::excel
+}  // namespace zk::office

@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-namespace zk::office::excel {
+namespace zk::office {
 
 // The formula (as stored, without its "=") of a cell moved by `rows` and `columns`.
 std::u16string MoveFormula(std::u16string_view formula, int32_t rows, int32_t columns);
 
-}  // namespace zk::office::excel
+}  // namespace zk::office

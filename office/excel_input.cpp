@@ -11,7 +11,7 @@
 
 #include "base/text.h"
 
-namespace zk::office::excel {
+namespace zk::office {
 
 namespace {
 
@@ -265,4 +265,4 @@ Value CoerceText(const std::u16string& text, int32_t year, bool* isDate, bool* i
   return v;
 }
 
-}  // namespace zk::office::excel
+}  // namespace zk::office

@@ -7,7 +7,7 @@
 
 #include "office/excel_value.h"
 
-namespace zk::office::excel {
+namespace zk::office {
 
 // Coerces typed text; `year` is used when a date has none.
 Value CoerceText(const std::u16string& text, int32_t year, bool* isDate = nullptr, bool* isTime = nullptr);
@@ -16,4 +16,4 @@ int32_t CurrentYear();
 // A whole date serial (days since 1899-12-30) as m/d/yyyy.
 std::u16string DateText(int64_t serial);
 
-}  // namespace zk::office::excel
+}  // namespace zk::office

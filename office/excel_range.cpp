@@ -7,23 +7,23 @@
 #include "office/excel.h"
 #include "office/excel_input.h"
 
-namespace zk::office::excel {
+namespace zk::office {
 
-Range::Range(Worksheet* sheet, int32_t row1, int32_t col1, int32_t row2, int32_t col2)
+ExcelRange::ExcelRange(Worksheet* sheet, int32_t row1, int32_t col1, int32_t row2, int32_t col2)
     : sheet_(sheet),
       r1_(std::min(row1, row2)),
       c1_(std::min(col1, col2)),
       r2_(std::max(row1, row2)),
       c2_(std::max(col1, col2)) {
-  if (r1_ < 1 || c1_ < 1 || r2_ > kMaxRows || c2_ > kMaxColumns) ThrowExcelError(kErrBadArgument, "The range is outside the sheet.");
+  if (r1_ < 1 || c1_ < 1 || r2_ > kMaxRows || c2_ > kMaxColumns) ThrowExcelError(kExcelErrBadArgument, "The range is outside the sheet.");
 }
 
-Worksheet& Range::Sheet() const {
+Worksheet& ExcelRange::Sheet() const {
   if (!sheet_) ThrowExcelError(91, "Object variable not set.");
   return *sheet_;
 }
 
-std::u16string Range::Address() const {
+std::u16string ExcelRange::Address() const {
   auto cell = [](int32_t r, int32_t c) {
     std::u16string a(1, u'$');
     a.append(ColumnLetters(c)).append(1, u'$').append(FromUtf8(std::to_string(r)));
@@ -37,18 +37,18 @@ std::u16string Range::Address() const {
   return cell(r1_, c1_) + u":" + cell(r2_, c2_);
 }
 
-Range Range::EntireColumn() const { return Range(&Sheet(), 1, c1_, kMaxRows, c2_); }
+ExcelRange ExcelRange::EntireColumn() const { return ExcelRange(&Sheet(), 1, c1_, kMaxRows, c2_); }
 
-std::vector<Range> Range::Columns() const {
-  std::vector<Range> out;
+std::vector<ExcelRange> ExcelRange::Columns() const {
+  std::vector<ExcelRange> out;
   for (int32_t c = c1_; c <= c2_; ++c) out.emplace_back(&Sheet(), r1_, c, r2_, c);
   return out;
 }
 
-std::vector<Range> Range::Cells() const {
-  std::vector<Range> out;
+std::vector<ExcelRange> ExcelRange::Cells() const {
+  std::vector<ExcelRange> out;
   const int64_t count = static_cast<int64_t>(RowsCount()) * ColumnsCount();
-  if (count > 20'000'000) ThrowExcelError(kErrBadArgument, "Too many cells.");
+  if (count > 20'000'000) ThrowExcelError(kExcelErrBadArgument, "Too many cells.");
   out.reserve(static_cast<size_t>(count));
   for (int32_t r = r1_; r <= r2_; ++r) {
     for (int32_t c = c1_; c <= c2_; ++c) out.emplace_back(&Sheet(), r, c, r, c);
@@ -56,33 +56,33 @@ std::vector<Range> Range::Cells() const {
   return out;
 }
 
-Range Range::CellAt(int32_t row, int32_t column) const {
-  return Range(&Sheet(), r1_ + row - 1, c1_ + column - 1, r1_ + row - 1, c1_ + column - 1);
+ExcelRange ExcelRange::CellAt(int32_t row, int32_t column) const {
+  return ExcelRange(&Sheet(), r1_ + row - 1, c1_ + column - 1, r1_ + row - 1, c1_ + column - 1);
 }
 
-Value Range::Value() const {
+Value ExcelRange::Value() const {
   const Cell* c = Sheet().Get(r1_, c1_);
-  return c ? c->value : excel::Value{};
+  return c ? c->value : office::Value{};
 }
 
-void Range::Value(const std::u16string& text) {
-  if (static_cast<int64_t>(RowsCount()) * ColumnsCount() > 1'000'000) ThrowExcelError(kErrBadArgument, "Too many cells.");
+void ExcelRange::Value(const std::u16string& text) {
+  if (static_cast<int64_t>(RowsCount()) * ColumnsCount() > 1'000'000) ThrowExcelError(kExcelErrBadArgument, "Too many cells.");
   for (int32_t r = r1_; r <= r2_; ++r) {
     for (int32_t c = c1_; c <= c2_; ++c) Sheet().SetText(r, c, text);
   }
 }
 
-void Range::Value(const excel::Value& v) {
-  if (static_cast<int64_t>(RowsCount()) * ColumnsCount() > 1'000'000) ThrowExcelError(kErrBadArgument, "Too many cells.");
+void ExcelRange::Value(const office::Value& v) {
+  if (static_cast<int64_t>(RowsCount()) * ColumnsCount() > 1'000'000) ThrowExcelError(kExcelErrBadArgument, "Too many cells.");
   for (int32_t r = r1_; r <= r2_; ++r) {
     for (int32_t c = c1_; c <= c2_; ++c) Sheet().Set(r, c, v);
   }
 }
 
-std::u16string Range::ValueText() const {
+std::u16string ExcelRange::ValueText() const {
   const Cell* c = Sheet().Get(r1_, c1_);
   if (!c) return u"";
-  const excel::Value& v = c->value;
+  const office::Value& v = c->value;
   switch (v.type) {
     case CellType::Empty: return u"";
     case CellType::Text: return v.text;
@@ -97,47 +97,47 @@ std::u16string Range::ValueText() const {
   return u"";
 }
 
-bool Range::HasFormula() const {
+bool ExcelRange::HasFormula() const {
   const Cell* c = Sheet().Get(r1_, c1_);
   return c && (!c->formula.empty() || c->sharedFormula);
 }
 
-std::u16string Range::Formula() const {
+std::u16string ExcelRange::Formula() const {
   const Cell* c = Sheet().Get(r1_, c1_);
   if (!c || (c->formula.empty() && !c->sharedFormula)) {
     if (c && c->value.type == CellType::Error) return c->value.text;
     return ValueText();
   }
-  if (c->sharedFormula) ThrowExcelError(kErrBadArgument, "The formula is shared with other cells.");
+  if (c->sharedFormula) ThrowExcelError(kExcelErrBadArgument, "The formula is shared with other cells.");
   return u"=" + c->formula;
 }
 
-void Range::Formula(const std::u16string& formula) {
+void ExcelRange::Formula(const std::u16string& formula) {
   if (formula.size() < 2 || formula[0] != u'=') {
     Value(formula);
     return;
   }
-  if (static_cast<int64_t>(RowsCount()) * ColumnsCount() > 1'000'000) ThrowExcelError(kErrBadArgument, "Too many cells.");
+  if (static_cast<int64_t>(RowsCount()) * ColumnsCount() > 1'000'000) ThrowExcelError(kExcelErrBadArgument, "Too many cells.");
   const std::u16string f = formula.substr(1);
   for (int32_t r = r1_; r <= r2_; ++r) {
     for (int32_t c = c1_; c <= c2_; ++c) Sheet().SetFormula(r, c, f);
   }
 }
 
-std::u16string Range::FontName() const {
+std::u16string ExcelRange::FontName() const {
   const Cell* c = Sheet().Get(r1_, c1_);
   return Sheet().Book().FontName(c ? c->style : 0);
 }
 
-double Range::ColumnWidth() const { return Sheet().ColumnWidth(c1_); }
+double ExcelRange::ColumnWidth() const { return Sheet().ColumnWidth(c1_); }
 
-void Range::ColumnWidth(double width) {
-  if (!(width >= 0 && width <= 255)) ThrowExcelError(kErrBadArgument, "Unable to set the ColumnWidth property.");
+void ExcelRange::ColumnWidth(double width) {
+  if (!(width >= 0 && width <= 255)) ThrowExcelError(kExcelErrBadArgument, "Unable to set the ColumnWidth property.");
   for (int32_t c = c1_; c <= c2_; ++c) Sheet().ColumnWidth(c, width);
 }
 
-void Range::Select() {
-  if (Application* app = Sheet().Book().App()) app->Select(*this);
+void ExcelRange::Select() {
+  if (ExcelApplication* app = Sheet().Book().App()) app->Select(*this);
 }
 
-}  // namespace zk::office::excel
+}  // namespace zk::office

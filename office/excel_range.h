@@ -8,7 +8,7 @@
 
 #include "office/excel_value.h"
 
-namespace zk::office::excel {
+namespace zk::office {
 
 inline constexpr int32_t xlAscending = 1, xlDescending = 2;
 inline constexpr int32_t xlGuess = 0, xlYes = 1, xlNo = 2;
@@ -16,10 +16,10 @@ inline constexpr int32_t xlTopToBottom = 1;
 
 class Worksheet;
 
-class Range {
+class ExcelRange {
  public:
-  Range() = default;
-  Range(Worksheet* sheet, int32_t row1, int32_t col1, int32_t row2, int32_t col2);
+  ExcelRange() = default;
+  ExcelRange(Worksheet* sheet, int32_t row1, int32_t col1, int32_t row2, int32_t col2);
   Worksheet& Sheet() const;
   int32_t Row() const { return r1_; }
   int32_t Column() const { return c1_; }
@@ -29,15 +29,15 @@ class Range {
   int32_t ColumnsCount() const { return c2_ - c1_ + 1; }
   // "$B$2:$D$20", "$B$2"; a whole column "$B:$B".
   std::u16string Address() const;
-  Range EntireColumn() const;
-  std::vector<Range> Columns() const;
+  ExcelRange EntireColumn() const;
+  std::vector<ExcelRange> Columns() const;
   // The cells in Excel's order (row by row).
-  std::vector<Range> Cells() const;
-  Range CellAt(int32_t row, int32_t column) const;  // 1-based within the range
+  std::vector<ExcelRange> Cells() const;
+  ExcelRange CellAt(int32_t row, int32_t column) const;  // 1-based within the range
   // The first cell's value; writing sets every cell of the range (text is coerced).
-  excel::Value Value() const;
+  office::Value Value() const;
   void Value(const std::u16string& text);
-  void Value(const excel::Value& v);
+  void Value(const office::Value& v);
   // The first cell's value as text (as VB's CStr reads it).
   std::u16string ValueText() const;
   // Whether the first cell holds a formula.
@@ -55,7 +55,7 @@ class Range {
   double ColumnWidth() const;
   void ColumnWidth(double width);
   void Select();
-  void Sort(const Range& key1, int32_t order1 = xlAscending, int32_t header = xlNo, int32_t orientation = xlTopToBottom);
+  void Sort(const ExcelRange& key1, int32_t order1 = xlAscending, int32_t header = xlNo, int32_t orientation = xlTopToBottom);
   bool Valid() const { return sheet_ != nullptr; }
 
  private:
@@ -64,6 +64,6 @@ class Range {
 };
 
 // The order of two values in an ascending sort (-1, 0, 1); blanks after everything.
-int CompareForSort(const excel::Value& a, const excel::Value& b);
+int CompareForSort(const Value& a, const Value& b);
 
-}  // namespace zk::office::excel
+}  // namespace zk::office

@@ -7,7 +7,7 @@
 #include "office/excel_input.h"
 #include "office/excel_workbook.h"
 
-namespace zk::office::excel {
+namespace zk::office {
 
 const Cell* Worksheet::Get(int32_t row, int32_t col) const {
   auto it = cells_.find({row, col});
@@ -15,7 +15,7 @@ const Cell* Worksheet::Get(int32_t row, int32_t col) const {
 }
 
 Cell& Worksheet::At(int32_t row, int32_t col) {
-  if (row < 1 || row > kMaxRows || col < 1 || col > kMaxColumns) ThrowExcelError(kErrBadArgument, "The cell is outside the sheet.");
+  if (row < 1 || row > kMaxRows || col < 1 || col > kMaxColumns) ThrowExcelError(kExcelErrBadArgument, "The cell is outside the sheet.");
   return cells_[{row, col}];
 }
 
@@ -38,10 +38,10 @@ void Worksheet::SetFormula(int32_t row, int32_t col, const std::u16string& formu
 
 void Worksheet::ReorderRows(int32_t first, int32_t col1, int32_t col2, const std::vector<size_t>& order) {
   const size_t n = order.size();
-  if (first < 1 || n > static_cast<size_t>(kMaxRows - first + 1)) ThrowExcelError(kErrBadArgument, "The rows are outside the sheet.");
+  if (first < 1 || n > static_cast<size_t>(kMaxRows - first + 1)) ThrowExcelError(kExcelErrBadArgument, "The rows are outside the sheet.");
   std::vector<bool> seen(n);
   for (size_t i : order) {
-    if (i >= n || seen[i]) ThrowExcelError(kErrBadArgument, "Not an order of the rows.");
+    if (i >= n || seen[i]) ThrowExcelError(kExcelErrBadArgument, "Not an order of the rows.");
     seen[i] = true;
   }
   const int32_t last = first + static_cast<int32_t>(n) - 1;
@@ -88,7 +88,7 @@ void Worksheet::SetText(int32_t row, int32_t col, const std::u16string& text) {
   if (isDate && !book_.IsDateFormat(style)) At(row, col).style = book_.WithNumberFormat(style, isTime ? 20 : 14);
 }
 
-Range Worksheet::ParseRange(std::u16string_view a1) {
+ExcelRange Worksheet::ParseRange(std::u16string_view a1) {
   auto cell = [](std::u16string_view s, int32_t& r, int32_t& c) {
     size_t i = 0;
     if (i < s.size() && s[i] == u'$') ++i;
@@ -107,26 +107,26 @@ Range Worksheet::ParseRange(std::u16string_view a1) {
   const size_t colon = a1.find(u':');
   int32_t r1, c1, r2, c2;
   if (colon == std::u16string_view::npos) {
-    if (!cell(a1, r1, c1)) ThrowExcelError(kErrBadArgument, "Not a cell reference: " + ToUtf8(a1));
-    return Range(this, r1, c1, r1, c1);
+    if (!cell(a1, r1, c1)) ThrowExcelError(kExcelErrBadArgument, "Not a cell reference: " + ToUtf8(a1));
+    return ExcelRange(this, r1, c1, r1, c1);
   }
   const auto a = a1.substr(0, colon), b = a1.substr(colon + 1);
-  if (cell(a, r1, c1) && cell(b, r2, c2)) return Range(this, r1, c1, r2, c2);
+  if (cell(a, r1, c1) && cell(b, r2, c2)) return ExcelRange(this, r1, c1, r2, c2);
   auto strip = [](std::u16string_view s) { return s.size() > 0 && s[0] == u'$' ? s.substr(1) : s; };
   c1 = ColumnNumber(strip(a));
   c2 = ColumnNumber(strip(b));
-  if (c1 && c2) return Range(this, 1, c1, kMaxRows, c2);
-  ThrowExcelError(kErrBadArgument, "Not a range reference: " + ToUtf8(a1));
+  if (c1 && c2) return ExcelRange(this, 1, c1, kMaxRows, c2);
+  ThrowExcelError(kExcelErrBadArgument, "Not a range reference: " + ToUtf8(a1));
 }
 
-Range Worksheet::Columns(std::u16string_view letters) {
+ExcelRange Worksheet::Columns(std::u16string_view letters) {
   const int32_t c = ColumnNumber(letters);
-  if (!c) ThrowExcelError(kErrBadArgument, "Not a column: " + ToUtf8(letters));
+  if (!c) ThrowExcelError(kExcelErrBadArgument, "Not a column: " + ToUtf8(letters));
   return Columns(c);
 }
 
-Range Worksheet::UsedRange() {
-  if (cells_.empty()) return Range(this, 1, 1, 1, 1);
+ExcelRange Worksheet::UsedRange() {
+  if (cells_.empty()) return ExcelRange(this, 1, 1, 1, 1);
   int32_t r1 = kMaxRows, c1 = kMaxColumns, r2 = 1, c2 = 1;
   for (const auto& [pos, cell] : cells_) {
     r1 = std::min(r1, pos.first);
@@ -134,7 +134,7 @@ Range Worksheet::UsedRange() {
     c1 = std::min(c1, pos.second);
     c2 = std::max(c2, pos.second);
   }
-  return Range(this, r1, c1, r2, c2);
+  return ExcelRange(this, r1, c1, r2, c2);
 }
 
 double Worksheet::ColumnWidth(int32_t col) const {
@@ -146,4 +146,4 @@ void Worksheet::ColumnWidth(int32_t col, double width) { widths_[col] = width; }
 
 bool Worksheet::IsDate(const Cell& c) const { return book_.IsDateFormat(c.style); }
 
-}  // namespace zk::office::excel
+}  // namespace zk::office

@@ -11,7 +11,7 @@
 #include "office/excel_cell.h"
 #include "office/excel_range.h"
 
-namespace zk::office::excel {
+namespace zk::office {
 
 class Workbook;
 
@@ -32,11 +32,11 @@ class Worksheet {
   // holds what row first + order[i] held (`order` is a permutation).
   void ReorderRows(int32_t first, int32_t col1, int32_t col2, const std::vector<size_t>& order);
   const std::map<std::pair<int32_t, int32_t>, Cell>& CellsMap() const { return cells_; }
-  Range Cells(int32_t row, int32_t col) { return Range(this, row, col, row, col); }
-  Range ParseRange(std::u16string_view a1);
-  Range Columns(int32_t col) { return Range(this, 1, col, kMaxRows, col); }
-  Range Columns(std::u16string_view letters);
-  Range UsedRange();
+  ExcelRange Cells(int32_t row, int32_t col) { return ExcelRange(this, row, col, row, col); }
+  ExcelRange ParseRange(std::u16string_view a1);
+  ExcelRange Columns(int32_t col) { return ExcelRange(this, 1, col, kMaxRows, col); }
+  ExcelRange Columns(std::u16string_view letters);
+  ExcelRange UsedRange();
   double ColumnWidth(int32_t col) const;
   void ColumnWidth(int32_t col, double width);
   bool IsDate(const Cell& c) const;
@@ -54,4 +54,4 @@ class Worksheet {
   int32_t source_ = -1;
 };
 
-}  // namespace zk::office::excel
+}  // namespace zk::office

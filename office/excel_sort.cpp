@@ -6,7 +6,7 @@
 #include "office/errors.h"
 #include "office/excel_sheet.h"
 
-namespace zk::office::excel {
+namespace zk::office {
 
 int CompareForSort(const Value& a, const Value& b) {
   auto rank = [](const Value& v) {
@@ -38,12 +38,12 @@ int CompareForSort(const Value& a, const Value& b) {
   }
 }
 
-void Range::Sort(const Range& key1, int32_t order1, int32_t header, int32_t orientation) {
+void ExcelRange::Sort(const ExcelRange& key1, int32_t order1, int32_t header, int32_t orientation) {
   Worksheet& s = Sheet();
-  if (orientation != xlTopToBottom) ThrowExcelError(kErrBadArgument, "Only rows can be sorted.");
-  if (order1 != xlAscending && order1 != xlDescending) ThrowExcelError(kErrBadArgument, "Bad sort order.");
+  if (orientation != xlTopToBottom) ThrowExcelError(kExcelErrBadArgument, "Only rows can be sorted.");
+  if (order1 != xlAscending && order1 != xlDescending) ThrowExcelError(kExcelErrBadArgument, "Bad sort order.");
   const int32_t key = key1.Column();
-  if (key < c1_ || key > c2_) ThrowExcelError(kErrBadArgument, "The sort reference is not valid.");
+  if (key < c1_ || key > c2_) ThrowExcelError(kExcelErrBadArgument, "The sort reference is not valid.");
   int32_t first = r1_, last = r2_;
   // Rows past the last stored cell hold nothing: a whole-column range sorts the used rows.
   int32_t lastUsed = 0;
@@ -55,11 +55,11 @@ void Range::Sort(const Range& key1, int32_t order1, int32_t header, int32_t orie
   if (last - first < 1) return;
   for (const auto& [pos, cell] : s.CellsMap()) {
     if (pos.first >= first && pos.first <= last && pos.second >= c1_ && pos.second <= c2_ && cell.sharedFormula) {
-      ThrowExcelError(kErrBadArgument, "A shared formula cannot be sorted.");
+      ThrowExcelError(kExcelErrBadArgument, "A shared formula cannot be sorted.");
     }
   }
   const size_t n = static_cast<size_t>(last - first + 1);
-  std::vector<excel::Value> keys(n);
+  std::vector<office::Value> keys(n);
   for (size_t i = 0; i < n; ++i) {
     if (const Cell* c = s.Get(first + static_cast<int32_t>(i), key)) keys[i] = c->value;
   }
@@ -75,4 +75,4 @@ void Range::Sort(const Range& key1, int32_t order1, int32_t header, int32_t orie
   s.ReorderRows(first, c1_, c2_, order);
 }
 
-}  // namespace zk::office::excel
+}  // namespace zk::office

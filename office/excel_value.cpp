@@ -5,7 +5,7 @@
 
 #include "base/text.h"
 
-namespace zk::office::excel {
+namespace zk::office {
 
 std::u16string NumberText(double v) {
   char buf[40];
@@ -16,4 +16,4 @@ std::u16string NumberText(double v) {
   return FromUtf8(buf);
 }
 
-}  // namespace zk::office::excel
+}  // namespace zk::office

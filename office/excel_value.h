@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace zk::office::excel {
+namespace zk::office {
 
 enum class CellType { Empty, Number, Text, Boolean, Error };
 
@@ -18,4 +18,4 @@ struct Value {
 // significant digits that reads back as the same number.
 std::u16string NumberText(double v);
 
-}  // namespace zk::office::excel
+}  // namespace zk::office

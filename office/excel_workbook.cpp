@@ -5,7 +5,7 @@
 #include "office/errors.h"
 #include "office/files.h"
 
-namespace zk::office::excel {
+namespace zk::office {
 
 Workbook::Workbook() {
   sheets_.push_back(std::make_unique<Worksheet>(*this, u"Sheet1"));
@@ -17,9 +17,9 @@ Workbook::~Workbook() = default;
 
 void Workbook::Load(WorkbookStyles styles, std::vector<std::unique_ptr<Worksheet>> sheets, int32_t active,
                     std::unique_ptr<WorkbookFile> file, std::filesystem::path fullName) {
-  if (sheets.empty()) ThrowExcelError(kErrBadArgument, "A workbook has at least one sheet.");
+  if (sheets.empty()) ThrowExcelError(kExcelErrBadArgument, "A workbook has at least one sheet.");
   for (const auto& s : sheets) {
-    if (!s || &s->Book() != this) ThrowExcelError(kErrBadArgument, "The sheet belongs to another workbook.");
+    if (!s || &s->Book() != this) ThrowExcelError(kExcelErrBadArgument, "The sheet belongs to another workbook.");
   }
   if (styles.cellFormats.empty()) styles.cellFormats.push_back({});
   styles_ = std::move(styles);
@@ -31,7 +31,7 @@ void Workbook::Load(WorkbookStyles styles, std::vector<std::unique_ptr<Worksheet
 }
 
 void Workbook::Save() {
-  if (fullName_.empty()) ThrowExcelError(kErrBadArgument, "The workbook has no file name.");
+  if (fullName_.empty()) ThrowExcelError(kExcelErrBadArgument, "The workbook has no file name.");
   SaveAs(fullName_);
 }
 
@@ -106,4 +106,4 @@ std::u16string Workbook::FontName(int32_t style) const {
   return font >= 0 && static_cast<size_t>(font) < styles_.fonts.size() ? styles_.fonts[static_cast<size_t>(font)] : u"";
 }
 
-}  // namespace zk::office::excel
+}  // namespace zk::office

@@ -17,9 +17,9 @@
 
 #include "office/excel_sheet.h"
 
-namespace zk::office::excel {
+namespace zk::office {
 
-class Application;
+class ExcelApplication;
 
 // What a workbook keeps of the file it was read from, to write it back: the reader makes it
 // and the writer reads it; the workbook holds it without looking inside.
@@ -76,14 +76,14 @@ class Workbook {
   // number format).
   const std::vector<std::pair<int32_t, int32_t>>& AddedCellFormats() const { return addedXfs_; }
   std::u16string FontName(int32_t style) const;
-  Application* App() const { return app_; }
+  ExcelApplication* App() const { return app_; }
   bool date1904 = false;
   // The year for dates typed without one (the current year unless set).
   int32_t defaultYear = 0;
 
  private:
-  friend class Application;
-  Application* app_ = nullptr;
+  friend class ExcelApplication;
+  ExcelApplication* app_ = nullptr;
   std::vector<std::unique_ptr<Worksheet>> sheets_;
   int32_t active_ = 1;
   std::filesystem::path fullName_;
@@ -92,4 +92,4 @@ class Workbook {
   std::unique_ptr<WorkbookFile> file_;
 };
 
-}  // namespace zk::office::excel
+}  // namespace zk::office

@@ -14,12 +14,8 @@
 
 namespace zk::office {
 
-namespace word {
-class Application;
-}
-namespace excel {
-class Application;
-}
+class WordApplication;
+class ExcelApplication;
 
 class Host {
  public:
@@ -32,8 +28,8 @@ class Host {
   const std::u16string& Name() const { return name_; }
   // "Word" or "Excel": the host's key below Software\Microsoft\Office.
   virtual std::u16string RegistryName() const = 0;
-  virtual word::Application* Word() { return nullptr; }
-  virtual excel::Application* Excel() { return nullptr; }
+  virtual WordApplication* Word() { return nullptr; }
+  virtual ExcelApplication* Excel() { return nullptr; }
 
   office::CommandBars& CommandBars() { return commandBars_; }
 

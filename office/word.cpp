@@ -2,7 +2,7 @@
 
 #include "office/errors.h"
 
-namespace zk::office::word {
+namespace zk::office {
 
 namespace {
 
@@ -14,22 +14,22 @@ std::vector<std::u16string> WordBarNames() {
 
 }  // namespace
 
-Application::Application(platform::Forms& forms) : Host(u"Microsoft Word", WordBarNames(), forms) {}
-Application::~Application() = default;
+WordApplication::WordApplication(platform::Forms& forms) : Host(u"Microsoft Word", WordBarNames(), forms) {}
+WordApplication::~WordApplication() = default;
 
-Document& Application::Open(const std::filesystem::path& file) {
+Document& WordApplication::Open(const std::filesystem::path& file) {
   documents_.push_back(Document::Open(file));
   return *documents_.back();
 }
 
-Document& Application::Add() {
+Document& WordApplication::Add() {
   documents_.push_back(std::make_unique<Document>());
   return *documents_.back();
 }
 
-Document& Application::ActiveDocument() {
+Document& WordApplication::ActiveDocument() {
   if (documents_.empty()) ThrowWordError(4248, "This command is not available because no document is open.");
   return *documents_.back();
 }
 
-}  // namespace zk::office::word
+}  // namespace zk::office

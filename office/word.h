@@ -69,27 +69,24 @@
 #include "office/word_selection.h"
 #include "office/word_table.h"
 
-namespace zk::office::word {
+namespace zk::office {
 
-using office::FoldCase;
-using office::IsWordChar;
-
-class Application : public Host {
+class WordApplication : public Host {
  public:
-  explicit Application(platform::Forms& forms);
-  ~Application() override;
+  explicit WordApplication(platform::Forms& forms);
+  ~WordApplication() override;
   std::u16string RegistryName() const override { return u"Word"; }
-  Application* Word() override { return this; }
+  WordApplication* Word() override { return this; }
 
   Document& Open(const std::filesystem::path& file);
   Document& Add();
   // The active document; an error when none is open.
   Document& ActiveDocument();
   bool HasDocument() const { return !documents_.empty(); }
-  word::Selection& Selection() { return ActiveDocument().Selection(); }
+  office::Selection& Selection() { return ActiveDocument().Selection(); }
 
  private:
   std::vector<std::unique_ptr<Document>> documents_;
 };
 
-}  // namespace zk::office::word
+}  // namespace zk::office

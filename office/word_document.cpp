@@ -7,7 +7,7 @@
 #include "office/files.h"
 #include "office/word_search_index.h"
 
-namespace zk::office::word {
+namespace zk::office {
 
 namespace {
 
@@ -57,7 +57,7 @@ Document::Document() {
   mark.mark = Mark::BodyPara;
   text_.assign(1, kParagraphMark);
   fmt_ = {Intern(mark)};
-  selection_ = std::make_unique<word::Selection>(*this);
+  selection_ = std::make_unique<office::Selection>(*this);
 }
 
 Document::~Document() = default;
@@ -65,12 +65,12 @@ Document::~Document() = default;
 void Document::Load(std::u16string text, std::vector<uint32_t> formats, std::unique_ptr<DocumentFile> file,
                     std::filesystem::path fullName) {
   if (text.size() != formats.size() || text.empty() || text.back() != kParagraphMark) {
-    ThrowWordError(kErrBadArgument, "The story does not end with a paragraph mark.");
+    ThrowWordError(kWordErrBadArgument, "The story does not end with a paragraph mark.");
   }
   for (uint32_t id : formats) {
-    if (id >= formats_.size()) ThrowWordError(kErrBadArgument, "A character has no format.");
+    if (id >= formats_.size()) ThrowWordError(kWordErrBadArgument, "A character has no format.");
   }
-  if (formats_[formats.back()].mark != Mark::BodyPara) ThrowWordError(kErrBadArgument, "The story does not end with a paragraph mark.");
+  if (formats_[formats.back()].mark != Mark::BodyPara) ThrowWordError(kWordErrBadArgument, "The story does not end with a paragraph mark.");
   text_ = std::move(text);
   fmt_ = std::move(formats);
   file_ = std::move(file);
@@ -99,7 +99,7 @@ uint32_t Document::Intern(const CharFormat& f) {
 }
 
 uint32_t Document::FormatIdAt(int32_t pos) const {
-  if (fmt_.empty()) ThrowWordError(kErrBadArgument, "The document is empty.");
+  if (fmt_.empty()) ThrowWordError(kWordErrBadArgument, "The document is empty.");
   pos = std::clamp(pos, 0, Length() - 1);
   return fmt_[static_cast<size_t>(pos)];
 }
@@ -121,8 +121,8 @@ std::shared_ptr<RangeState> Document::NewState(int32_t start, int32_t end) {
   return s;
 }
 
-Range Document::Content() { return Range(NewState(0, Length())); }
-Range Document::MakeRange(int32_t start, int32_t end) { return Range(NewState(start, end)); }
+WordRange Document::Content() { return WordRange(NewState(0, Length())); }
+WordRange Document::MakeRange(int32_t start, int32_t end) { return WordRange(NewState(start, end)); }
 
 void Document::Clamp(RangeState& s) const {
   s.start = std::clamp(s.start, 0, Length());
@@ -191,7 +191,7 @@ void Document::ReplaceMany(const std::vector<Replacement>& reps) {
   const int32_t n = Length();
   int32_t prevEnd = 0;
   for (const auto& r : reps) {
-    if (r.start < prevEnd || r.end < r.start || r.end > n) ThrowWordError(kErrBadArgument, "Overlapping or invalid replacements.");
+    if (r.start < prevEnd || r.end < r.start || r.end > n) ThrowWordError(kWordErrBadArgument, "Overlapping or invalid replacements.");
     prevEnd = r.end;
     for (int32_t p = r.start; p < r.end; ++p) {
       if (Protected(p)) StructureFail();
@@ -353,13 +353,13 @@ void Document::Rearrange(int32_t spanStart, const std::vector<std::pair<int32_t,
   std::vector<std::pair<std::pair<int32_t, int32_t>, int32_t>> moved;  // old block -> new start
   int32_t at = spanStart;
   for (const auto& b : blocks) {
-    if (b.first < spanStart || b.second > spanEnd || b.second < b.first) ThrowWordError(kErrBadArgument, "Invalid block.");
+    if (b.first < spanStart || b.second > spanEnd || b.second < b.first) ThrowWordError(kWordErrBadArgument, "Invalid block.");
     text.append(text_, static_cast<size_t>(b.first), static_cast<size_t>(b.second - b.first));
     fmt.insert(fmt.end(), fmt_.begin() + b.first, fmt_.begin() + b.second);
     moved.push_back({b, at});
     at += b.second - b.first;
   }
-  if (at != spanEnd) ThrowWordError(kErrBadArgument, "The blocks do not cover the span.");
+  if (at != spanEnd) ThrowWordError(kWordErrBadArgument, "The blocks do not cover the span.");
   std::copy(text.begin(), text.end(), text_.begin() + spanStart);
   std::copy(fmt.begin(), fmt.end(), fmt_.begin() + spanStart);
   auto map = [&](int32_t p, int& block) {
@@ -442,7 +442,7 @@ bool Document::Undo() {
 }
 
 void Document::Save() {
-  if (fullName_.empty()) ThrowWordError(kErrBadArgument, "The document has no file name.");
+  if (fullName_.empty()) ThrowWordError(kWordErrBadArgument, "The document has no file name.");
   SaveAs(fullName_);
 }
 
@@ -452,4 +452,4 @@ void Document::SaveAs(const std::filesystem::path& file) {
   savedEdits_ = edits_;
 }
 
-}  // namespace zk::office::word
+}  // namespace zk::office

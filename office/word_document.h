@@ -23,7 +23,7 @@
 #include "office/word_selection.h"
 #include "office/word_table.h"
 
-namespace zk::office::word {
+namespace zk::office {
 
 // What a document keeps of the file it was read from, to write it back: the reader makes it
 // and the writer reads it; the document holds it without looking inside.
@@ -72,10 +72,10 @@ class Document {
   const CharFormat& Format(uint32_t id) const { return formats_.at(id); }
   uint32_t FormatIdAt(int32_t pos) const;
 
-  Range Content();
-  Range MakeRange(int32_t start, int32_t end);
-  word::Selection& Selection() { return *selection_; }
-  std::vector<Range> Paragraphs() { return Content().Paragraphs(); }
+  WordRange Content();
+  WordRange MakeRange(int32_t start, int32_t end);
+  office::Selection& Selection() { return *selection_; }
+  std::vector<WordRange> Paragraphs() { return Content().Paragraphs(); }
   std::vector<Table> Tables() { return Content().Tables(); }
   bool ShowSpellingErrors = true;
 
@@ -127,7 +127,7 @@ class Document {
   std::vector<CharFormat> formats_;
   std::vector<std::weak_ptr<RangeState>> ranges_;
   size_t rangesPurgeAt_ = 64;
-  std::unique_ptr<word::Selection> selection_;
+  std::unique_ptr<office::Selection> selection_;
   std::filesystem::path fullName_;
   uint64_t edits_ = 0, savedEdits_ = 0;
   mutable Layout layout_;
@@ -140,4 +140,4 @@ class Document {
   int undoDepth_ = 0;
 };
 
-}  // namespace zk::office::word
+}  // namespace zk::office

@@ -9,7 +9,7 @@
 #include "office/word_document.h"
 #include "office/word_search_index.h"
 
-namespace zk::office::word {
+namespace zk::office {
 
 namespace {
 
@@ -184,7 +184,7 @@ bool Find::Execute(const ExecuteArgs& args) {
   if (args.Format) Format = *args.Format;
   if (args.ReplaceWith) Replacement.Text = *args.ReplaceWith;
   const int32_t replace = args.Replace.value_or(wdReplaceNone);
-  if (replace < wdReplaceNone || replace > wdReplaceAll) ThrowWordError(kErrBadArgument, "Bad Replace argument.");
+  if (replace < wdReplaceNone || replace > wdReplaceAll) ThrowWordError(kWordErrBadArgument, "Bad Replace argument.");
   Document& d = *scope->doc;
   RangeState& s = *scope;
   s.start = std::clamp(s.start, 0, d.Length());
@@ -255,4 +255,4 @@ bool Find::Execute(const ExecuteArgs& args) {
   return true;
 }
 
-}  // namespace zk::office::word
+}  // namespace zk::office

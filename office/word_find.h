@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace zk::office::word {
+namespace zk::office {
 
 inline constexpr int32_t wdFindStop = 0, wdFindContinue = 1, wdFindAsk = 2;
 inline constexpr int32_t wdReplaceNone = 0, wdReplaceOne = 1, wdReplaceAll = 2;
@@ -48,10 +48,10 @@ class Find {
   bool Execute(const ExecuteArgs& args = {});
 
  private:
-  friend class Range;  // which gives it the range to search from
+  friend class WordRange;  // which gives it the range to search from
   FindFont font_;
   // The range or selection it searches from.
   std::weak_ptr<RangeState> scope_;
 };
 
-}  // namespace zk::office::word
+}  // namespace zk::office

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace zk::office::word {
+namespace zk::office {
 
 // Characters of the story with a meaning of their own.
 inline constexpr char16_t kParagraphMark = u'\r';
@@ -43,4 +43,4 @@ struct CharFormat {
   bool operator==(const CharFormat&) const = default;
 };
 
-}  // namespace zk::office::word
+}  // namespace zk::office

@@ -4,7 +4,7 @@
 
 #include "office/word_document.h"
 
-namespace zk::office::word {
+namespace zk::office {
 
 Layout ReadLayout(const Document& d) {
   Layout l;
@@ -77,4 +77,4 @@ Layout ReadLayout(const Document& d) {
   return l;
 }
 
-}  // namespace zk::office::word
+}  // namespace zk::office

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace zk::office::word {
+namespace zk::office {
 
 class Document;
 
@@ -33,4 +33,4 @@ struct Layout {
 // Reads the structure from the document's text and marks.
 Layout ReadLayout(const Document& doc);
 
-}  // namespace zk::office::word
+}  // namespace zk::office

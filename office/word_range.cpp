@@ -7,45 +7,45 @@
 #include "office/errors.h"
 #include "office/word_document.h"
 
-namespace zk::office::word {
+namespace zk::office {
 
-Document& Range::Doc() const {
+Document& WordRange::Doc() const {
   if (!s_ || !s_->doc) ThrowWordError(91, "Object variable not set.");
   return *s_->doc;
 }
 
-int32_t Range::Start() const {
+int32_t WordRange::Start() const {
   Doc().Clamp(*s_);
   return s_->start;
 }
 
-int32_t Range::End() const {
+int32_t WordRange::End() const {
   Doc().Clamp(*s_);
   return s_->end;
 }
 
-void Range::SetRange(int32_t start, int32_t end) {
+void WordRange::SetRange(int32_t start, int32_t end) {
   Document& d = Doc();
   s_->start = std::clamp(std::min(start, end), 0, d.Length());
   s_->end = std::clamp(std::max(start, end), 0, d.Length());
 }
 
-std::u16string Range::Text() const {
+std::u16string WordRange::Text() const {
   const int32_t a = Start(), b = End();
   return Doc().Text().substr(static_cast<size_t>(a), static_cast<size_t>(b - a));
 }
 
-void Range::Text(std::u16string_view text) {
+void WordRange::Text(std::u16string_view text) {
   const int32_t a = Start(), b = End();
   Doc().ReplaceText(a, b, text);  // keeps the story's last mark
   s_->start = a;
   s_->end = a + static_cast<int32_t>(text.size());
 }
 
-Find& Range::Find() {
+Find& WordRange::Find() {
   Doc();
   if (!s_->find) {
-    s_->find = std::make_unique<word::Find>();
+    s_->find = std::make_unique<office::Find>();
     s_->find->Replacement.owner = s_->find.get();
   }
   // The find object searches from this range (held weakly through the state it lives in).
@@ -102,19 +102,19 @@ std::vector<std::pair<int32_t, int32_t>> WordExtents(const Document& d, int32_t 
 
 }  // namespace
 
-std::vector<Range> Range::Words() const {
+std::vector<WordRange> WordRange::Words() const {
   Document& d = Doc();
-  std::vector<Range> out;
+  std::vector<WordRange> out;
   for (const auto& [p, q] : WordExtents(d, Start(), End(), SIZE_MAX)) out.push_back(d.MakeRange(p, q));
   return out;
 }
 
-int32_t Range::WordsCount() const {
+int32_t WordRange::WordsCount() const {
   Document& d = Doc();
   return static_cast<int32_t>(WordExtents(d, Start(), End(), SIZE_MAX).size());
 }
 
-Range Range::Word(int32_t index) const {
+WordRange WordRange::Word(int32_t index) const {
   Document& d = Doc();
   if (index < 1) ThrowWordError(kErrNoSuchMember, "The requested member of the collection does not exist.");
   const auto w = WordExtents(d, Start(), End(), static_cast<size_t>(index));
@@ -123,17 +123,17 @@ Range Range::Word(int32_t index) const {
   return d.MakeRange(p, q);
 }
 
-std::vector<Range> Range::Paragraphs() const {
+std::vector<WordRange> WordRange::Paragraphs() const {
   Document& d = Doc();
   const int32_t a = Start(), b = End();
-  std::vector<Range> out;
+  std::vector<WordRange> out;
   for (const auto& p : d.GetLayout().paras) {
     if ((p.start < b && p.end > a) || (a == b && p.start <= a && a < p.end)) out.push_back(d.MakeRange(p.start, p.end));
   }
   return out;
 }
 
-std::vector<Table> Range::Tables() const {
+std::vector<Table> WordRange::Tables() const {
   Document& d = Doc();
   const int32_t a = Start(), b = End();
   std::vector<Table> out;
@@ -143,7 +143,7 @@ std::vector<Table> Range::Tables() const {
   return out;
 }
 
-bool Range::Information_WithInTable() const {
+bool WordRange::Information_WithInTable() const {
   const int32_t a = Start();
   for (const auto& p : Doc().GetLayout().paras) {
     if (p.start <= a && a < p.end) return p.table >= 0;
@@ -151,13 +151,13 @@ bool Range::Information_WithInTable() const {
   return false;
 }
 
-void Range::Select() const {
+void WordRange::Select() const {
   Document& d = Doc();
   d.Selection().SetRange(Start(), End());
 }
 
-bool Range::SpellingChecked() const { return Doc(), s_->spellingChecked; }
-void Range::SpellingChecked(bool on) {
+bool WordRange::SpellingChecked() const { return Doc(), s_->spellingChecked; }
+void WordRange::SpellingChecked(bool on) {
   Doc();
   s_->spellingChecked = on;
 }
@@ -216,7 +216,7 @@ void FontRef::Name(std::u16string_view name) {
   r_->doc->Reformat(r_->start, r_->end, [&](CharFormat& c) { c.font.name = std::u16string(name); });
 }
 void FontRef::Size(double points) {
-  if (!(points >= 1 && points <= 1638)) ThrowWordError(kErrBadArgument, "The size is out of range.");
+  if (!(points >= 1 && points <= 1638)) ThrowWordError(kWordErrBadArgument, "The size is out of range.");
   r_->doc->Reformat(r_->start, r_->end, [&](CharFormat& c) { c.font.size = points; });
 }
 void FontRef::Bold(bool on) {
@@ -232,4 +232,4 @@ void FontRef::Color(int32_t color) {
   r_->doc->Reformat(r_->start, r_->end, [&](CharFormat& c) { c.font.color = color; });
 }
 
-}  // namespace zk::office::word
+}  // namespace zk::office

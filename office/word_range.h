@@ -11,7 +11,7 @@
 #include "office/word_find.h"
 #include "office/word_format.h"
 
-namespace zk::office::word {
+namespace zk::office {
 
 inline constexpr int32_t wdUndefined = 9999999;
 inline constexpr int32_t wdSortFieldAlphanumeric = 0;
@@ -25,7 +25,7 @@ struct RangeState {
   Document* doc = nullptr;
   int32_t start = 0, end = 0;
   bool spellingChecked = false;
-  std::unique_ptr<word::Find> find;
+  std::unique_ptr<Find> find;
 };
 
 // The font of a range: reads give the common value (empty name, wdUndefined when mixed).
@@ -58,10 +58,10 @@ struct SortArgs {
 };
 
 // A range object.  Copies share one live extent, as object references do.
-class Range {
+class WordRange {
  public:
-  Range() = default;
-  explicit Range(std::shared_ptr<RangeState> s) : s_(std::move(s)) {}
+  WordRange() = default;
+  explicit WordRange(std::shared_ptr<RangeState> s) : s_(std::move(s)) {}
   int32_t Start() const;
   int32_t End() const;
   void SetRange(int32_t start, int32_t end);
@@ -69,12 +69,12 @@ class Range {
   // Replaces the text; the range then covers the new text.
   void Text(std::u16string_view text);
   FontRef Font() const { return FontRef(s_); }
-  word::Find& Find();
+  office::Find& Find();
   // The words, paragraphs and tables the range touches (1-based Word(i)).
-  std::vector<Range> Words() const;
-  Range Word(int32_t index) const;
+  std::vector<WordRange> Words() const;
+  WordRange Word(int32_t index) const;
   int32_t WordsCount() const;
-  std::vector<Range> Paragraphs() const;
+  std::vector<WordRange> Paragraphs() const;
   std::vector<Table> Tables() const;
   bool Information_WithInTable() const;
   void Select() const;
@@ -89,4 +89,4 @@ class Range {
   std::shared_ptr<RangeState> s_;
 };
 
-}  // namespace zk::office::word
+}  // namespace zk::office

@@ -14,7 +14,7 @@
 #include "office/characters.h"
 #include "office/word_document.h"
 
-namespace zk::office::word {
+namespace zk::office {
 
 // The text cut into blocks of about kBlock characters, each with a Bloom filter of the
 // (case-folded) characters and pairs of characters that start in it and a mask of the fonts
@@ -138,4 +138,4 @@ class SearchIndex {
   }
 };
 
-}  // namespace zk::office::word
+}  // namespace zk::office

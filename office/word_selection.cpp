@@ -2,10 +2,10 @@
 
 #include "office/word_document.h"
 
-namespace zk::office::word {
+namespace zk::office {
 
 Selection::Selection(Document& doc) : range_(doc.NewState(0, 0)) {}
 
-Range Selection::Range() const { return range_.Doc().MakeRange(Start(), End()); }
+WordRange Selection::Range() const { return range_.Doc().MakeRange(Start(), End()); }
 
-}  // namespace zk::office::word
+}  // namespace zk::office

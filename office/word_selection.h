@@ -9,7 +9,7 @@
 #include "office/word_range.h"
 #include "office/word_table.h"
 
-namespace zk::office::word {
+namespace zk::office {
 
 inline constexpr int32_t wdSelectionIP = 1, wdSelectionNormal = 2;
 
@@ -24,16 +24,16 @@ class Selection {
   // Replaces the selected text; the new text is selected.
   void Text(std::u16string_view text) { range_.Text(text); }
   // A new range object over the selection's extent.
-  word::Range Range() const;
+  WordRange Range() const;
   FontRef Font() const { return range_.Font(); }
-  word::Find& Find() { return range_.Find(); }
-  std::vector<word::Range> Words() const { return range_.Words(); }
-  word::Range Word(int32_t index) const { return range_.Word(index); }
-  std::vector<word::Range> Paragraphs() const { return range_.Paragraphs(); }
+  office::Find& Find() { return range_.Find(); }
+  std::vector<WordRange> Words() const { return range_.Words(); }
+  WordRange Word(int32_t index) const { return range_.Word(index); }
+  std::vector<WordRange> Paragraphs() const { return range_.Paragraphs(); }
   std::vector<Table> Tables() const { return range_.Tables(); }
 
  private:
-  word::Range range_;
+  WordRange range_;
 };
 
-}  // namespace zk::office::word
+}  // namespace zk::office

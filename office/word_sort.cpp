@@ -6,12 +6,12 @@
 #include "office/errors.h"
 #include "office/word_document.h"
 
-namespace zk::office::word {
+namespace zk::office {
 
-void Range::Sort(const SortArgs& args) {
+void WordRange::Sort(const SortArgs& args) {
   Document& d = Doc();
-  if (args.SortFieldType != wdSortFieldAlphanumeric) ThrowWordError(kErrBadArgument, "Only text sort is available.");
-  if (args.SortOrder != wdSortOrderAscending && args.SortOrder != wdSortOrderDescending) ThrowWordError(kErrBadArgument, "Bad sort order.");
+  if (args.SortFieldType != wdSortFieldAlphanumeric) ThrowWordError(kWordErrBadArgument, "Only text sort is available.");
+  if (args.SortOrder != wdSortOrderAscending && args.SortOrder != wdSortOrderDescending) ThrowWordError(kWordErrBadArgument, "Bad sort order.");
   const int32_t a = Start(), b = End();
   const Layout& l = d.GetLayout();
   const auto& text = d.Text();
@@ -23,12 +23,12 @@ void Range::Sort(const SortArgs& args) {
   if (!byParagraph) {
     std::u16string_view f = field;
     if (f.rfind(u"Column ", 0) == 0) f.remove_prefix(7);
-    if (f.empty() || f.size() > 3) ThrowWordError(kErrBadArgument, "Bad sort field.");
+    if (f.empty() || f.size() > 3) ThrowWordError(kWordErrBadArgument, "Bad sort field.");
     for (char16_t c : f) {
-      if (c < u'0' || c > u'9') ThrowWordError(kErrBadArgument, "Bad sort field.");
+      if (c < u'0' || c > u'9') ThrowWordError(kWordErrBadArgument, "Bad sort field.");
       column = column * 10 + (c - u'0');
     }
-    if (column < 1) ThrowWordError(kErrBadArgument, "Bad sort field.");
+    if (column < 1) ThrowWordError(kWordErrBadArgument, "Bad sort field.");
   }
   const ParaInfo* first = nullptr;
   for (const auto& p : l.paras) {
@@ -63,7 +63,7 @@ void Range::Sort(const SortArgs& args) {
       keys.push_back(std::move(key));
     }
   } else {
-    if (!byParagraph && column != 1) ThrowWordError(kErrBadArgument, "The selection is not in a table.");
+    if (!byParagraph && column != 1) ThrowWordError(kWordErrBadArgument, "The selection is not in a table.");
     for (const auto& p : l.paras) {
       const bool touches = (p.start < b && p.end > a) || (a == b && p.start <= a && a < p.end);
       if (!touches) continue;
@@ -88,4 +88,4 @@ void Range::Sort(const SortArgs& args) {
   d.Rearrange(blocks.front().first, newOrder);
 }
 
-}  // namespace zk::office::word
+}  // namespace zk::office

@@ -5,7 +5,7 @@
 #include "office/errors.h"
 #include "office/word_document.h"
 
-namespace zk::office::word {
+namespace zk::office {
 
 TableInfo Table::Info() const {
   Document& d = anchor_.Doc();
@@ -24,26 +24,26 @@ int32_t Table::ColumnsCount() const {
   return static_cast<int32_t>(c);
 }
 
-Cell Table::CellAt(int32_t row, int32_t column) const {
+TableCell Table::CellAt(int32_t row, int32_t column) const {
   const TableInfo t = Info();
   if (row < 1 || row > static_cast<int32_t>(t.rows.size())) ThrowWordError(kErrNoSuchMember, "The requested member of the collection does not exist.");
   const auto& cells = t.rows[static_cast<size_t>(row - 1)].cells;
   if (column < 1 || column > static_cast<int32_t>(cells.size())) ThrowWordError(kErrNoSuchMember, "The requested member of the collection does not exist.");
   const auto& c = cells[static_cast<size_t>(column - 1)];
-  return Cell(anchor_.Doc().MakeRange(c.start, c.end));
+  return TableCell(anchor_.Doc().MakeRange(c.start, c.end));
 }
 
-Range Table::Row(int32_t row) const {
+WordRange Table::Row(int32_t row) const {
   const TableInfo t = Info();
   if (row < 1 || row > static_cast<int32_t>(t.rows.size())) ThrowWordError(kErrNoSuchMember, "The requested member of the collection does not exist.");
   const auto& r = t.rows[static_cast<size_t>(row - 1)];
   return anchor_.Doc().MakeRange(r.start, r.end);
 }
 
-std::vector<Cell> Table::Column(int32_t column) const {
+std::vector<TableCell> Table::Column(int32_t column) const {
   const TableInfo t = Info();
   if (column < 1 || column > ColumnsCount()) ThrowWordError(kErrNoSuchMember, "The requested member of the collection does not exist.");
-  std::vector<Cell> out;
+  std::vector<TableCell> out;
   for (const auto& r : t.rows) {
     if (column <= static_cast<int32_t>(r.cells.size())) {
       const auto& c = r.cells[static_cast<size_t>(column - 1)];
@@ -53,9 +53,9 @@ std::vector<Cell> Table::Column(int32_t column) const {
   return out;
 }
 
-Range Table::Range() const {
+WordRange Table::Range() const {
   const TableInfo t = Info();
   return anchor_.Doc().MakeRange(t.start, t.end);
 }
 
-}  // namespace zk::office::word
+}  // namespace zk::office

@@ -1,7 +1,7 @@
 // The Excel workbook's file members: a workbook opens from, and saves as, an .xlsx file.
 #include "office/xlsx.h"
 
-namespace zk::office::excel {
+namespace zk::office {
 
 std::unique_ptr<Workbook> Workbook::Open(const std::filesystem::path& file) {
   return ReadXlsx(Package::FromFile(file), file);
@@ -13,4 +13,4 @@ std::unique_ptr<Workbook> Workbook::FromBytes(std::string_view bytes, const std:
 
 std::string Workbook::ToBytes() const { return WriteXlsx(*this); }
 
-}  // namespace zk::office::excel
+}  // namespace zk::office

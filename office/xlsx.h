@@ -18,7 +18,7 @@
 #include "office/excel_workbook.h"
 #include "office/package.h"
 
-namespace zk::office::excel {
+namespace zk::office {
 
 // The file a workbook was read from: the package, its workbook and styles parts, and each
 // sheet's XML with the cells and rows that Cell::node and Worksheet::Source name.
@@ -63,4 +63,4 @@ void Children(const pugi::xml_node& n, std::string_view local, F f) {
   }
 }
 
-}  // namespace zk::office::excel
+}  // namespace zk::office

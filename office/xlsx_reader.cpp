@@ -8,7 +8,7 @@
 #include "base/text.h"
 #include "office/xlsx.h"
 
-namespace zk::office::excel {
+namespace zk::office {
 
 namespace {
 
@@ -224,4 +224,4 @@ std::unique_ptr<Workbook> ReadXlsx(Package package, const std::filesystem::path&
   return b;
 }
 
-}  // namespace zk::office::excel
+}  // namespace zk::office

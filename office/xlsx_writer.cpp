@@ -8,7 +8,7 @@
 #include "base/text.h"
 #include "office/xlsx.h"
 
-namespace zk::office::excel {
+namespace zk::office {
 
 namespace {
 
@@ -224,4 +224,4 @@ std::string WriteXlsx(const Workbook& book) {
   return XlsxWriter(book, dynamic_cast<const XlsxFile&>(*blank->File()), true).Write();
 }
 
-}  // namespace zk::office::excel
+}  // namespace zk::office

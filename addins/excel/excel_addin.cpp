@@ -19,7 +19,7 @@ void ExcelAddIn::mcbb_Click() {
   xlApp = shared_.oHost ? shared_.oHost->Excel() : nullptr;
   if (!xlApp) return;
   // A selection that is no range of cells (or no workbook) leaves nothing to sort.
-  office::excel::Range selection;
+  office::ExcelRange selection;
   if (!SkipOnError([&] { selection = xlApp->Selection(); })) return;
   SortSelectedRange(*xlApp, selection, [this](const ZkError& e) { shared_.ShowErrorMessage(e); });
 }

@@ -37,7 +37,7 @@ class ExcelAddIn : public office::IAddIn {
   // The "Data" bar's Sort button, held with its events.
   std::unique_ptr<office::ButtonEvents> mcbb;
   // The Excel application, taken from the host at each click.
-  office::excel::Application* xlApp = nullptr;
+  office::ExcelApplication* xlApp = nullptr;
 
  private:
   void mcbb_Click();

@@ -11,7 +11,6 @@
 
 namespace zk::excel_addin {
 
-namespace xl = zk::office::excel;
 
 std::vector<uint32_t> EthiopicPlaces(const std::vector<std::u16string>& texts, bool unicode, bool tigrigna) {
   convsort::CZanvikSort sorter;
@@ -19,12 +18,12 @@ std::vector<uint32_t> EthiopicPlaces(const std::vector<std::u16string>& texts, b
   std::vector<std::u16string> keys(texts.size());
   for (size_t i = 0; i < texts.size(); ++i) keys[i] = sorter.GetSortValue(texts[i], source, tigrigna);
   // The texts without Ethiopic letters as Excel compares them.
-  std::vector<xl::Value> asExcel(texts.size());
+  std::vector<office::Value> asExcel(texts.size());
   for (size_t i = 0; i < texts.size(); ++i) {
-    if (!addins_shared::HasEthiopicLetter(keys[i])) asExcel[i] = xl::Value{xl::CellType::Text, 0, texts[i]};
+    if (!addins_shared::HasEthiopicLetter(keys[i])) asExcel[i] = office::Value{office::CellType::Text, 0, texts[i]};
   }
   const std::vector<size_t> order =
-      addins_shared::EthiopicOrder(texts, keys, false, [&](size_t a, size_t b) { return xl::CompareForSort(asExcel[a], asExcel[b]); });
+      addins_shared::EthiopicOrder(texts, keys, false, [&](size_t a, size_t b) { return office::CompareForSort(asExcel[a], asExcel[b]); });
   std::vector<uint32_t> places(texts.size());
   uint32_t place = 0;
   for (size_t i = 0; i < order.size(); ++i) {
@@ -39,7 +38,7 @@ namespace {
 // A text cell of the sort column as it was.
 struct Saved {
   int32_t row = 0;
-  xl::Value value;
+  office::Value value;
   std::u16string formula;  // with its "="; empty when the cell has none
 };
 
@@ -63,30 +62,30 @@ std::optional<uint32_t> PlaceOf(std::u16string_view text, size_t width, uint32_t
   return static_cast<uint32_t>(place);
 }
 
-void PutBack(xl::Range cell, const Saved& s) {
+void PutBack(office::ExcelRange cell, const Saved& s) {
   cell.Value(s.value);
   if (!s.formula.empty()) cell.Formula(s.formula);
 }
 
 }  // namespace
 
-void SortRangeByColumn(xl::Range range, const SortChoice& choice) {
-  xl::Worksheet& ws = range.Sheet();
+void SortRangeByColumn(office::ExcelRange range, const SortChoice& choice) {
+  office::Worksheet& ws = range.Sheet();
   const int32_t col = choice.column;
   if (col < range.Column() || col > range.LastColumn()) {
-    throw ZkError(xl::kErrBadArgument, "ExcelAddIn", "The sort column is not in the selection.");
+    throw ZkError(office::kExcelErrBadArgument, "ExcelAddIn", "The sort column is not in the selection.");
   }
-  const xl::Range used = ws.UsedRange();
-  const int32_t first = range.Row() + (choice.header == xl::xlYes ? 1 : 0);
+  const office::ExcelRange used = ws.UsedRange();
+  const int32_t first = range.Row() + (choice.header == office::xlYes ? 1 : 0);
   const int32_t last = std::min(range.LastRow(), used.LastRow());
 
   // The texts of the column, as they are (a formula is read before anything changes).
   std::vector<Saved> saved;
   std::vector<std::u16string> texts;
   for (int32_t r = first; r <= last; ++r) {
-    const xl::Range cell = ws.Cells(r, col);
-    xl::Value v = cell.Value();
-    if (v.type != xl::CellType::Text) continue;
+    const office::ExcelRange cell = ws.Cells(r, col);
+    office::Value v = cell.Value();
+    if (v.type != office::CellType::Text) continue;
     Saved s{r, v, cell.HasFormula() ? cell.Formula() : std::u16string()};
     texts.push_back(v.text);
     saved.push_back(std::move(s));
@@ -107,10 +106,10 @@ void SortRangeByColumn(xl::Range range, const SortChoice& choice) {
   size_t written = 0;
   try {
     for (; written < saved.size(); ++written) {
-      ws.Cells(saved[written].row, col).Value(xl::Value{xl::CellType::Text, 0, PlaceText(places[written], width)});
+      ws.Cells(saved[written].row, col).Value(office::Value{office::CellType::Text, 0, PlaceText(places[written], width)});
     }
     range.Select();
-    range.Sort(ws.Columns(col), choice.order, choice.header, xl::xlTopToBottom);
+    range.Sort(ws.Columns(col), choice.order, choice.header, office::xlTopToBottom);
   } catch (...) {
     // The rows did not move: every cell written goes back where it is.
     for (size_t i = 0; i < written; ++i) PutBack(ws.Cells(saved[i].row, col), saved[i]);
@@ -120,9 +119,9 @@ void SortRangeByColumn(xl::Range range, const SortChoice& choice) {
   // now is the n-th one that held it before.
   std::copy(start.begin(), start.end() - 1, next.begin());
   for (int32_t r = first; r <= last; ++r) {
-    xl::Range cell = ws.Cells(r, col);
-    const xl::Value v = cell.Value();
-    const std::optional<uint32_t> place = v.type == xl::CellType::Text ? PlaceOf(v.text, width, most) : std::nullopt;
+    office::ExcelRange cell = ws.Cells(r, col);
+    const office::Value v = cell.Value();
+    const std::optional<uint32_t> place = v.type == office::CellType::Text ? PlaceOf(v.text, width, most) : std::nullopt;
     if (!place || next[*place] >= start[*place + 1]) continue;
     PutBack(cell, saved[grouped[next[*place]++]]);
   }

@@ -29,6 +29,6 @@ std::vector<uint32_t> EthiopicPlaces(const std::vector<std::u16string>& texts, b
 // `choice.header`).  Only the used part of the sheet is read: rows below the last used one
 // hold nothing to sort.  When Excel refuses the sort, or a cell cannot be read, a ZkError
 // tells why and the sheet is as it was.
-void SortRangeByColumn(office::excel::Range range, const SortChoice& choice);
+void SortRangeByColumn(office::ExcelRange range, const SortChoice& choice);
 
 }  // namespace zk::excel_addin

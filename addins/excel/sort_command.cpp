@@ -8,7 +8,6 @@
 
 namespace zk::excel_addin {
 
-namespace xl = zk::office::excel;
 
 namespace {
 
@@ -23,7 +22,7 @@ std::u16string Upper(std::u16string_view s) {
 }
 
 // The letters of a column from the address of the whole column ("$B:$B" gives "B").
-std::u16string ColumnLetterOf(const xl::Range& column) {
+std::u16string ColumnLetterOf(const office::ExcelRange& column) {
   const std::u16string address = column.EntireColumn().Address();
   const std::u16string first = address.substr(0, address.find(u':'));
   return first.size() > 1 ? first.substr(1) : first;
@@ -31,14 +30,14 @@ std::u16string ColumnLetterOf(const xl::Range& column) {
 
 // The font of the first cell of the range's used part that holds a value; else of its first
 // cell.
-std::u16string FirstFontName(xl::Range range, const xl::Range& used) {
-  xl::Worksheet& ws = range.Sheet();
+std::u16string FirstFontName(office::ExcelRange range, const office::ExcelRange& used) {
+  office::Worksheet& ws = range.Sheet();
   const int32_t lastRow = std::min(range.LastRow(), used.LastRow());
   const int32_t lastCol = std::min(range.LastColumn(), used.LastColumn());
   for (int32_t r = range.Row(); r <= lastRow; ++r) {
     for (int32_t c = range.Column(); c <= lastCol; ++c) {
-      const xl::Range cell = ws.Cells(r, c);
-      if (cell.Value().type != xl::CellType::Empty) return cell.FontName();
+      const office::ExcelRange cell = ws.Cells(r, c);
+      if (cell.Value().type != office::CellType::Empty) return cell.FontName();
     }
   }
   return ws.Cells(range.Row(), range.Column()).FontName();
@@ -56,15 +55,15 @@ bool UnicodeFontGuess(std::u16string_view fontName, bool current) {
   return true;
 }
 
-void SortSelectedRange(xl::Application& xlApp, xl::Range range, const std::function<void(const ZkError&)>& report) {
-  xl::Worksheet& ws = range.Sheet();
-  const xl::Range used = ws.UsedRange();
+void SortSelectedRange(office::ExcelApplication& xlApp, office::ExcelRange range, const std::function<void(const ZkError&)>& report) {
+  office::Worksheet& ws = range.Sheet();
+  const office::ExcelRange used = ws.UsedRange();
   frmSort dialog(xlApp.Forms());
   dialog.Load();
   dialog.cboSortField.Clear();
   // Whole rows list the columns up to the last used one, not all of the sheet's.
   int32_t lastColumn = range.LastColumn();
-  if (range.Column() == 1 && lastColumn == xl::kMaxColumns) lastColumn = std::max(1, used.LastColumn());
+  if (range.Column() == 1 && lastColumn == office::kMaxColumns) lastColumn = std::max(1, used.LastColumn());
   for (int32_t c = range.Column(); c <= lastColumn; ++c) {
     dialog.cboSortField.AddItem(ColumnLetterOf(ws.Columns(c)), c);
   }

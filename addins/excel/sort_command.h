@@ -20,7 +20,7 @@ bool UnicodeFontGuess(std::u16string_view fontName, bool current);
 // The command for the selected range: the dialog (nothing changes when it is cancelled or
 // closed), then the sort.  A sort that Excel refuses leaves the sheet as it was and is
 // reported through `report`.
-void SortSelectedRange(office::excel::Application& xlApp, office::excel::Range range,
+void SortSelectedRange(office::ExcelApplication& xlApp, office::ExcelRange range,
                        const std::function<void(const ZkError&)>& report);
 
 }  // namespace zk::excel_addin

@@ -14,7 +14,6 @@
 
 namespace zk::word_addin {
 
-namespace w = zk::office::word;
 using office::Host;
 
 namespace {
@@ -41,7 +40,7 @@ void Step(const std::u16string& what, F&& statement) {
 // spelling errors show.
 struct ViewGuard {
   Host& host;
-  w::Document& doc;
+  office::Document& doc;
   ~ViewGuard() {
     host.ScreenUpdating = true;
     host.MousePointer = kDefaultPointer;
@@ -72,7 +71,7 @@ std::u16string Quoted(std::u16string_view s) {
 
 // The word-by-word conversion: each distinct word of the selection, longest first, replaced
 // wherever it stands in one of the source encoding's fonts; then the spaces in the source font.
-void ConvertWordByWord(Host& host, w::Document& doc, w::Selection& sel, convsort::clsConvert& conv,
+void ConvertWordByWord(Host& host, office::Document& doc, office::Selection& sel, convsort::clsConvert& conv,
                        convsort::eConvertType source, const std::u16string& detectedFont, const std::u16string& sourceFont,
                        const std::u16string& targetFont) {
   const std::u16string text = sel.Range().Text();
@@ -110,15 +109,15 @@ void ConvertWordByWord(Host& host, w::Document& doc, w::Selection& sel, convsort
   }
   // Spaces in the source font: runs of two become one, and all take the target font.
   Step(u"Setting the font of the spaces", [&] {
-    w::Find& f = sel.Find();
+    office::Find& f = sel.Find();
     f.Forward = false;
-    f.Wrap = w::wdFindStop;
+    f.Wrap = office::wdFindStop;
     f.ClearFormatting();
     f.FontName(sourceFont);
     f.Replacement.FontName(targetFont);
     for (const char16_t* spaces : {u"  ", u" "}) {
       f.Execute({.FindText = spaces, .MatchCase = true, .MatchWholeWord = false, .ReplaceWith = u" ",
-                 .Replace = w::wdReplaceAll});
+                 .Replace = office::wdReplaceAll});
     }
   });
   doc.ShowSpellingErrors = true;
@@ -137,31 +136,31 @@ std::u16string EscapeFindText(std::u16string_view text) {
   return out;
 }
 
-void SetSelectionText(w::Selection& selection, const std::u16string& fontName, std::u16string_view text) {
+void SetSelectionText(office::Selection& selection, const std::u16string& fontName, std::u16string_view text) {
   selection.Text(text);
   selection.Font().Name(fontName);
 }
 
-void ReplaceInFont(w::Range range, const std::u16string& sourceFont, const std::u16string& targetFont,
+void ReplaceInFont(office::WordRange range, const std::u16string& sourceFont, const std::u16string& targetFont,
                    const std::u16string& findText, const std::u16string& replacement) {
-  w::Find& f = range.Find();
+  office::Find& f = range.Find();
   f.Forward = true;
   f.ClearFormatting();
-  f.Wrap = w::wdFindStop;
+  f.Wrap = office::wdFindStop;
   f.FontName(sourceFont);
   const std::u16string_view trimmed = TrimSpaces(findText);
   if (!trimmed.empty() && trimmed.front() == u'\x01') return;
   const auto& current = f.Replacement.font.Name;
   if (!(current && *current == targetFont && !targetFont.empty())) f.Replacement.FontName(targetFont);
   f.Execute({.FindText = findText, .MatchCase = true, .MatchWholeWord = true, .MatchAllWordForms = false,
-             .ReplaceWith = replacement, .Replace = w::wdReplaceAll});
+             .ReplaceWith = replacement, .Replace = office::wdReplaceAll});
 }
 
 void ConvertSelection(Host& host) {
-  w::Application* wdApp = host.Word();
+  office::WordApplication* wdApp = host.Word();
   if (!wdApp || !wdApp->HasDocument()) return;
-  w::Document& doc = wdApp->ActiveDocument();
-  w::Selection& sel = doc.Selection();
+  office::Document& doc = wdApp->ActiveDocument();
+  office::Selection& sel = doc.Selection();
   if (TrimSpaces(sel.Text()).empty()) return;
 
   frmFonts form(host.Forms(), host.Settings());
@@ -171,7 +170,7 @@ void ConvertSelection(Host& host) {
   for (int32_t i = 1; i <= 4; ++i) {
     bool found = false;
     SkipOnError([&] {
-      const w::Range word = sel.Word(i);
+      const office::WordRange word = sel.Word(i);
       if (!TrimSpaces(word.Text()).empty()) {
         fontName = word.Font().Name();
         found = true;

@@ -30,12 +30,12 @@ inline constexpr std::u16string_view kConversionComplete = u"Conversion was comp
 void ConvertSelection(office::Host& host);
 
 // The selection's text becomes `text`, then the selection (the new text) gets the font.
-void SetSelectionText(office::word::Selection& selection, const std::u16string& fontName, std::u16string_view text);
+void SetSelectionText(office::Selection& selection, const std::u16string& fontName, std::u16string_view text);
 
 // One Replace All of the whole word `findText` (match case) in `sourceFont` inside the range,
 // by `replacement` in `targetFont`.  Both texts are in Word's find notation ("^^" for "^").
 // A find text whose first character, spaces trimmed, is U+0001 replaces nothing.
-void ReplaceInFont(office::word::Range range, const std::u16string& sourceFont, const std::u16string& targetFont,
+void ReplaceInFont(office::WordRange range, const std::u16string& sourceFont, const std::u16string& targetFont,
                    const std::u16string& findText, const std::u16string& replacement);
 
 // The text with every "^" written "^^", so that Word's find takes it literally.

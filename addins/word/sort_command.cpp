@@ -10,7 +10,6 @@
 
 namespace zk::word_addin {
 
-namespace word = zk::office::word;
 
 namespace {
 
@@ -39,27 +38,27 @@ struct Plan {
 };
 
 // The text of [start, end) up to its first `words` words (all of it when words is 0).
-std::u16string LeadingWords(word::Document& doc, int32_t start, int32_t end, int32_t words) {
+std::u16string LeadingWords(office::Document& doc, int32_t start, int32_t end, int32_t words) {
   if (words > 0) {
-    const std::vector<word::Range> w = doc.MakeRange(start, end).Words();
+    const std::vector<office::WordRange> w = doc.MakeRange(start, end).Words();
     if (static_cast<size_t>(words) <= w.size()) end = std::min(end, w[static_cast<size_t>(words) - 1].End());
   }
   return doc.Text().substr(static_cast<size_t>(start), static_cast<size_t>(std::max(0, end - start)));
 }
 
-Plan MakePlan(word::Document& doc, const word::Range& selection, const SortOptions& o, bool byParagraphs) {
+Plan MakePlan(office::Document& doc, const office::WordRange& selection, const SortOptions& o, bool byParagraphs) {
   Plan plan;
   const int32_t a = selection.Start(), b = selection.End();
   const int32_t words = byParagraphs ? o.words : 0;
   plan.inTable = selection.Information_WithInTable();
   if (plan.inTable) {
-    const std::vector<word::Table> tables = selection.Tables();
+    const std::vector<office::Table> tables = selection.Tables();
     if (tables.empty()) Fail("The selection is in no table.");
-    const word::Table& t = tables.front();
+    const office::Table& t = tables.front();
     const int32_t rows = t.RowsCount();
     int32_t r0 = rows + 1, r1 = 0;
     for (int32_t r = 1; r <= rows; ++r) {
-      const word::Range row = t.Row(r);
+      const office::WordRange row = t.Row(r);
       if (row.Start() < b && row.End() > a) {
         r0 = std::min(r0, r);
         r1 = r;
@@ -75,7 +74,7 @@ Plan MakePlan(word::Document& doc, const word::Range& selection, const SortOptio
     plan.lastRow = r1;
     plan.column = byParagraphs ? 1 : o.column;
     for (int32_t r = r0; r <= r1; ++r) {
-      word::Range cell;
+      office::WordRange cell;
       if (!SkipOnError([&] { cell = t.CellAt(r, plan.column).Range(); })) {
         Fail("Row " + std::to_string(r) + " of the table has no column " + std::to_string(plan.column) + ".");
       }
@@ -83,8 +82,8 @@ Plan MakePlan(word::Document& doc, const word::Range& selection, const SortOptio
       plan.units.push_back({cell.Start(), LeadingWords(doc, cell.Start(), cell.End() - 2, words)});
     }
   } else {
-    const std::vector<word::Range> paras = selection.Paragraphs();
-    for (const word::Range& p : paras) {
+    const std::vector<office::WordRange> paras = selection.Paragraphs();
+    for (const office::WordRange& p : paras) {
       plan.units.push_back({p.Start(), LeadingWords(doc, p.Start(), p.End() - 1, words)});
     }
     if (!paras.empty()) {
@@ -102,11 +101,11 @@ std::u16string PlaceText(size_t place, size_t width) {
 }
 
 // The sort itself, once the dialog is done.  Returns whether it went through.
-bool SortTexts(word::Application& app, const SortOptions& o, bool byParagraphs) {
-  word::Document& doc = app.ActiveDocument();
-  word::Selection& sel = doc.Selection();
+bool SortTexts(office::WordApplication& app, const SortOptions& o, bool byParagraphs) {
+  office::Document& doc = app.ActiveDocument();
+  office::Selection& sel = doc.Selection();
   if (TrimSpaces(sel.Text()).empty()) return false;
-  const word::Range selection = sel.Range();
+  const office::WordRange selection = sel.Range();
 
   app.ScreenUpdating = false;
   app.MousePointer = kHourglass;
@@ -117,9 +116,9 @@ bool SortTexts(word::Application& app, const SortOptions& o, bool byParagraphs) 
     const size_t n = plan.units.size();
     std::vector<std::u16string> texts(n);
     for (size_t i = 0; i < n; ++i) texts[i] = std::u16string(TrimSpaces(plan.units[i].text));
-    const std::vector<size_t> order = addins_shared::EthiopicOrder(texts, SortKeys(texts, o), o.order == word::wdSortOrderDescending);
+    const std::vector<size_t> order = addins_shared::EthiopicOrder(texts, SortKeys(texts, o), o.order == office::wdSortOrderDescending);
 
-    word::Range range = selection;
+    office::WordRange range = selection;
     range.SpellingChecked(true);
     doc.ShowSpellingErrors = false;
     app.StatusBar(kSortingWait);
@@ -129,20 +128,20 @@ bool SortTexts(word::Application& app, const SortOptions& o, bool byParagraphs) 
     const size_t width = std::to_string(n == 0 ? 0 : n - 1).size();
     std::vector<std::u16string> place(n);
     for (size_t rank = 0; rank < n; ++rank) {
-      const size_t p = o.order == word::wdSortOrderDescending ? n - 1 - rank : rank;
+      const size_t p = o.order == office::wdSortOrderDescending ? n - 1 - rank : rank;
       place[order[rank]] = PlaceText(p, width);
     }
     // From the last text to the first, so that the positions of the others stay as found.
     for (size_t i = n; i-- > 0;) doc.MakeRange(plan.units[i].at, plan.units[i].at).Text(place[i]);
     const int32_t added = static_cast<int32_t>(n * width);
 
-    word::SortArgs args;
+    office::SortArgs args;
     args.SortOrder = o.order;
     args.CaseSensitive = true;
-    args.SortFieldType = word::wdSortFieldAlphanumeric;
-    word::Range sorted;
+    args.SortFieldType = office::wdSortFieldAlphanumeric;
+    office::WordRange sorted;
     if (plan.inTable) {
-      const word::Table t = doc.MakeRange(plan.units.front().at, plan.units.front().at).Tables().at(0);
+      const office::Table t = doc.MakeRange(plan.units.front().at, plan.units.front().at).Tables().at(0);
       sorted = doc.MakeRange(t.Row(plan.firstRow - (o.header ? 1 : 0)).Start(), t.Row(plan.lastRow).End());
       args.ExcludeHeader = o.header;
       args.FieldNumber = byParagraphs ? u"Paragraphs" : u"Column " + FromUtf8(std::to_string(plan.column));
@@ -157,10 +156,10 @@ bool SortTexts(word::Application& app, const SortOptions& o, bool byParagraphs) 
     // The numbers are found again where the texts now stand, each once, and taken away.
     std::vector<int32_t> starts;
     if (plan.inTable) {
-      const word::Table t = doc.MakeRange(sorted.Start(), sorted.Start()).Tables().at(0);
+      const office::Table t = doc.MakeRange(sorted.Start(), sorted.Start()).Tables().at(0);
       for (int32_t r = plan.firstRow; r <= plan.lastRow; ++r) starts.push_back(t.CellAt(r, plan.column).Range().Start());
     } else {
-      for (const word::Range& p : doc.MakeRange(plan.spanStart, plan.spanEnd + added).Paragraphs()) starts.push_back(p.Start());
+      for (const office::WordRange& p : doc.MakeRange(plan.spanStart, plan.spanEnd + added).Paragraphs()) starts.push_back(p.Start());
     }
     const std::u16string& text = doc.Text();
     std::vector<bool> seen(n, false);
@@ -221,19 +220,19 @@ std::vector<std::u16string> SortKeys(const std::vector<std::u16string>& texts, c
   return keys;
 }
 
-bool SortParagraphs(word::Application& app, const SortOptions& options) { return SortTexts(app, options, true); }
+bool SortParagraphs(office::WordApplication& app, const SortOptions& options) { return SortTexts(app, options, true); }
 
-bool SortTableOrList(word::Application& app, const SortOptions& options) { return SortTexts(app, options, false); }
+bool SortTableOrList(office::WordApplication& app, const SortOptions& options) { return SortTexts(app, options, false); }
 
-void SortSelection(word::Application& app) {
+void SortSelection(office::WordApplication& app) {
   frmSort form(app.Forms());
   form.Load();
   form.FillSortFields();
   // The font of the selection's first word that is not blank.
   std::u16string fontName;
-  word::Selection& sel = app.Selection();
+  office::Selection& sel = app.Selection();
   for (int32_t i = 1; i <= 4; ++i) {
-    word::Range w;
+    office::WordRange w;
     if (!SkipOnError([&] { w = sel.Word(i); })) break;
     if (!TrimSpaces(w.Text()).empty()) {
       fontName = w.Font().Name();

@@ -29,12 +29,12 @@ namespace zk::word_addin {
 inline constexpr std::u16string_view kSortingComplete = u"Sorting was complete.";
 
 // The command: the dialog, then the sort of the selection.
-void SortSelection(office::word::Application& word);
+void SortSelection(office::WordApplication& word);
 
 // The sort with the options chosen: rows of a table or list, or paragraphs.  Returns whether
 // the sort went through (its message box shown); false also when there was nothing to sort.
-bool SortParagraphs(office::word::Application& word, const SortOptions& options);
-bool SortTableOrList(office::word::Application& word, const SortOptions& options);
+bool SortParagraphs(office::WordApplication& word, const SortOptions& options);
+bool SortTableOrList(office::WordApplication& word, const SortOptions& options);
 
 // The sort keys of the texts read as the options say.
 std::vector<std::u16string> SortKeys(const std::vector<std::u16string>& texts, const SortOptions& options);

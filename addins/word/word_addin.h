@@ -51,7 +51,7 @@ class WordAddIn : public office::IAddIn {
   // reaches it.  offCBarB1 holds the "Table" bar's Sort button.  Nothing sets ZKButton.
   std::unique_ptr<office::ButtonEvents> offCBarB, offCBarB1, ZKButton;
   // The Word application, taken from the host at the start of each command.
-  office::word::Application* wdApp = nullptr;
+  office::WordApplication* wdApp = nullptr;
 
   addins_shared::basSharedCode& Shared() { return shared_; }
 

@@ -40,9 +40,9 @@ void AddInDesigner1::OnDisconnection(int32_t removeMode) {
 
 void AddInDesigner1::ShowDialog() {
   if (!shared_.oHost) return;
-  office::word::Application* wdApp = shared_.oHost->Word();
+  office::WordApplication* wdApp = shared_.oHost->Word();
   if (!wdApp) throw ZkError(13, "ZK2004F", "Type mismatch");
-  office::word::Document& document = wdApp->ActiveDocument();
+  office::Document& document = wdApp->ActiveDocument();
   // Dialogs closed since the last click are let go (none of them is running now).
   std::erase_if(dialogs_, [&](const std::unique_ptr<ufFind>& d) { return !d->Loaded() && d.get() != uf_; });
   auto dialog = std::make_unique<ufFind>(shared_.oHost->Forms(), document);

@@ -13,7 +13,6 @@
 
 namespace zk::wordsearch {
 
-namespace word = office::word;
 
 namespace {
 
@@ -51,7 +50,7 @@ FindDialogCaptions ReadCaptions() {
 // Text with its case folded as Word's find folds it (Ethiopic letters have no case).
 std::u16string Folded(std::u16string_view text) {
   std::u16string out(text);
-  for (char16_t& c : out) c = word::FoldCase(c);
+  for (char16_t& c : out) c = office::FoldCase(c);
   return out;
 }
 
@@ -64,7 +63,7 @@ const FindDialogCaptions& TheFindDialogCaptions() {
   return captions;
 }
 
-ufFind::ufFind(platform::Forms& forms, word::Document& document)
+ufFind::ufFind(platform::Forms& forms, office::Document& document)
     : Form(forms, u"ufFind", 5595, 2805), document_(document) {
   Caption = u"Geez Find and Replace (Zanvik)";
   const FindDialogCaptions& c = TheFindDialogCaptions();
@@ -173,23 +172,23 @@ bool ufFind::EnsureVariants() { return SameSearch() || MakeVariants(); }
 std::u16string ufFind::CurrentSpelling() const { return phraseVariants_->Spelling(lVariantIndex); }
 
 bool ufFind::SelectionIsASpelling() const {
-  const word::Selection& sel = document_.Selection();
-  return sel.Type() != word::wdSelectionIP && foldedVariants_ && foldedVariants_->IndexOf(Folded(sel.Text()));
+  const office::Selection& sel = document_.Selection();
+  return sel.Type() != office::wdSelectionIP && foldedVariants_ && foldedVariants_->IndexOf(Folded(sel.Text()));
 }
 
 bool ufFind::FindPhrase(const std::u16string& spelling, int32_t direction) {
   if (spelling.empty()) return false;
-  word::Selection& sel = document_.Selection();
-  word::Find& find = sel.Find();
+  office::Selection& sel = document_.Selection();
+  office::Find& find = sel.Find();
   find.Text = spelling;
   find.ClearFormatting();
   if (direction == 0) find.Forward = true;
   if (direction == 1) find.Forward = false;
-  find.Wrap = word::wdFindStop;
+  find.Wrap = office::wdFindStop;
   while (true) {
     find.Execute();
     if (!find.Found) return false;
-    const bool inReplaced = std::any_of(replaced_.begin(), replaced_.end(), [&](const word::Range& r) {
+    const bool inReplaced = std::any_of(replaced_.begin(), replaced_.end(), [&](const office::WordRange& r) {
       return sel.Start() >= r.Start() && sel.End() <= r.End();
     });
     if (!inReplaced) return true;
@@ -247,7 +246,7 @@ void ufFind::Replace() {
     return;
   }
   if (!EnsureVariants()) return;
-  word::Selection& sel = document_.Selection();
+  office::Selection& sel = document_.Selection();
   if (SelectionIsASpelling()) {
     try {
       sel.Text(txtReplace.Text());
@@ -286,17 +285,17 @@ void ufFind::ReplaceAll() {
   for (std::uint64_t k = 0; k < count; ++k) {
     phraseVariants_->Spelling(k, spelling);
     if (spelling.empty()) continue;
-    word::Range r = document_.MakeRange(lo, lo);
-    word::Find& find = r.Find();
+    office::WordRange r = document_.MakeRange(lo, lo);
+    office::Find& find = r.Find();
     find.ClearFormatting();
     find.Text = spelling;
     find.Forward = true;
-    find.Wrap = word::wdFindStop;
+    find.Wrap = office::wdFindStop;
     find.MatchWholeWord = true;
     while (find.Execute() && r.End() <= hi) hits.push_back({r.Start(), r.End()});
   }
   std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.start < b.start; });
-  std::vector<word::Document::Replacement> reps;
+  std::vector<office::Document::Replacement> reps;
   reps.reserve(hits.size());
   int32_t taken = lo;
   for (const Hit& h : hits) {

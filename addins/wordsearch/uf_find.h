@@ -46,7 +46,7 @@ const FindDialogCaptions& TheFindDialogCaptions();
 class ufFind : public platform::Form {
  public:
   // A dialog for one document of Word; its search begins at the document's selection.
-  ufFind(platform::Forms& forms, office::word::Document& document);
+  ufFind(platform::Forms& forms, office::Document& document);
 
   platform::TabStrip tbQuorvel{u"tbQuorvel", 120, 120, 5400, 2640};
   platform::Frame frameFind{u"frameFind", 240, 600, 5160, 600};
@@ -79,10 +79,10 @@ class ufFind : public platform::Form {
 
   // The document the dialog works on, and the spellings of the phrase being searched (none
   // before the first search, nor after a search has ended).
-  office::word::Document& Document() const { return document_; }
+  office::Document& Document() const { return document_; }
   const std::optional<WordForms>& PhraseVariants() const { return phraseVariants_; }
   // Where the search of the spellings begins.
-  const office::word::Range& StartRange() const { return startRange_; }
+  const office::WordRange& StartRange() const { return startRange_; }
   // Forgets the spellings (the add-in does so when the dialog closes).
   void ReleaseVariants();
 
@@ -121,14 +121,14 @@ class ufFind : public platform::Form {
   void Message(std::u16string_view text);
   void TabClick(int32_t index);
 
-  office::word::Document& document_;
+  office::Document& document_;
   std::optional<WordForms> phraseVariants_;
   // The phrase of the spellings with its case folded, to recognise a spelling in any case.
   std::optional<WordForms> foldedVariants_;
   bool variantsAmharic_ = true;
-  office::word::Range startRange_;
+  office::WordRange startRange_;
   // What this search has replaced so far: never searched again.
-  std::vector<office::word::Range> replaced_;
+  std::vector<office::WordRange> replaced_;
 };
 
 }  // namespace zk::wordsearch

@@ -36,8 +36,8 @@ constexpr int kExitError = 1;
 struct Session {
   Registry registry;
   Host* host = nullptr;
-  word::Application* w = nullptr;
-  excel::Application* x = nullptr;
+  WordApplication* w = nullptr;
+  ExcelApplication* x = nullptr;
   AddIns* addins = nullptr;
   int status = 0;
 };
@@ -120,7 +120,7 @@ void Register(CommandLine& cl, Session& s) {
             "  --selection       print the selection: word: START-END \"TEXT\", excel: its address\n", {},
             [&s](const std::string&) {
               if (s.w) {
-                const word::Selection& sel = s.w->Selection();
+                const Selection& sel = s.w->Selection();
                 std::cout << "selection: " << sel.Start() << "-" << sel.End() << " \"" << Visible(sel.Text()) << "\"\n";
               } else {
                 std::cout << "selection: " << ToUtf8(s.x->Selection().Address()) << "\n";
@@ -163,13 +163,13 @@ int main(int argc, char** argv) {
   std::unique_ptr<Host> host;
   try {
     if (hostName == "word") {
-      auto a = std::make_unique<word::Application>(forms);
+      auto a = std::make_unique<WordApplication>(forms);
       s.w = a.get();
       if (file) a->Open(*file);
       else a->Add();
       host = std::move(a);
     } else {
-      auto a = std::make_unique<excel::Application>(forms);
+      auto a = std::make_unique<ExcelApplication>(forms);
       s.x = a.get();
       if (file) a->Open(*file);
       else a->Add();

@@ -26,7 +26,7 @@ struct WordRun {
   MessageBoxes boxes;
   App app;
   Forms forms{windows, boxes, app};
-  word::Application word{forms};
+  office::WordApplication word{forms};
   AddIns addins;
   std::vector<std::u16string> reports;
 
@@ -164,9 +164,9 @@ TEST_F(AddInHost, ExcelAddInSortsTheSelection) {
   MessageBoxes boxes;
   App app;
   Forms forms{windows, boxes, app};
-  excel::Application x(forms);
+  office::ExcelApplication x(forms);
   AddIns addins(x, registry);
-  excel::Workbook& b = x.Add();
+  office::Workbook& b = x.Add();
   for (int32_t r = 1; r <= 3; ++r) b.Sheet(1).SetText(r, 1, r == 2 ? u"a" : r == 1 ? u"c" : u"b");
   addins.StartUp();
   ASSERT_TRUE(addins.IsConnected(u"ZkTest.ExcelAddIn"));

@@ -8,7 +8,7 @@
 #include "base/text.h"
 #include "tests/office/python_tool.h"
 
-namespace zk::office::word {
+namespace zk::office {
 namespace {
 
 using testing::ReadAll;
@@ -103,11 +103,11 @@ TEST_F(DocxFiles, SavedWithoutEditsLosesNothing) {
 TEST_F(DocxFiles, EditsKeepEverythingElse) {
   const std::string original = RunPython(kDumpDocx, file_.string());
   auto d = Document::Open(file_);
-  Range all = d->Content();
+  WordRange all = d->Content();
   ASSERT_TRUE(all.Find().Execute({.FindText = u"words", .MatchWholeWord = true, .ReplaceWith = u"ቃላት",
                                   .Replace = wdReplaceAll}));
   auto t = d->Tables()[0];
-  Range col = t.CellAt(2, 1).Range();
+  WordRange col = t.CellAt(2, 1).Range();
   SortArgs s;
   s.FieldNumber = u"Column 1";
   s.ExcludeHeader = true;
@@ -221,4 +221,4 @@ TEST(DocxSave, NewFilesArePrivateAndLinksAreWrittenThrough) {
 }
 
 }  // namespace
-}  // namespace zk::office::word
+}  // namespace zk::office

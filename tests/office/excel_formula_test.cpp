@@ -5,7 +5,7 @@
 #include "base/text.h"
 #include "office/excel_formula.h"
 
-namespace zk::office::excel {
+namespace zk::office {
 namespace {
 
 struct Case {
@@ -76,4 +76,4 @@ TEST(MoveFormula, ThereAndBack) {
 }
 
 }  // namespace
-}  // namespace zk::office::excel
+}  // namespace zk::office

@@ -5,7 +5,7 @@
 #include "base/error.h"
 #include "base/text.h"
 
-namespace zk::office::excel {
+namespace zk::office {
 namespace {
 
 TEST(ExcelValues, TextIsCoercedAsExcelReadsTypedInput) {
@@ -77,7 +77,7 @@ std::vector<std::u16string> Sorted(const std::vector<std::u16string>& typed, int
     if (!typed[i].empty()) ws.SetText(r, 1, typed[i]);
     ws.SetText(r, 2, FromUtf8(std::to_string(r)));  // the row's original place
   }
-  Range all(&ws, 1, 1, static_cast<int32_t>(typed.size()), 2);
+  ExcelRange all(&ws, 1, 1, static_cast<int32_t>(typed.size()), 2);
   all.Sort(ws.Columns(1), order, header);
   std::vector<std::u16string> out;
   for (size_t i = 0; i < typed.size(); ++i) {
@@ -111,7 +111,7 @@ TEST(ExcelSort, HeaderRowStaysAndEqualKeysKeepTheirOrder) {
 TEST(ExcelRanges, FormulasAreReadAndWrittenWithTheirLastValue) {
   Workbook book;
   Worksheet& ws = book.Sheet(1);
-  Range a1 = ws.Cells(1, 1);
+  ExcelRange a1 = ws.Cells(1, 1);
   ws.SetText(1, 1, u"'007");
   EXPECT_FALSE(a1.HasFormula());
   EXPECT_EQ(a1.Formula(), u"007");
@@ -137,7 +137,7 @@ TEST(ExcelRanges, FormulasAreReadAndWrittenWithTheirLastValue) {
 TEST(ExcelRanges, AddressesColumnsAndCells) {
   Workbook book;
   Worksheet& ws = book.Sheet(1);
-  Range r = ws.ParseRange(u"B2:D20");
+  ExcelRange r = ws.ParseRange(u"B2:D20");
   EXPECT_EQ(r.Address(), u"$B$2:$D$20");
   auto cols = r.Columns();
   ASSERT_EQ(cols.size(), 3u);
@@ -153,4 +153,4 @@ TEST(ExcelRanges, AddressesColumnsAndCells) {
 }
 
 }  // namespace
-}  // namespace zk::office::excel
+}  // namespace zk::office

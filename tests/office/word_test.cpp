@@ -6,7 +6,7 @@
 #include "base/error.h"
 #include "base/text.h"
 
-namespace zk::office::word {
+namespace zk::office {
 namespace {
 
 // A new document holding the text before its last (empty) paragraph.
@@ -18,10 +18,10 @@ std::unique_ptr<Document> Doc(std::u16string_view paragraphs) {
 
 TEST(WordRanges, FollowEditsMadeThroughOtherRanges) {
   auto d = Doc(u"alpha beta gamma");
-  Range beta = d->MakeRange(6, 10);
-  Range gamma = d->MakeRange(11, 16);
-  Range point = d->MakeRange(11, 11);
-  Range cover = d->MakeRange(0, 16);
+  WordRange beta = d->MakeRange(6, 10);
+  WordRange gamma = d->MakeRange(11, 16);
+  WordRange point = d->MakeRange(11, 11);
+  WordRange cover = d->MakeRange(0, 16);
   d->MakeRange(0, 5).Text(u"A");  // shorter text before
   EXPECT_EQ(beta.Text(), u"beta");
   EXPECT_EQ(gamma.Text(), u"gamma");
@@ -34,7 +34,7 @@ TEST(WordRanges, FollowEditsMadeThroughOtherRanges) {
   d->MakeRange(point.Start(), point.Start()).Text(u"x");
   EXPECT_EQ(point.Start(), 9);
   EXPECT_EQ(beta.Text(), u"BETA!");
-  Range r = d->MakeRange(2, 7);
+  WordRange r = d->MakeRange(2, 7);
   r.Text(u"b");
   EXPECT_EQ(r.Text(), u"b");  // the edited range covers its new text
   EXPECT_EQ(d->Text(), u"A b xgamma\r");
@@ -88,7 +88,7 @@ TEST(WordFind, WholeWordCaseAndFont) {
   };
   for (const auto& c : cases) {
     int32_t count = 0;
-    Range r = d->MakeRange(0, 0);
+    WordRange r = d->MakeRange(0, 0);
     auto& f = r.Find();
     f.ClearFormatting();
     if (c.font) f.FontName(*c.font);
@@ -125,7 +125,7 @@ TEST(WordFind, FoundTextIsSelectedAndTheNextSearchStartsBehindIt) {
 
 TEST(WordFind, EscapesAreLiteral) {
   auto d = Doc(u"a^b a^b");
-  Range r = d->Content();
+  WordRange r = d->Content();
   ASSERT_TRUE(r.Find().Execute({.FindText = u"a^^b", .ReplaceWith = u"x^^y", .Replace = wdReplaceAll}));
   EXPECT_EQ(d->Text(), u"x^y x^y\r");
   auto d2 = Doc(u"one\rtwo");
@@ -141,7 +141,7 @@ TEST(WordReplace, OneAndAll) {
   EXPECT_EQ(d->Text(), u"XYZ ab ab\r");
   EXPECT_EQ(sel.Text(), u"XYZ");  // the replacement is selected
   // Replace all within a range, which keeps its place.
-  Range r = d->MakeRange(4, 9);
+  WordRange r = d->MakeRange(4, 9);
   ASSERT_TRUE(r.Find().Execute({.FindText = u"ab", .ReplaceWith = u"c", .Replace = wdReplaceAll}));
   EXPECT_EQ(d->Text(), u"XYZ c c\r");
   EXPECT_EQ(r.Text(), u"c c");
@@ -152,7 +152,7 @@ TEST(WordReplace, OneAndAll) {
 TEST(WordReplace, RestrictedToAFontAndRefonted) {
   auto d = Doc(u"sel sel sel");
   d->MakeRange(4, 8).Font().Name(u"ZK2000 Main");
-  Range all = d->Content();
+  WordRange all = d->Content();
   auto& f = all.Find();
   f.ClearFormatting();
   f.FontName(u"ZK2000 Main");
@@ -176,7 +176,7 @@ TEST(WordSort, ParagraphsStableAscendingAndDescending) {
   };
   for (const auto& c : cases) {
     auto d = Doc(u"c\ra1\rb\rA2\r");
-    Range r = d->MakeRange(0, d->Length() - 1);
+    WordRange r = d->MakeRange(0, d->Length() - 1);
     SortArgs a;
     a.SortOrder = c.order;
     a.CaseSensitive = c.caseSensitive;
@@ -205,16 +205,16 @@ TEST(WordSort, ParagraphsMoveWithTheirFormatting) {
 }
 
 }  // namespace
-}  // namespace zk::office::word
+}  // namespace zk::office
 
-namespace zk::office::word {
+namespace zk::office {
 namespace {
 
 // An undo record takes back every edit made inside it, formatting and ranges included.
 TEST(WordUndo, ACustomRecordIsUndoneAsOne) {
   auto d = Doc(u"alpha beta gamma");
   EXPECT_FALSE(d->Undo());
-  Range beta = d->MakeRange(6, 10);
+  WordRange beta = d->MakeRange(6, 10);
   d->Selection().SetRange(0, 5);
   const std::u16string text = d->Text();
   const uint32_t bold = d->FormatIdAt(0);
@@ -223,7 +223,7 @@ TEST(WordUndo, ACustomRecordIsUndoneAsOne) {
   d->MakeRange(0, 5).Text(u"A");
   d->EndCustomRecord();
   beta.Font().Bold(true);
-  Range all = d->Content();
+  WordRange all = d->Content();
   all.Find().Execute({.FindText = u"a", .ReplaceWith = u"xyz", .Replace = wdReplaceAll});
   EXPECT_TRUE(d->IsRecordingCustomRecord());
   d->EndCustomRecord();
@@ -242,9 +242,9 @@ TEST(WordUndo, ACustomRecordIsUndoneAsOne) {
 }
 
 }  // namespace
-}  // namespace zk::office::word
+}  // namespace zk::office
 
-namespace zk::office::word {
+namespace zk::office {
 namespace {
 
 // Find skips the parts of the text that cannot hold a match; after any number of replacements
@@ -302,7 +302,7 @@ TEST(WordFind, FindsWhatAScanFindsAfterManyReplacements) {
       }
     }
     std::vector<int32_t> found;
-    Range r = d->MakeRange(0, 0);
+    WordRange r = d->MakeRange(0, 0);
     if (font) r.Find().FontName(*font);
     while (r.Find().Execute({.FindText = pattern, .MatchCase = matchCase, .MatchWholeWord = wholeWord, .Forward = true,
                              .Wrap = wdFindStop})) {
@@ -329,7 +329,7 @@ TEST(WordFind, FindsWhatAScanFindsAfterManyReplacements) {
         --p;
       }
     }
-    Range end = d->MakeRange(d->Length(), d->Length());
+    WordRange end = d->MakeRange(d->Length(), d->Length());
     if (font) end.Find().FontName(*font);
     while (end.Find().Execute({.FindText = pattern, .MatchCase = matchCase, .MatchWholeWord = wholeWord, .Forward = false,
                                .Wrap = wdFindStop})) {
@@ -366,7 +366,7 @@ TEST(WordFind, FindsWhatAScanFindsAfterManyReplacements) {
     replaced.append(t, at);
     const int32_t tail = hits.empty() ? 0 : hits.back() + static_cast<int32_t>(what.size());
     for (int32_t p = tail; p < d->Length(); ++p) kept.push_back(d->FormatIdAt(p));
-    Range all = d->Content();
+    WordRange all = d->Content();
     all.Find().Execute({.FindText = what, .MatchCase = replaceCase, .ReplaceWith = with, .Replace = wdReplaceAll});
     ASSERT_EQ(d->Text(), replaced) << "round " << round;
     for (size_t k = 0; k < kept.size(); ++k) {
@@ -376,4 +376,4 @@ TEST(WordFind, FindsWhatAScanFindsAfterManyReplacements) {
 }
 
 }  // namespace
-}  // namespace zk::office::word
+}  // namespace zk::office

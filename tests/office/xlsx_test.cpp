@@ -7,7 +7,7 @@
 #include "base/text.h"
 #include "tests/office/python_tool.h"
 
-namespace zk::office::excel {
+namespace zk::office {
 namespace {
 
 using testing::ReadAll;
@@ -150,4 +150,4 @@ TEST(XlsxRefused, DamagedAndOtherFilesAreRefusedAndLeftIntact) {
 }
 
 }  // namespace
-}  // namespace zk::office::excel
+}  // namespace zk::office

@@ -20,16 +20,15 @@
 
 namespace zk::excel_addin::testing {
 
-namespace xl = zk::office::excel;
 
 struct ExcelFixture : ::testing::Test {
   platform::WindowManager windows;
   platform::MessageBoxes boxes;
   platform::App app;
   platform::Forms forms{windows, boxes, app};
-  xl::Application excel{forms};
-  xl::Workbook& book = excel.Add();
-  xl::Worksheet& ws = book.Sheet(1);
+  office::ExcelApplication excel{forms};
+  office::Workbook& book = excel.Add();
+  office::Worksheet& ws = book.Sheet(1);
   std::vector<ZkError> reported;
   std::ostringstream shown;
 
@@ -43,8 +42,8 @@ struct ExcelFixture : ::testing::Test {
   }
   // A text cell whose text comes from a formula (the value last calculated).
   void FormulaText(int32_t row, int32_t col, const std::u16string& formula, const std::u16string& value) {
-    xl::Value v;
-    v.type = xl::CellType::Text;
+    office::Value v;
+    v.type = office::CellType::Text;
     v.text = value;
     ws.Cells(row, col).Value(v);
     ws.Cells(row, col).Formula(formula);
@@ -52,16 +51,16 @@ struct ExcelFixture : ::testing::Test {
 
   // Every stored cell of a row: "text:ሰላም", "number:7 fmt14", "=A1 text:x", ...
   std::string Cell(int32_t row, int32_t col) const {
-    const xl::Cell* c = ws.Get(row, col);
+    const office::Cell* c = ws.Get(row, col);
     if (!c) return "-";
     std::string s;
     if (!c->formula.empty()) s += "=" + ToUtf8(c->formula) + " ";
     switch (c->value.type) {
-      case xl::CellType::Empty: s += "empty"; break;
-      case xl::CellType::Number: s += "number:" + ToUtf8(xl::NumberText(c->value.number)); break;
-      case xl::CellType::Text: s += "text:" + ToUtf8(c->value.text); break;
-      case xl::CellType::Boolean: s += c->value.number != 0 ? "TRUE" : "FALSE"; break;
-      case xl::CellType::Error: s += "error:" + ToUtf8(c->value.text); break;
+      case office::CellType::Empty: s += "empty"; break;
+      case office::CellType::Number: s += "number:" + ToUtf8(office::NumberText(c->value.number)); break;
+      case office::CellType::Text: s += "text:" + ToUtf8(c->value.text); break;
+      case office::CellType::Boolean: s += c->value.number != 0 ? "TRUE" : "FALSE"; break;
+      case office::CellType::Error: s += "error:" + ToUtf8(c->value.text); break;
     }
     if (c->style != 0) s += " style" + std::to_string(c->style);
     return s;

@@ -118,7 +118,7 @@ TEST_F(ExcelFixture, TheDialogListsTheSelectedColumnsAndReadsItsChoices) {
     commands.RunFormAction(kOK);
   };
   // The command fills the list; here the dialog alone.
-  for (int32_t c = 2; c <= 4; ++c) dialog.cboSortField.AddItem(xl::ColumnLetters(c), c);
+  for (int32_t c = 2; c <= 4; ++c) dialog.cboSortField.AddItem(office::ColumnLetters(c), c);
   dialog.cboSortField.ListIndex(0);
   choice = dialog.Ask();
   ASSERT_TRUE(choice);
@@ -220,7 +220,7 @@ TEST_F(ExcelFixture, LegacyFontTextSortsAsItsUnicodeSpelling) {
   const std::u16string words[] = {u"መስቀል", u"ሐሳብ", u"ለማ", u"ሀብት", u"ሰላም"};
   int32_t row = 1;
   for (const auto& w : words) {
-    xl::Value v{xl::CellType::Text, 0, legacy(w)};
+    office::Value v{office::CellType::Text, 0, legacy(w)};
     ws.Cells(row, 1).Value(v);
     ws.Cells(row++, 2).Value(w);
   }
@@ -239,7 +239,7 @@ TEST_F(MixedColumn, ASortExcelRefusesLeavesEverythingAsItWasAndSaysWhy) {
   const auto all = Rows(1, 16, 2);
   Sort(u"A2:B16", {kOK});
   ASSERT_EQ(reported.size(), 1u);
-  EXPECT_EQ(reported[0].Number(), xl::kErrBadArgument);
+  EXPECT_EQ(reported[0].Number(), office::kExcelErrBadArgument);
   EXPECT_EQ(Rows(1, 16, 2), all);
   ws.At(3, 2).sharedFormula = false;
   ws.At(2, 1).sharedFormula = true;

@@ -42,7 +42,7 @@ struct ExcelRun {
   MessageBoxes boxes;
   App app;
   Forms forms{windows, boxes, app};
-  excel::Application excel{forms};
+  ExcelApplication excel{forms};
   AddIns addins;
   std::vector<std::u16string> reports;
   std::ostringstream shown;
@@ -131,7 +131,7 @@ TEST_F(ZK2004E, AfterARestartTheClickLoadsTheAddInAndSorts) {
   EXPECT_EQ(Value(registry, HKEY_CURRENT_USER, kAddinsKey, u"LoadBehavior"), u"9");
   EXPECT_FALSE(run.addins.IsConnected(u"pParlex.ExcelAddIn"));
   EXPECT_EQ(run.DataButtons().back(), "Sort (Zanvik) / Sort / !<pParlex.ExcelAddIn>");
-  excel::Worksheet& ws = run.excel.ActiveSheet();
+  Worksheet& ws = run.excel.ActiveSheet();
   ws.SetText(1, 1, u"መስቀል");
   ws.SetText(2, 1, u"ሰላም");
   ws.SetText(3, 1, u"ሀገር");

@@ -18,7 +18,7 @@ struct WordHost {
   platform::MessageBoxes boxes;
   platform::App app;
   platform::Forms forms{windows, boxes, app};
-  office::word::Application word{forms};
+  office::WordApplication word{forms};
   basSharedCode shared;
   office::AddInInstance instance{u"pParlex.WordAddIn", u"", true};
 

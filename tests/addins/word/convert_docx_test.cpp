@@ -98,7 +98,7 @@ TEST_F(ConvertDocxTest, WrittenByPythonDocxConvertedSavedAndReadBack) {
     const std::u16string font = DefaultFontName(e);
     const auto searched = SearchedFonts(e, u"");
     const auto in = Write(e, font, searched.back());
-    w::Document& d = word.Open(in);
+    office::Document& d = word.Open(in);
     boxes.shown.clear();
     Convert(d, Choose(ToUtf8(item.text), "Unicode"));
     ASSERT_EQ(Prompts(), std::vector<std::u16string>{u"Conversion was complete."});
@@ -129,7 +129,7 @@ TEST_F(ConvertDocxTest, WrittenByPythonDocxConvertedSavedAndReadBack) {
 // says what failed instead of "Conversion was complete.".
 TEST_F(ConvertDocxTest, AFailedStepLeavesTheDocumentAsItWasAndSaysSo) {
   const auto in = Write(convsort::eZK2000, u"ZK2000 Main", u"ZK2000 Title");
-  w::Document& d = word.Open(in);
+  office::Document& d = word.Open(in);
   const std::u16string text = d.Text();
   const auto runs = Runs(d);
   const auto cells = d.Tables().front().Column(1);
@@ -172,7 +172,7 @@ TEST_F(ConvertTest, ThroughTheLibraryEveryEncodingBothWaysBothPaths) {
         const std::u16string text = from == convsort::eZKUnicode ? unicode : Encoded(unicode, from);
         const auto file = dir / "doc.docx";
         Document({{text, Font(DefaultFontName(from), 13, true)}}).SaveAs(file);
-        w::Document& d = word.Open(file);
+        office::Document& d = word.Open(file);
         d.Selection().SetRange(0, d.Length());
         boxes.shown.clear();
         cli::FormCommands commands(forms, shown);

@@ -20,16 +20,15 @@
 
 namespace zk::word_addin::testing {
 
-namespace w = zk::office::word;
 
 struct TextRun {
   std::u16string text;
-  w::FontProps font;
+  office::FontProps font;
   bool operator==(const TextRun&) const = default;
 };
 
-inline w::FontProps Font(std::u16string name, double size = 12, bool bold = false, bool italic = false) {
-  w::FontProps f;
+inline office::FontProps Font(std::u16string name, double size = 12, bool bold = false, bool italic = false) {
+  office::FontProps f;
   f.name = std::move(name);
   f.size = size;
   f.bold = bold;
@@ -56,10 +55,10 @@ class ConvertTest : public ::testing::Test {
   ConvertTest() { word.Settings(&registry); }
 
   // A new document holding the runs (a "\r" in a text ends a paragraph).
-  w::Document& Document(const std::vector<TextRun>& runs) {
-    w::Document& d = word.Add();
+  office::Document& Document(const std::vector<TextRun>& runs) {
+    office::Document& d = word.Add();
     for (const auto& r : runs) {
-      w::Range at = d.MakeRange(d.Length() - 1, d.Length() - 1);
+      office::WordRange at = d.MakeRange(d.Length() - 1, d.Length() - 1);
       at.Text(r.text);
       at.Font().Name(r.font.name);
       at.Font().Size(r.font.size);
@@ -70,10 +69,10 @@ class ConvertTest : public ::testing::Test {
   }
 
   // The document's text before its last mark, as runs of one formatting.
-  static std::vector<TextRun> Runs(const w::Document& d) {
+  static std::vector<TextRun> Runs(const office::Document& d) {
     std::vector<TextRun> out;
     for (int32_t p = 0; p + 1 < d.Length(); ++p) {
-      const w::FontProps& f = d.FormatAt(p).font;
+      const office::FontProps& f = d.FormatAt(p).font;
       if (out.empty() || !(out.back().font == f)) out.push_back({u"", f});
       out.back().text.push_back(d.Text()[static_cast<size_t>(p)]);
     }
@@ -82,7 +81,7 @@ class ConvertTest : public ::testing::Test {
 
   // Runs the command with the whole document selected; the dialog takes the actions given
   // (--set frmFonts.X=V, --click frmFonts.Y, --show frmFonts) as from the command line.
-  void Convert(w::Document& d, std::vector<cli::CommandAction> dialog, bool selectAll = true) {
+  void Convert(office::Document& d, std::vector<cli::CommandAction> dialog, bool selectAll = true) {
     if (selectAll) d.Selection().SetRange(0, d.Length());
     cli::FormCommands commands(forms, shown);
     std::deque<cli::CommandAction> actions{{"--convert", ""}};
@@ -111,7 +110,7 @@ class ConvertTest : public ::testing::Test {
   platform::App app;
   platform::Forms forms{windows, boxes, app};
   platform::Registry registry;
-  w::Application word{forms};
+  office::WordApplication word{forms};
   std::ostringstream shown;
 };
 

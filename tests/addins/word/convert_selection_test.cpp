@@ -67,7 +67,7 @@ TEST_F(ConvertSelectionTest, WordByWordEachEncodingBothWaysKeepsTheFormatting) {
     for (const auto& [from, to] : {std::pair{e, int32_t{convsort::eZKUnicode}}, std::pair{int32_t{convsort::eZKUnicode}, e}}) {
       boxes.shown.clear();
       const auto before = Sample(from, DefaultFontName(from));
-      w::Document& d = Document(before);
+      office::Document& d = Document(before);
       Convert(d, Choose(ItemText(from), ItemText(to)));
       EXPECT_EQ(Runs(d), Converted(before, from, to, DefaultFontName(to)));
       EXPECT_EQ(Prompts(), std::vector<std::u16string>{u"Conversion was complete."});
@@ -91,7 +91,7 @@ TEST_F(ConvertSelectionTest, WholeSelectionEachEncodingBothWaysAppliesTheFont) {
     SCOPED_TRACE(ToUtf8(item.text));
     for (const auto& [from, to] : {std::pair{e, int32_t{convsort::eZKUnicode}}, std::pair{int32_t{convsort::eZKUnicode}, e}}) {
       const std::u16string text = from == convsort::eZKUnicode ? unicode : Encoded(unicode, from);
-      w::Document& d = Document({{u"  " + text + u" ", Font(DefaultFontName(from), 14, true)}, {u"\rnext", Font(u"Arial")}});
+      office::Document& d = Document({{u"  " + text + u" ", Font(DefaultFontName(from), 14, true)}, {u"\rnext", Font(u"Arial")}});
       d.Selection().SetRange(0, static_cast<int32_t>(text.size()) + 3);
       Convert(d, Choose(ItemText(from), ItemText(to), false), false);
       const std::u16string expected = to == convsort::eZKUnicode ? unicode : Encoded(unicode, to);
@@ -106,7 +106,7 @@ TEST_F(ConvertSelectionTest, WholeSelectionEachEncodingBothWaysAppliesTheFont) {
 // Everything selected: the story's last mark stays the last, no empty paragraph is added.
 TEST_F(ConvertSelectionTest, WholeDocumentSelectedGainsNoParagraph) {
   const std::u16string legacy = Encoded(u"ሰላም ቤት", convsort::eZK2000);
-  w::Document& d = Document({{legacy + u"\r" + legacy, Font(u"ZK2000 Main")}});
+  office::Document& d = Document({{legacy + u"\r" + legacy, Font(u"ZK2000 Main")}});
   Convert(d, Choose("Zanvik 2000/2002", "Unicode", false));
   EXPECT_EQ(d.Text(), u"ሰላም ቤት\rሰላም ቤት\r");
   EXPECT_EQ(Runs(d), (std::vector<TextRun>{{u"ሰላም ቤት\rሰላም ቤት", Font(u"Zanvik Unicode")}}));
@@ -124,7 +124,7 @@ TEST_F(ConvertSelectionTest, TheDialogPreselectsTheEncodingOfTheSelectionsFont) 
   for (const auto& c : cases) {
     // NCI remembered (each run remembers what its dialog showed, Cancel or not).
     platform::SaveSetting(registry, kSettingsApp, kSettingsSection, kSourceSetting, u"1");
-    w::Document& d = Document({{u"  ", Font(u"Arial")}, {u"abc", Font(c.font)}});
+    office::Document& d = Document({{u"  ", Font(u"Arial")}, {u"abc", Font(c.font)}});
     shown.str("");
     Convert(d, {{"--show", "frmFonts"}, {"--click", "frmFonts.cmdCancel"}});
     EXPECT_NE(shown.str().find("combo box cboFrom: \"" + c.item + "\""), std::string::npos) << ToUtf8(c.font) << "\n" << shown.str();
@@ -135,7 +135,7 @@ TEST_F(ConvertSelectionTest, TheDialogPreselectsTheEncodingOfTheSelectionsFont) 
 
 TEST_F(ConvertSelectionTest, CancelAndTheCloseButtonChangeNothingButTheChoicesAreRemembered) {
   const auto runs = Sample(convsort::eZK2000, u"ZK2000 Main");
-  w::Document& d = Document(runs);
+  office::Document& d = Document(runs);
   Convert(d, {{"--set", "frmFonts.cboTO=Geez"}, {"--click", "frmFonts.cmdCancel"}});
   EXPECT_EQ(Runs(d), runs);
   EXPECT_EQ(platform::GetSetting(registry, kSettingsApp, kSettingsSection, kTargetSetting), u"10");
@@ -149,7 +149,7 @@ TEST_F(ConvertSelectionTest, CancelAndTheCloseButtonChangeNothingButTheChoicesAr
 }
 
 TEST_F(ConvertSelectionTest, ASelectionOfSpacesOnlyShowsNoDialog) {
-  w::Document& d = Document({{u"   ", Font(u"ZK2000 Main")}, {u"\rabc", Font(u"ZK2000 Main")}});
+  office::Document& d = Document({{u"   ", Font(u"ZK2000 Main")}, {u"\rabc", Font(u"ZK2000 Main")}});
   d.Selection().SetRange(0, 3);
   cli::FormCommands commands(forms, shown);
   ConvertSelection(word);
@@ -158,13 +158,13 @@ TEST_F(ConvertSelectionTest, ASelectionOfSpacesOnlyShowsNoDialog) {
   ConvertSelection(word);
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_EQ(d.Text(), u"   \rabc\r");
-  office::word::Application none(forms);
+  office::WordApplication none(forms);
   ConvertSelection(none);  // no document
 }
 
 TEST_F(ConvertSelectionTest, WordByWordLeavesTextInOtherFontsAndLatinUnicodeWordsAlone) {
   const std::u16string legacy = Encoded(u"ሰላም", convsort::eZK2000);
-  w::Document& d = Document({{legacy + u" ", Font(u"ZK2000 Main")},
+  office::Document& d = Document({{legacy + u" ", Font(u"ZK2000 Main")},
                              {legacy + u" ", Font(u"Times New Roman")},
                              {legacy + u"  ", Font(u"ZK2000 Title")},
                              {legacy, Font(u"ZK2000 Agazian")}});
@@ -176,7 +176,7 @@ TEST_F(ConvertSelectionTest, WordByWordLeavesTextInOtherFontsAndLatinUnicodeWord
                                            {u"ሰላም", Font(u"Zanvik Unicode")},
                                            {u"  ", Font(u"ZK2000 Title")},
                                            {u"ሰላም", Font(u"Zanvik Unicode")}}));
-  w::Document& u = Document({{u"Hello ሰላም world", Font(u"Zanvik Unicode")}});
+  office::Document& u = Document({{u"Hello ሰላም world", Font(u"Zanvik Unicode")}});
   Convert(u, Choose("Unicode", "Zanvik 2000/2002"));
   EXPECT_EQ(Runs(u), (std::vector<TextRun>{{u"Hello", Font(u"Zanvik Unicode")},
                                            {u" " + legacy + u" ", Font(u"ZK2000 Main")},
@@ -185,7 +185,7 @@ TEST_F(ConvertSelectionTest, WordByWordLeavesTextInOtherFontsAndLatinUnicodeWord
 
 TEST_F(ConvertSelectionTest, DoubleSpacesInTheSourceFontBecomeOne) {
   const std::u16string a = Encoded(u"ሰላም", convsort::eZK2000), b = Encoded(u"ቤት", convsort::eZK2000);
-  w::Document& d = Document({{a + u"  " + b + u"    " + a, Font(u"ZK2000 Main")}});
+  office::Document& d = Document({{a + u"  " + b + u"    " + a, Font(u"ZK2000 Main")}});
   Convert(d, Choose("Zanvik 2000/2002", "Unicode"));
   EXPECT_EQ(Runs(d), (std::vector<TextRun>{{u"ሰላም ቤት  ሰላም", Font(u"Zanvik Unicode")}}));
 }
@@ -196,7 +196,7 @@ TEST_F(ConvertSelectionTest, WordsWithACaretAreReplacedLiterally) {
   ASSERT_EQ(caret, u"^");
   const std::u16string p = Encoded(u"ፐ", convsort::eZK2000), t = Encoded(u"ት", convsort::eZK2000);
   ASSERT_EQ(p, u"p");
-  w::Document& d = Document({{caret + p + u" " + caret + t + u" " + caret, Font(u"ZK2000 Main")}});
+  office::Document& d = Document({{caret + p + u" " + caret + t + u" " + caret, Font(u"ZK2000 Main")}});
   Convert(d, Choose("Zanvik 2000/2002", "Unicode"));
   EXPECT_EQ(Runs(d), (std::vector<TextRun>{{u"ኀፐ ኀት ኀ", Font(u"Zanvik Unicode")}}));
 }

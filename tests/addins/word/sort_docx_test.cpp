@@ -65,13 +65,13 @@ class SortDocx : public ::testing::Test {
 
   // Opens in.docx, selects, clicks "Sort (Zanvik)" with the user's choices, saves out.docx and
   // returns what python-docx reads there.
-  std::string Run(const std::function<void(word::Document&)>& select, const std::function<void(frmSort&)>& choose) {
+  std::string Run(const std::function<void(Document&)>& select, const std::function<void(frmSort&)>& choose) {
     platform::WindowManager windows;
     platform::MessageBoxes boxes;
     platform::App app;
     platform::Forms forms(windows, boxes, app);
-    word::Application w(forms);
-    word::Document& d = w.Open(dir / "in.docx");
+    WordApplication w(forms);
+    Document& d = w.Open(dir / "in.docx");
     AddIns addins(w, registry);
     addins.StartUp();
     select(d);
@@ -96,7 +96,7 @@ class SortDocx : public ::testing::Test {
 };
 
 TEST_F(SortDocx, ParagraphsAscendingKeepTheirTextsAndBoldWords) {
-  const std::string out = Run([](word::Document& d) { d.Selection().SetRange(d.Paragraphs()[0].Start(), d.Paragraphs()[3].End()); },
+  const std::string out = Run([](Document& d) { d.Selection().SetRange(d.Paragraphs()[0].Start(), d.Paragraphs()[3].End()); },
                               [](frmSort& f) { f.opPara.UserClick(); });
   EXPECT_EQ(out,
             "P \\u1210\\u1218\\u122d\n"  // ሐ and ሀ share a key in Amharic: መ before ገ
@@ -114,7 +114,7 @@ TEST_F(SortDocx, ParagraphsAscendingKeepTheirTextsAndBoldWords) {
 }
 
 TEST_F(SortDocx, ParagraphsByTheirFirstWordDescending) {
-  const std::string out = Run([](word::Document& d) { d.Selection().SetRange(d.Paragraphs()[0].Start(), d.Paragraphs()[3].End()); },
+  const std::string out = Run([](Document& d) { d.Selection().SetRange(d.Paragraphs()[0].Start(), d.Paragraphs()[3].End()); },
                               [](frmSort& f) {
                                 f.opPara.UserClick();
                                 f.txtPara.UserSet(u"1");
@@ -129,7 +129,7 @@ TEST_F(SortDocx, ParagraphsByTheirFirstWordDescending) {
 
 TEST_F(SortDocx, ATableColumnWithItsHeaderRow) {
   // A cell of the table: the whole table is sorted, its first row kept in place.
-  const std::string out = Run([](word::Document& d) { d.Tables()[0].CellAt(3, 1).Range().Select(); },
+  const std::string out = Run([](Document& d) { d.Tables()[0].CellAt(3, 1).Range().Select(); },
                               [](frmSort& f) { f.chkHeader.UserClick(); });
   EXPECT_NE(out.find("R \\u1235\\u121d | N\n"
                      "R \\u1200 | 4\n"
@@ -142,7 +142,7 @@ TEST_F(SortDocx, ATableColumnWithItsHeaderRow) {
 }
 
 TEST_F(SortDocx, TheSecondColumnDescendingInTigrigna) {
-  const std::string out = Run([](word::Document& d) { d.Tables()[0].CellAt(2, 2).Range().Select(); },
+  const std::string out = Run([](Document& d) { d.Tables()[0].CellAt(2, 2).Range().Select(); },
                               [](frmSort& f) {
                                 f.cboSortField.UserSet(u"Column 2");
                                 f.chkHeader.UserClick();
@@ -159,7 +159,7 @@ TEST_F(SortDocx, TheSecondColumnDescendingInTigrigna) {
 }
 
 TEST_F(SortDocx, WithoutTheHeaderRowTheHeaderSortsWithTheRest) {
-  const std::string out = Run([](word::Document& d) { d.Tables()[0].CellAt(1, 1).Range().Select(); },
+  const std::string out = Run([](Document& d) { d.Tables()[0].CellAt(1, 1).Range().Select(); },
                               [](frmSort& f) { f.chkTig.UserClick(); });
   EXPECT_NE(out.find("R \\u1200 | 4\n"
                      "R \\u1200\\u1308\\u122d | 3\n"

@@ -22,11 +22,11 @@ struct SortProcess {
   platform::MessageBoxes boxes;
   platform::App app;
   platform::Forms forms{windows, boxes, app};
-  office::word::Application word{forms};
+  office::WordApplication word{forms};
 
   // A new document with these paragraphs (and Word's last empty one), all selected.
-  office::word::Document& NewDocument(const std::vector<std::u16string>& paragraphs) {
-    office::word::Document& d = word.Add();
+  office::Document& NewDocument(const std::vector<std::u16string>& paragraphs) {
+    office::Document& d = word.Add();
     std::u16string text;
     for (const auto& p : paragraphs) text += p + u"\r";
     d.MakeRange(0, 0).Text(text);

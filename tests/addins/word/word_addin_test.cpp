@@ -155,7 +155,7 @@ struct WordRun {
   MessageBoxes boxes;
   App app;
   Forms forms{windows, boxes, app};
-  word::Application word{forms};
+  WordApplication word{forms};
   AddIns addins;
   std::vector<std::u16string> reports;
   int32_t Buttons(std::u16string_view bar) { return word.CommandBars().Item(bar).Count(); }

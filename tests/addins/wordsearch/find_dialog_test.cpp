@@ -22,7 +22,6 @@ namespace zk::wordsearch {
 namespace {
 
 using namespace zk::platform;
-namespace word = zk::office::word;
 
 // Word with the add-in connected and one document.
 struct FindRun {
@@ -32,7 +31,7 @@ struct FindRun {
   }
   ~FindRun() { addin.OnDisconnection(office::ext_dm_HostShutdown); }
 
-  word::Document& Doc() { return word.ActiveDocument(); }
+  office::Document& Doc() { return word.ActiveDocument(); }
   // The document's text, the cursor at its start.
   void SetText(std::u16string_view text) {
     Doc().Content().Text(text);
@@ -72,7 +71,7 @@ struct FindRun {
   MessageBoxes boxes;
   App app;
   Forms forms{windows, boxes, app};
-  word::Application word{forms};
+  office::WordApplication word{forms};
   addins_shared::basSharedCode shared;
   office::AddInInstance instance{std::u16string(kProgId), u"", true};
   AddInDesigner1 addin{shared};
@@ -461,9 +460,9 @@ TEST(FindAddIn, EachDialogKeepsItsOwnSearch) {
 TEST(FindAddIn, TheDialogWorksOnItsOwnDocument) {
   FindRun r;
   r.SetText(u"ሰው ሠው");
-  word::Document& mine = r.Doc();
+  office::Document& mine = r.Doc();
   ufFind& f = r.Open();
-  word::Document& other = r.word.Add();  // now the active document
+  office::Document& other = r.word.Add();  // now the active document
   other.Content().Text(u"ሰው ሠው");
   other.Selection().SetRange(0, 2);
   r.Set("tbQuorvel", u"1");
@@ -484,7 +483,7 @@ TEST(FindAddIn, TheDialogWorksOnItsOwnDocument) {
 TEST(FindAddIn, ReplaceAllInTablesKeepsTheFormattingAndTheCells) {
   FindRun r;
   r.SetText(u"ሰው ሠው");
-  word::Document& d = r.Doc();
+  office::Document& d = r.Doc();
   d.MakeRange(3, 5).Font().Bold(true);
   d.MakeRange(0, 2).Font().Name(u"Nyala");
   ufFind& f = r.Open();

@@ -50,7 +50,7 @@ struct WordRun {
   MessageBoxes boxes;
   App app;
   Forms forms{windows, boxes, app};
-  word::Application word{forms};
+  office::WordApplication word{forms};
   AddIns addins;
   std::vector<std::u16string> reports;
   std::ostringstream out;
@@ -152,7 +152,7 @@ TEST_F(Zk2004f, FindNextWalksTheSpellingsThroughTheTableAndReplaceWritesTheFile)
   const auto in = dir / "in.docx", out = dir / "out.docx";
   RunPython(kWriteDocument, in.string());
   WordRun w(registry, in);
-  word::Document& d = w.word.ActiveDocument();
+  office::Document& d = w.word.ActiveDocument();
   std::vector<std::u16string> found;
   auto press = [&](const char* button) {
     w.Do({{"--click", std::string("ufFind.") + button}});
@@ -198,7 +198,7 @@ TEST_F(Zk2004f, TwoDialogsInARow) {
   EXPECT_NE(w.out.str().find("button cmdReplace"), std::string::npos) << w.out.str();
   EXPECT_THROW(w.Do({{"--click", "ufFind.cmdReplace"}}), FormCommandError);
   w.Do({{"--set", "ufFind.txtFind=ሠላም"}, {"--click", "ufFind.cmdFind"}});
-  word::Document& d = w.word.ActiveDocument();
+  office::Document& d = w.word.ActiveDocument();
   // ሠላም was replaced by ሰላም everywhere: found as the second spelling, from the start.
   EXPECT_EQ(d.Selection().Start(), 0);
   EXPECT_EQ(d.Selection().End(), 3);

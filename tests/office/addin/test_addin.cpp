@@ -178,9 +178,9 @@ class TestAddIn : public IAddIn {
     if (!dialog_) {
       dialog_ = std::make_unique<frmZkTest>(app_->Forms(), [this](const std::u16string& t) {
         zk::SkipOnError([&] {
-          if (word::Application* w = app_->Word()) {
+          if (WordApplication* w = app_->Word()) {
             if (w->HasDocument()) w->Selection().Text(t);
-          } else if (excel::Application* x = app_->Excel()) {
+          } else if (ExcelApplication* x = app_->Excel()) {
             x->Selection().Value(t);
           }
         });
@@ -189,7 +189,7 @@ class TestAddIn : public IAddIn {
     }
     dialog_->Load();
     zk::SkipOnError([&] {
-      if (word::Application* w = app_->Word(); w && w->HasDocument()) dialog_->txtText.Text(w->Selection().Text());
+      if (WordApplication* w = app_->Word(); w && w->HasDocument()) dialog_->txtText.Text(w->Selection().Text());
     });
     const auto end = dialog_->Show(true);
     app_->StatusBar(u"ZkTest dialog closed " + Num(static_cast<int32_t>(end)));
@@ -203,9 +203,9 @@ class TestAddIn : public IAddIn {
   }
 
   void FindNext(const std::u16string& what) {
-    word::Application* w = app_->Word();
+    WordApplication* w = app_->Word();
     if (!w || !w->HasDocument() || what.empty()) return;
-    word::Document& d = w->ActiveDocument();
+    Document& d = w->ActiveDocument();
     const size_t at = d.Text().find(what, static_cast<size_t>(d.Selection().End()));
     if (at == std::u16string::npos) {
       app_->MsgBox(u"Test find: no more matches.", zk::platform::vbOKOnly);
@@ -217,18 +217,18 @@ class TestAddIn : public IAddIn {
 
   void Click() {
     app_->StatusBar(u"ZkTest clicked " + progId_);
-    if (word::Application* w = app_->Word()) {
+    if (WordApplication* w = app_->Word()) {
       if (!w->HasDocument()) return;
-      word::Selection& sel = w->Selection();
+      Selection& sel = w->Selection();
       const std::u16string t = Upper(sel.Text());
       zk::SkipOnError([&] {
         sel.Text(t);
         sel.Font().Name(u"Zanvik Unicode");
       });
-    } else if (excel::Application* x = app_->Excel()) {
+    } else if (ExcelApplication* x = app_->Excel()) {
       zk::SkipOnError([&] {
-        excel::Range r = x->Selection();
-        r.Sort(r.Columns().front(), excel::xlAscending, excel::xlNo);
+        ExcelRange r = x->Selection();
+        r.Sort(r.Columns().front(), xlAscending, xlNo);
       });
     }
     app_->MsgBox(u"Test add-in: done.", zk::platform::vbOKOnly | zk::platform::vbInformation);
