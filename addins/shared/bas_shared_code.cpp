@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/text.h"
+#include "office/excel_cell.h"
 
 namespace zk::addins_shared {
 
@@ -59,6 +60,11 @@ void basSharedCode::ShowErrorMessage(const ZkError& error) {
   const std::u16string prompt = u"Error :" + FromUtf8(error.Description()) + u" (" +
                                 FromUtf8(std::to_string(error.Number())) + u")";
   oApp->Forms().messageBoxes.MsgBox(prompt, platform::vbOKOnly, u"Error in " + oApp->Name());
+}
+
+std::u16string basSharedCode::ColumnLetter(int32_t lColumn) {
+  if (lColumn < 1 || lColumn > office::kMaxColumns) throw ZkError(5, "basSharedCode", "Invalid procedure call or argument");
+  return office::ColumnLetters(lColumn);
 }
 
 std::vector<office::AddInRegistration> LibraryClasses(char16_t libraryLetter, office::AddInRegistration addIn) {

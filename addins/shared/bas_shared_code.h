@@ -54,6 +54,10 @@ class basSharedCode {
   void RemoveConvertButton();
   // "Error :<description> (<number>)" with an OK button, titled "Error in <application>".
   void ShowErrorMessage(const ZkError& error);
+  // The letters of a worksheet column by its number: "A" to "Z" for 1 to 26 (the character of
+  // code number + 64), then "AA", "AB" ... up to "XFD" for 16384, Excel's last column.  Any
+  // other number: error 5, "Invalid procedure call or argument".
+  static std::u16string ColumnLetter(int32_t lColumn);
 
  private:
   // The action of this add-in's buttons; nothing when no add-in instance is known.
