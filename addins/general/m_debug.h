@@ -5,12 +5,23 @@
 #include <cstdint>
 #include <string_view>
 
+#include "addins/general/value.h"
+
 namespace zk::general {
 
 namespace MDebug {
 
 // Does nothing.
 inline void AssertTrue(bool /*condition*/, std::string_view /*message*/ = {}) {}
+
+// The tracing and checking hooks of a debugging build; a built add-in has them empty, so they
+// do nothing.
+inline void TraceText(std::string_view /*text*/) {}
+inline void TraceValue(const Value& /*value*/) {}
+inline void TraceStop() {}
+inline void TraceCall(std::string_view /*module*/, std::string_view /*procedure*/, const Value& /*argument*/,
+                      const Value& /*result*/) {}
+inline void AssertEqual(const Value& /*expected*/, const Value& /*actual*/) {}
 
 // True when the system has a high-resolution counter (it always has here).
 bool HasPerformanceCounter();

@@ -1,5 +1,7 @@
 #include "addins/general/m_errors.h"
 
+#include "platform/last_error.h"
+
 namespace zk::general {
 
 namespace MErrors {
@@ -23,16 +25,28 @@ std::string WindowsMessage(int32_t code) {
   switch (code) {
     case 2:
       return "The system cannot find the file specified.";
+    case 3:
+      return "The system cannot find the path specified.";
+    case 5:
+      return "Access is denied.";
+    case 80:
+      return "The file exists.";
     case 87:
       return "The parameter is incorrect.";
+    case 123:
+      return "The filename, directory name, or volume label syntax is incorrect.";
     case 161:
       return "The specified path is invalid.";
+    case 267:
+      return "The directory name is invalid.";
     default:
       return {};
   }
 }
 
 std::string MessageOfNumber(int32_t n) { return WindowsMessage(WindowsErrorFromNumber(n)); }
+
+std::string LastDllErrorMessage() { return WindowsMessage(static_cast<int32_t>(platform::GetLastError())); }
 
 void RaiseWindowsError(std::string_view file, int32_t code) {
   const int32_t number = static_cast<int32_t>(static_cast<uint32_t>(kObjectErrorBase) +

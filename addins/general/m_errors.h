@@ -30,6 +30,8 @@ int32_t WindowsErrorFromNumber(int32_t n);
 // texts of the codes the modules raise.
 std::string WindowsMessage(int32_t code);
 std::string MessageOfNumber(int32_t n);
+// WindowsMessage of the last error of a system call (the platform's GetLastError).
+std::string LastDllErrorMessage();
 // Raises &H80040000 + 29000 + code, source "<file>.Windows", the code's message.
 [[noreturn]] void RaiseWindowsError(std::string_view file, int32_t code);
 // RaiseWindowsError when code is not 0.

@@ -58,6 +58,15 @@ const T& ArrayAt(const std::vector<T>& array, int32_t index) {
   return ArrayAt(const_cast<std::vector<T>&>(array), index);
 }
 
+constexpr int32_t kTypeMismatch = 13;
+
+// The array a value holds; error 13 when it holds none.
+std::vector<Value>& HeldArray(VariantValue& value, std::string_view file) {
+  auto* array = std::get_if<std::vector<Value>>(&value);
+  if (!array) RaiseError(file, kTypeMismatch);
+  return *array;
+}
+
 int32_t UpperBound(const std::vector<Value>& array) { return static_cast<int32_t>(array.size()) - 1; }
 
 // The binary search over lo..hi with compare(mid) = Compare(element mid, value).
@@ -103,6 +112,11 @@ void SortArray(std::vector<Value>& array, ISortHelper& helper, MRandom& random,
       first.value_or(0), last.value_or(UpperBound(array)), random,
       [&](int32_t i, int32_t j) { return helper.Compare(ArrayAt(array, i), ArrayAt(array, j)); },
       [&](int32_t i, int32_t j) { helper.Swap(ArrayAt(array, i), ArrayAt(array, j)); });
+}
+
+void SortVariantArray(VariantValue& value, ISortHelper& helper, MRandom& random,
+                      std::optional<int32_t> first, std::optional<int32_t> last) {
+  SortArray(HeldArray(value, random.File()), helper, random, first, last);
 }
 
 void SortStringArray(std::vector<std::u16string>& array, bool descending, int32_t compare,
@@ -158,6 +172,10 @@ void ShuffleArray(std::vector<Value>& array, ISortHelper& helper, MRandom& rando
     const int32_t other = random.Random(0, i);
     helper.Swap(ArrayAt(array, i), ArrayAt(array, other));
   }
+}
+
+void ShuffleVariantArray(VariantValue& value, ISortHelper& helper, MRandom& random) {
+  ShuffleArray(HeldArray(value, random.File()), helper, random);
 }
 
 void ShuffleStringArray(std::vector<std::u16string>& array, MRandom& random) {

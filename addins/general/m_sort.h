@@ -32,6 +32,10 @@ void SortCollection(Collection& n, ISortHelper& helper, MRandom& random,
 void SortArray(std::vector<Value>& array, ISortHelper& helper, MRandom& random,
                std::optional<int32_t> first = std::nullopt,
                std::optional<int32_t> last = std::nullopt);
+// The same on the array a value holds; error 13 (type mismatch) when it holds none.
+void SortVariantArray(VariantValue& value, ISortHelper& helper, MRandom& random,
+                      std::optional<int32_t> first = std::nullopt,
+                      std::optional<int32_t> last = std::nullopt);
 // Texts by binary (mode 0) or letter-case-free (mode 1) comparison, descending when asked; the
 // texts are moved, not copied.
 void SortStringArray(std::vector<std::u16string>& array, bool descending, int32_t compare,
@@ -53,6 +57,8 @@ bool BSearchStringArray(const std::vector<std::u16string>& array, std::u16string
 // For each position from the last down to the second: exchanged with a random one up to it.
 void ShuffleCollection(Collection& n, ISortHelper& helper, MRandom& random);
 void ShuffleArray(std::vector<Value>& array, ISortHelper& helper, MRandom& random);
+// ShuffleArray on the array a value holds; error 13 (type mismatch) when it holds none.
+void ShuffleVariantArray(VariantValue& value, ISortHelper& helper, MRandom& random);
 void ShuffleStringArray(std::vector<std::u16string>& array, MRandom& random);
 std::vector<Value> ShuffledCopy(std::vector<Value> array, MRandom& random);
 

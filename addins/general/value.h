@@ -6,11 +6,16 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace zk::general {
 
 // Empty, Boolean, 32-bit integer, double, text.
 using Value = std::variant<std::monostate, bool, int32_t, double, std::u16string>;
+
+// What a variable of any type holds when it may hold an array as well: one value, or an array
+// of values.
+using VariantValue = std::variant<Value, std::vector<Value>>;
 
 bool IsText(const Value& v);
 

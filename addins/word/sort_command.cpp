@@ -100,6 +100,42 @@ std::u16string PlaceText(size_t place, size_t width) {
   return digits;
 }
 
+// Whether a whole-word, case-matching search for find (Word's syntax) would find it in text.
+bool HoldsWord(std::u16string_view text, std::u16string_view find) {
+  std::u16string literal;
+  for (size_t k = 0; k < find.size(); ++k) {
+    if (find[k] == u'^' && k + 1 < find.size() && find[k + 1] == u'^') ++k;
+    literal.push_back(find[k]);
+  }
+  return !literal.empty() && text.find(literal) != std::u16string_view::npos;
+}
+
+}  // namespace
+
+void ReplaceInRange(office::WordRange& range, std::u16string_view find, std::u16string_view replacement) {
+  const std::u16string_view trimmed = TrimSpaces(find);
+  const bool replaces = trimmed.empty() || trimmed.front() != u'\x01';
+  const int runs = HoldsWord(replacement, find) ? 1 : 2;
+  for (int run = 0; run < runs; ++run) {
+    SkipOnError([&] { range.Find().Forward = false; });
+    SkipOnError([&] { range.Find().ClearFormatting(); });
+    SkipOnError([&] { range.Find().Wrap = office::wdFindStop; });
+    if (!replaces) continue;
+    SkipOnError([&] {
+      office::ExecuteArgs args;
+      args.FindText = std::u16string(find);
+      args.MatchCase = true;
+      args.MatchWholeWord = true;
+      args.MatchAllWordForms = false;
+      args.ReplaceWith = std::u16string(replacement);
+      args.Replace = office::wdReplaceAll;
+      range.Find().Execute(args);
+    });
+  }
+}
+
+namespace {
+
 // The sort itself, once the dialog is done.  Returns whether it went through.
 bool SortTexts(office::WordApplication& app, const SortOptions& o, bool byParagraphs) {
   office::Document& doc = app.ActiveDocument();

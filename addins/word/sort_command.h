@@ -36,6 +36,14 @@ void SortSelection(office::WordApplication& word);
 bool SortParagraphs(office::WordApplication& word, const SortOptions& options);
 bool SortTableOrList(office::WordApplication& word, const SortOptions& options);
 
+// Replaces every whole-word, case-matching occurrence of find (Word's find syntax: "^^" is a
+// caret) in the range by replacement, through the range's find object; a find text whose first
+// character (after spaces) is the character 1 replaces nothing.  The replace runs twice, so that
+// what the first run left (text it made up by joining) goes too, but the second run is left out
+// when the replacement itself holds the find text: it would replace the replacements.  Every
+// failing step is skipped.
+void ReplaceInRange(office::WordRange& range, std::u16string_view find, std::u16string_view replacement);
+
 // The sort keys of the texts read as the options say.
 std::vector<std::u16string> SortKeys(const std::vector<std::u16string>& texts, const SortOptions& options);
 

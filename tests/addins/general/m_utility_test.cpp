@@ -6,12 +6,14 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <tuple>
 
 #include "addins/general/m_debug.h"
 #include "addins/general/m_errors.h"
 #include "addins/general/m_utility.h"
 #include "base/text.h"
+#include "platform/last_error.h"
 #include "raised.h"
 
 namespace zk::general {
@@ -383,6 +385,27 @@ TEST(MErrors, Numbers) {
   EXPECT_EQ(e.Number(), MErrors::NumberFromWindowsError(87));
   EXPECT_EQ(e.Source(), "ZK2004E.Windows");
   EXPECT_EQ(e.Description(), "The parameter is incorrect.");
+}
+
+TEST(MErrors, LastDllErrorMessageIsTheTextOfTheThreadsLastError) {
+  const struct {
+    uint32_t code;
+    const char* message;
+  } cases[] = {{2, "The system cannot find the file specified."},
+               {3, "The system cannot find the path specified."},
+               {80, "The file exists."},
+               {0, ""},
+               {99999, ""}};
+  for (const auto& c : cases) {
+    platform::SetLastError(c.code);
+    EXPECT_EQ(MErrors::LastDllErrorMessage(), c.message) << c.code;
+  }
+  // Each thread has its own last error.
+  platform::SetLastError(5);
+  std::string other;
+  std::thread([&] { other = MErrors::LastDllErrorMessage(); }).join();
+  EXPECT_EQ(other, "");
+  EXPECT_EQ(MErrors::LastDllErrorMessage(), "Access is denied.");
 }
 
 TEST(MDebug, Timing) {

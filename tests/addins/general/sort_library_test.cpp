@@ -335,5 +335,37 @@ TEST(Shuffle, KeepsEveryItemAndFollowsTheGenerator) {
   EXPECT_EQ(values[0], Value(u"a"));  // the copy leaves the original alone
 }
 
+TEST(VariantArrays, SortAndShuffleTheArrayAValueHolds) {
+  CSortHelper helper;
+  MRandom random;
+  random.SeedRandom(3);
+  VariantValue held = std::vector<Value>{u"d", u"b", u"a", u"c", u"e"};
+  mSort::SortVariantArray(held, helper, random, 1, 3);  // positions 1..3 only
+  EXPECT_EQ(std::get<std::vector<Value>>(held), (std::vector<Value>{u"d", u"a", u"b", u"c", u"e"}));
+  mSort::SortVariantArray(held, helper, random);
+  EXPECT_EQ(std::get<std::vector<Value>>(held), (std::vector<Value>{u"a", u"b", u"c", u"d", u"e"}));
+
+  // The shuffle of a held array follows the generator as the array shuffle does.
+  MRandom first, second;
+  first.SeedRandom(5);
+  second.SeedRandom(5);
+  std::vector<Value> plain = {1, 2, 3, 4, 5, 6};
+  VariantValue shuffled = plain;
+  mSort::ShuffleArray(plain, helper, first);
+  mSort::ShuffleVariantArray(shuffled, helper, second);
+  EXPECT_EQ(std::get<std::vector<Value>>(shuffled), plain);
+
+  // A value that holds no array is a type mismatch, under the library's name; it is left alone.
+  for (VariantValue single : {VariantValue(Value(u"abc")), VariantValue(Value())}) {
+    const VariantValue before = single;
+    for (const ZkError& e : {Raised([&] { mSort::SortVariantArray(single, helper, random); }),
+                             Raised([&] { mSort::ShuffleVariantArray(single, helper, random); })}) {
+      EXPECT_EQ(e.Number(), 13);
+      EXPECT_EQ(e.Source(), std::string(kWordAddInFile) + ".VBError");
+    }
+    EXPECT_EQ(single, before);
+  }
+}
+
 }  // namespace
 }  // namespace zk::general

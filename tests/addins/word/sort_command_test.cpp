@@ -191,5 +191,40 @@ TEST(WordSortCommand, CancelAndTheCloseBoxChangeNothing) {
   }
 }
 
+TEST(ReplaceInRange, WholeWordsOfTheRangeOnlyCaseMatchingEachOnce) {
+  const std::u16string doc = u"cat concat cat\rcat\r";
+  const int32_t firstParagraph = 14;
+  struct Case {
+    const char* what;
+    std::u16string find, replacement;
+    std::u16string expect;
+  } cases[] = {
+      {"whole words inside the range", u"cat", u"dog", u"dog concat dog\rcat\r"},
+      {"letter case must match", u"Cat", u"dog", doc},
+      {"a replacement that holds the find text is not replaced again", u"cat", u"cat cat",
+       u"cat cat concat cat cat\rcat\r"},
+      {"a longer replacement still reaches the range's last word", u"cat", u"tiger", u"tiger concat tiger\rcat\r"},
+      {"the character 1 first replaces nothing", u"\x01cat", u"dog", doc},
+      {"... also after spaces", u"  \x01", u"dog", doc},
+      {"the caret written twice is a caret", u"concat^^", u"x", doc},
+      {"a shorter replacement", u"concat", u"", u"cat  cat\rcat\r"},
+  };
+  for (const auto& c : cases) {
+    SortProcess p;
+    office::Document& d = p.word.Add();
+    d.MakeRange(0, 0).Text(doc);
+    office::WordRange range = d.MakeRange(0, firstParagraph);
+    ReplaceInRange(range, c.find, c.replacement);
+    EXPECT_EQ(d.Text().substr(0, d.Text().size() - 1), c.expect) << c.what;
+  }
+  // A caret in the text is found by "^^".
+  SortProcess p;
+  office::Document& d = p.word.Add();
+  d.MakeRange(0, 0).Text(u"a^b c\r");
+  office::WordRange range = d.MakeRange(0, 5);
+  ReplaceInRange(range, u"a^^b", u"z");
+  EXPECT_EQ(d.Text(), u"z c\r\r");
+}
+
 }  // namespace
 }  // namespace zk::word_addin::testing
