@@ -1,5 +1,9 @@
 #include "convsort/convsort.h"
 
+#include <new>
+
+#include "base/error.h"
+
 namespace zk::convsort {
 
 namespace {
@@ -22,8 +26,18 @@ CZanvikSort::CZanvikSort() { (void)SortTable(1); }
 
 std::u16string CZanvikSort::GetSortValue(std::u16string_view txtUnsorted, int32_t eSourceFont,
                                          bool bTigrigna) {
-  if (!loaded_) LoadKeyTable(eSourceFont, bTigrigna ? 4 : 1);
-  return BuildSortKey(txtUnsorted);
+  // Whatever fails here reaches the caller under this routine's (historical) source name.
+  constexpr const char* kSource = "GetSourceValue";
+  try {
+    if (!loaded_) LoadKeyTable(eSourceFont, bTigrigna ? 4 : 1);
+    return BuildSortKey(txtUnsorted);
+  } catch (const ZkError& e) {
+    throw ZkError(e.Number(), kSource, e.Description());
+  } catch (const std::bad_alloc&) {
+    throw ZkError(7, kSource, "Out of memory");
+  } catch (const std::exception& e) {
+    throw ZkError(51, kSource, e.what());  // "Internal error"
+  }
 }
 
 bool CZanvikSort::IsSortSecondGlyph(std::u16string_view glyph, int32_t source_column) {

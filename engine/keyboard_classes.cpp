@@ -26,36 +26,57 @@ constexpr size_t kLayoutNameBuffer = 32;
 
 }  // namespace
 
-void clsKeyboard::Press(uint16_t vk, bool shift, bool extended, bool hold, bool release) {
+std::optional<KeyScanResult> KeyScan(char16_t ch) {
+  if (const auto chord = platform::KeyForChar(ch)) return KeyScanResult{chord->vk, {chord->shift, false, false}};
+  // The control characters: Ctrl with the letter (Ctrl+Enter for the line feed) or with the
+  // punctuation key that the character's code comes from.
+  if (ch == 0x0A) return KeyScanResult{platform::vk::Return, {false, true, false}};
+  if (ch >= 0x01 && ch <= 0x1A) return KeyScanResult{static_cast<uint16_t>('A' + ch - 1), {false, true, false}};
+  switch (ch) {
+    case 0x1B: return KeyScanResult{219, {false, true, false}};  // Ctrl+[
+    case 0x1C: return KeyScanResult{220, {false, true, false}};  // Ctrl+backslash
+    case 0x1D: return KeyScanResult{221, {false, true, false}};  // Ctrl+]
+    case 0x1E: return KeyScanResult{'6', {true, true, false}};   // Ctrl+^
+    case 0x1F: return KeyScanResult{189, {true, true, false}};   // Ctrl+_
+    default: return std::nullopt;
+  }
+}
+
+void clsKeyboard::Press(uint16_t vk, platform::Modifiers mods, bool extended, bool hold, bool release) {
   const uint16_t scan = platform::ScanCodeOf(vk);
   const uint32_t ext = extended ? KEYEVENTF_EXTENDEDKEY : 0;
   if (!release) {
-    if (shift) keyboard_.KeybdEvent(16, 0, 0);
+    if (mods.shift) keyboard_.KeybdEvent(platform::vk::Shift, 0, 0);
+    if (mods.ctrl) keyboard_.KeybdEvent(platform::vk::Control, 0, 0);
+    if (mods.alt) keyboard_.KeybdEvent(platform::vk::Menu, 0, 0);
     keyboard_.KeybdEvent(vk, scan, ext);
   }
   if (hold) return;
   keyboard_.KeybdEvent(vk, scan, ext | KEYEVENTF_KEYUP);
-  if (shift) keyboard_.KeybdEvent(16, 0, KEYEVENTF_KEYUP);
+  if (mods.shift) keyboard_.KeybdEvent(platform::vk::Shift, 0, KEYEVENTF_KEYUP);
+  if (mods.ctrl) keyboard_.KeybdEvent(platform::vk::Control, 0, KEYEVENTF_KEYUP);
+  if (mods.alt) keyboard_.KeybdEvent(platform::vk::Menu, 0, KEYEVENTF_KEYUP);
 }
 
 void clsKeyboard::PressKey(const std::u16string& sKey, bool bHold, bool bRelease) {
   if (sKey.empty()) return;
-  const auto chord = platform::KeyForChar(sKey[0]);
-  if (!chord) return;
-  const bool noChar = !platform::CharForKey(chord->vk, false, false).has_value();
-  Press(chord->vk, chord->shift, noChar, bHold, bRelease);
+  const auto key = KeyScan(sKey[0]);
+  if (!key) return;
+  const bool noChar = !platform::CharForKey(key->vk, false, false).has_value();
+  Press(key->vk, key->mods, noChar, bHold, bRelease);
 }
 
 void clsKeyboard::PressString(const std::u16string& sString, bool bDoEvents) {
   for (char16_t c : sString) {
     PressKey(std::u16string(1, c));
+    loop_.Sleep(kPressStringPauseMs);
     if (bDoEvents) loop_.DoEvents();
   }
 }
 
 void clsKeyboard::PressKeyVK(uint16_t keyPress, bool bHold, bool bRelease, bool bCompatible) {
   const bool noChar = !platform::CharForKey(keyPress, false, false).has_value();
-  Press(keyPress, false, noChar && !bCompatible, bHold, bRelease);
+  Press(keyPress, {}, noChar && !bCompatible, bHold, bRelease);
 }
 
 void clsKeyboard::GetLockStatus(bool& bCapsLock, bool& bNumLock, bool& bScrollLock) const {

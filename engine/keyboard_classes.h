@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/keyboard.h"
@@ -10,20 +11,32 @@
 
 namespace zk::engine {
 
+inline constexpr int64_t kPressStringPauseMs = 20;
+
+// The key and the modifiers that type a character on the US layout (VkKeyScan): the keys of
+// KeyForChar, and Ctrl with a key for the control characters.
+struct KeyScanResult {
+  uint16_t vk = 0;
+  platform::Modifiers mods;
+};
+std::optional<KeyScanResult> KeyScan(char16_t ch);
+
 class clsKeyboard {
  public:
   clsKeyboard(platform::IKeyboard& keyboard, platform::MessageLoop& loop) : keyboard_(keyboard), loop_(loop) {}
 
-  // Presses the key of the first character of sKey with the modifiers it needs.  bHold leaves
-  // it down; bRelease sends only the key-up and the modifier releases.
+  // Presses the key of the first character of sKey with the modifiers it needs (Shift, Ctrl
+  // and Alt, pressed in that order and released in that order).  bHold leaves it down;
+  // bRelease sends only the key-up and the modifier releases.
   void PressKey(const std::u16string& sKey, bool bHold = false, bool bRelease = false);
-  // Presses each character in turn, letting pending events run after each when asked.
+  // Presses each character in turn with a pause of kPressStringPauseMs after each, letting
+  // pending events run after the pause when asked.
   void PressString(const std::u16string& sString, bool bDoEvents);
   void PressKeyVK(uint16_t keyPress, bool bHold = false, bool bRelease = false, bool bCompatible = false);
   void GetLockStatus(bool& bCapsLock, bool& bNumLock, bool& bScrollLock) const;
 
  private:
-  void Press(uint16_t vk, bool shift, bool extended, bool hold, bool release);
+  void Press(uint16_t vk, platform::Modifiers mods, bool extended, bool hold, bool release);
   platform::IKeyboard& keyboard_;
   platform::MessageLoop& loop_;
 };

@@ -3,6 +3,7 @@
 // explicitly, so nothing here ever sleeps.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -55,6 +56,9 @@ class MessageLoop {
 
   // Lets virtual time pass, firing each timer at its due time, with DoEvents in between.
   void Advance(int64_t ms);
+  // The thread waits (Sleep): virtual time passes and nothing runs meanwhile; the timers that
+  // fell due fire at the next DoEvents.
+  void Sleep(int64_t ms) { now_ += std::max<int64_t>(ms, 0); }
 
   // Input sources (the keyboard bus) register a pump that delivers what they have queued;
   // it returns true when it did some work.  The id removes it again.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ class IShell {
   virtual intptr_t ShellExecute(HWND owner, const std::u16string& verb, const std::u16string& file,
                                 const std::u16string& parameters, const std::u16string& directory,
                                 int32_t showCmd) = 0;
+  // A plain process start of a command line (no file association): false when there is no
+  // such program.
+  virtual bool StartProcess(const std::u16string& commandLine, int32_t showCmd) = 0;
 };
 
 class Shell : public IShell {
@@ -28,6 +32,9 @@ class Shell : public IShell {
   intptr_t ShellExecute(HWND owner, const std::u16string& verb, const std::u16string& file,
                         const std::u16string& parameters, const std::u16string& directory,
                         int32_t showCmd) override;
+  // The program is the quoted first part, else the longest part up to a blank that names a
+  // program (.exe, .com, .bat); a relative name is looked for in the current directory.
+  bool StartProcess(const std::u16string& commandLine, int32_t showCmd) override;
 
   // Files that are not on the machine (full paths, case ignored); every other file is.
   std::set<std::u16string> missing;
@@ -42,6 +49,8 @@ class Shell : public IShell {
     bool document = false;      // opened with its associated program
   };
   std::vector<Started> started;
+  // Told of each program started or document opened.
+  std::function<void(const Started&)> onStarted;
   // Every call, also the failed ones: "file|parameters|directory|show".
   std::vector<std::u16string> calls;
 };

@@ -27,6 +27,8 @@ class FRMsPLASH : public platform::Form {
   // colour, each a line 2 pixels thick across the screen's width.
   void GradientPlus(platform::Canvas& frm, int16_t StartRed, int16_t StartGreen, int16_t StartBlue, int16_t EndRed,
                     int16_t EndGreen, int16_t EndBlue);
+  // Nothing calls it, and it does nothing.
+  void setBlocksize() {}
 
  protected:
   void Form_Initialize() override;

@@ -6,6 +6,7 @@
 
 #include <list>
 
+#include "base/error.h"
 #include "base/text.h"
 #include "shell/frm_splash.h"
 #include "shell/frm_zk.h"
@@ -430,9 +431,55 @@ TEST(ShellRun, SplitsTheCommandAndFindsTheFolder) {
   };
   for (const auto& c : cases) {
     Shell shell;
-    mKeysU::ShellRun(shell, c.command, 1, c.folder);
+    try {
+      mKeysU::ShellRun(shell, c.command, 1, c.folder);
+    } catch (const ZkError&) {
+      // Neither the shell nor the plain start found it (the unclosed quote).
+    }
     ASSERT_EQ(shell.calls.size(), 1u);
     EXPECT_EQ(shell.calls[0], c.call) << ToUtf8(c.command);
+  }
+}
+
+// When the shell cannot start the file, the whole command line is started as a program; when
+// there is none either, the caller gets an error.
+TEST(ShellRun, ThePlainStartWhenTheShellFails) {
+  {
+    // A folder with a blank and no quotes: the shell gets "C:\\Program" and fails.
+    Shell shell;
+    const intptr_t r = mKeysU::ShellRun(shell, u"C:\\Program Files\\Zanvik\\zkview.exe -k", 1);
+    EXPECT_LE(r, 32);
+    ASSERT_EQ(shell.started.size(), 1u);
+    EXPECT_EQ(shell.started[0].path, u"C:\\Program Files\\Zanvik\\zkview.exe");
+    EXPECT_EQ(shell.started[0].parameters, u"-k");
+    EXPECT_FALSE(shell.started[0].document);
+  }
+  {
+    // A missing program: the shell and the plain start fail; nothing is started.
+    Shell shell;
+    shell.Remove(u"C:\\Program Files\\Zanvik\\zkview.exe");
+    try {
+      mKeysU::ShellRun(shell, u"\"C:\\Program Files\\Zanvik\\zkview.exe\"", 1);
+      ADD_FAILURE() << "no error";
+    } catch (const ZkError& e) {
+      EXPECT_EQ(e.Number(), 53);
+    }
+    EXPECT_TRUE(shell.started.empty());
+  }
+  {
+    // A document without an associated program is no program either.
+    Shell shell;
+    EXPECT_THROW(mKeysU::ShellRun(shell, u"C:\\notes.xyz", 1), ZkError);
+  }
+  {
+    // A program by its name alone: the plain start finds it in the current directory.
+    Shell shell;
+    std::vector<std::u16string> told;
+    shell.onStarted = [&](const Shell::Started& s) { told.push_back(s.path); };
+    EXPECT_THROW(mKeysU::ShellRun(shell, u"\"tool.exe", 1), ZkError);  // no closing quote
+    EXPECT_TRUE(told.empty());
+    mKeysU::ShellRun(shell, u"tool.exe", 1);
+    EXPECT_EQ(told, std::vector<std::u16string>{u"C:\\Users\\User\\tool.exe"});
   }
 }
 
