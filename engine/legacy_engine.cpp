@@ -40,6 +40,8 @@ struct LegacyEngine::Impl {
   int16_t phoneticPrevkey = 0;
   int16_t phoneticCurrentkey = 0;
   bool shiftDown = false;
+  // The keys the typewriter's last outputs withheld (frmZK's mkey and mkey1).
+  int32_t mkey = 0, mkey1 = 0;
   // Modifiers this event released (queued key-ups not yet delivered).
   platform::Modifiers released;
   uint64_t serial = 0;
@@ -122,11 +124,21 @@ struct LegacyEngine::Impl {
     }
   }
 
-  // Types an output.  Whatever it withholds comes back with the KeySentinel that ends it.
-  void Run(const Steps& steps, int32_t& keyCode) {
+  // Types an output.  Whatever it withholds comes back with the KeySentinel that ends it.  A
+  // typewriter output records the keys it withholds in mkey (the first) and mkey1.
+  void Run(const Steps& steps, int32_t& keyCode, bool typewriter = false) {
     const std::size_t before = withheld.size();
+    bool first = true;
     for (const Step& s : steps) {
-      if (s.op == Op::Withhold) Withhold(s.value);
+      if (s.op != Op::Withhold) continue;
+      Withhold(s.value);
+      if (!typewriter) continue;
+      if (first && s.text.empty()) {
+        mkey = s.value;
+        first = false;
+      } else {
+        mkey1 = s.value;
+      }
     }
     WithholdOwnKeys(steps);
     bool endsWithSentinel = false;
@@ -180,7 +192,7 @@ struct LegacyEngine::Impl {
       const int32_t combination = key + (shiftstate == 2 ? HookCtrlFlag : HookAltFlag);
       for (const auto& [hookKey, steps] : t.typewriterEscapes) {
         if (hookKey == combination) {
-          Run(steps, keyCode);
+          Run(steps, keyCode, true);
           return;
         }
       }
@@ -207,7 +219,7 @@ struct LegacyEngine::Impl {
     const auto rule = t.glyphDefaults.find(code);
     if (rule == t.glyphDefaults.end()) return;
     const auto cell = t.glyphs.find(CellKey(code, prevkey));
-    Run(cell != t.glyphs.end() ? cell->second : rule->second, keyCode);
+    Run(cell != t.glyphs.end() ? cell->second : rule->second, keyCode, true);
     // Every glyph output ends with the KeySentinel (Run adds none after one that withheld).
     if (!endedWithSentinel) keyboard.SendKeys(kKeySentinel);
   }
@@ -237,6 +249,7 @@ struct LegacyEngine::Impl {
     hookKbd1.HookState(2);
     StartEvent();
     const int32_t key = keyCode;
+    (void)LegacyEngine::IsConsonantKey(key);  // asked, and not used
     if (const auto* row = Match(EmbeddedLegacyTables().second, key, shiftstate)) {
       Run(row->steps, keyCode);
       switch (row->memory) {
@@ -291,6 +304,31 @@ LegacyEngine::LegacyEngine(EngineState& state, platform::Desktop& desktop, ILega
 }
 
 LegacyEngine::~LegacyEngine() = default;
+
+bool LegacyEngine::IsConsonantKey(int32_t keyCode) {
+  switch (keyCode) {
+    case 'A':
+    case 'E':
+    case 'I':
+    case 'O':
+    case 'U':
+    case platform::vk::Back: return false;
+    default: return true;
+  }
+}
+
+void LegacyEngine::VowelAfterBackquote(int16_t& current) {
+  // The backquote key never becomes the previous key, so nothing calls this; its vowel cells
+  // are those of the vowel table under the backquote's code (there are none).
+  const auto& vowels = EmbeddedLegacyTables().vowels;
+  if (const auto it = vowels.find(CellKey(kBackquoteKey, current)); it != vowels.end()) {
+    int32_t ignored = 0;
+    impl_->Run(it->second, ignored);
+  }
+}
+
+int32_t LegacyEngine::mkey() const { return impl_->mkey; }
+int32_t LegacyEngine::mkey1() const { return impl_->mkey1; }
 
 WinHook& LegacyEngine::HookKbd1() { return impl_->hookKbd1; }
 WinHook& LegacyEngine::HookKbd2() { return impl_->hookKbd2; }

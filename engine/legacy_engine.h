@@ -77,6 +77,19 @@ class LegacyEngine {
   int16_t PhoneticCurrentkey() const;
   // Shift held at the last report of WinHook1 or HookKbd1.
   bool bShiftDown() const;
+  // The HookKeys the typewriter's last outputs withheld: the first of an output (mkey) and the
+  // second, or Alt+;'s (mkey1); 0 until one is withheld.  They are trapped again at the next
+  // event.
+  int32_t mkey() const;
+  int32_t mkey1() const;
+
+  // Whether a key code is a consonant's: any but A, E, I, O, U and Backspace.  The second
+  // phonetic control asks it at every report and does not use the answer.
+  static bool IsConsonantKey(int32_t keyCode);
+  // The vowel handler of the backquote key, which never becomes the previous key: nothing
+  // calls it, and with no vowel cells for that key it types nothing.
+  static constexpr int16_t kBackquoteKey = 192;
+  void VowelAfterBackquote(int16_t& current);
 
   // The starting key lists of the four controls, as the form stores them.
   static std::span<const int32_t> StartingKeysHookKbd1();

@@ -122,7 +122,11 @@ Steps ParseSteps(const Record& r, std::string_view text) {
     } else if (word == "keypad") {
       out.push_back({Op::Keypad, Byte(r, arg)});
     } else if (word == "withhold") {
-      out.push_back({Op::Withhold, HookKeyOf(r, arg)});
+      // "withhold KEY as mkey1": the typewriter records the key as its second withheld key.
+      constexpr std::string_view kAsSecond = " as mkey1";
+      const bool second = arg.size() > kAsSecond.size() && arg.ends_with(kAsSecond);
+      out.push_back({Op::Withhold, HookKeyOf(r, second ? arg.substr(0, arg.size() - kAsSecond.size()) : arg),
+                     second ? u"mkey1" : u""});
     } else if (word == "code" && arg == "0") {
       out.push_back({Op::DropKey});
     } else if (word == "release" && !arg.empty()) {

@@ -27,7 +27,8 @@ struct Step {
   Step(Op o, int32_t v = 0, std::u16string t = {}) : op(o), value(v), text(std::move(t)) {}
   Op op;
   int32_t value = 0;
-  std::u16string text;  // Script: the key script (glyph bytes already written as characters)
+  std::u16string text;  // Script: the key script (glyph bytes already written as characters);
+                        // Withhold: "mkey1" when the typewriter records it as its second key
 };
 using Steps = std::vector<Step>;
 

@@ -1,5 +1,7 @@
 #include "shell/frm_zk.h"
 
+#include "engine/keyboard_classes.h"
+
 #include "base/error.h"
 #include "base/text.h"
 #include "shell/toolbar_settings.h"
@@ -194,6 +196,13 @@ void frmZK::FlipTypingMode() {
 
 void frmZK::ShowKeyboardLayout() {
   SkipOnError([&] { mKeysU::RunProgramFile(services_.shell, services_.forms.app.Path, u"zkviewn.exe"); });
+}
+
+void frmZK::AltCtrl(int16_t keyCode) {
+  const engine::CKeyboard keyboard(services_.desktop.keyboard);
+  keysDown = {keyboard.IsDown(16),  keyboard.IsDown(17),  keyboard.IsDown(18),  keyboard.IsDown(160),
+              keyboard.IsDown(161), keyboard.IsDown(162), keyboard.IsDown(163), keyboard.IsDown(164),
+              keyboard.IsDown(165), keyboard.IsDown(keyCode)};
 }
 
 void frmZK::ShowConverter() { mKeysU::RunProgramFile(services_.shell, services_.forms.app.Path, u"zkConv.exe"); }

@@ -55,6 +55,25 @@ class frmZK : public platform::Form,
   // A hook control traps a key (the typewriter engine's AddKey).
   static void AddKey(platform::WinHook& hkName, int32_t kbkey) { hkName.TrapKey(kbkey); }
 
+  // The keys the typewriter's last outputs withheld (the engine records them).
+  int32_t mkey() const { return engine_->mkey(); }
+  int32_t mkey1() const { return engine_->mkey1(); }
+
+  // Public flags that nothing reads or writes.
+  bool bNumLock = false, bNumLock1 = false, bCaps = false, bScroll = false;
+  // Which of ten keys were down when AltCtrl last ran: the three modifiers, their left and
+  // right keys, and the key it was given.  Nothing calls AltCtrl.
+  struct KeysDown {
+    bool shift = false, ctrl = false, alt = false, lShift = false, rShift = false, lCtrl = false,
+         rCtrl = false, lAlt = false, rAlt = false, key = false;
+  };
+  KeysDown keysDown;
+  void AltCtrl(int16_t keyCode);
+  // Three glyph routines of the typewriter that are empty; nothing calls them.
+  void tg(int16_t& /*Prevkey*/) {}
+  void tk(int16_t& /*Prevkey*/) {}
+  void tz(int16_t& /*Prevkey*/) {}
+
   void ConfirmExit();
   void SaveSettings();
   void ShowKeyboardLayout();

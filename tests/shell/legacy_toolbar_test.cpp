@@ -507,6 +507,27 @@ TEST_F(LegacyToolbarTest, TheLayoutListFollowsTheChosenEncoding) {
                       "Typewriter;Zanvik (Phonetic); chosen Zanvik (Phonetic)"}));
 }
 
+TEST_F(LegacyToolbarTest, AltCtrlReadsWhichKeysAreDown) {
+  frmZK& z = StartLegacy();
+  EXPECT_EQ(z.mkey(), 0);
+  EXPECT_EQ(z.mkey1(), 0);
+  m->desktop.keyboard.UserKeyDown(vk::LControl);
+  m->desktop.keyboard.UserKeyDown('M');
+  z.AltCtrl('M');
+  EXPECT_TRUE(z.keysDown.ctrl);
+  EXPECT_TRUE(z.keysDown.lCtrl);
+  EXPECT_TRUE(z.keysDown.key);
+  EXPECT_FALSE(z.keysDown.shift);
+  EXPECT_FALSE(z.keysDown.alt);
+  m->desktop.keyboard.UserKeyUp('M');
+  m->desktop.keyboard.UserKeyUp(vk::LControl);
+  z.AltCtrl('M');
+  EXPECT_FALSE(z.keysDown.ctrl);
+  EXPECT_FALSE(z.keysDown.key);
+  // The flags nobody reads keep their starting values.
+  EXPECT_FALSE(z.bNumLock || z.bNumLock1 || z.bCaps || z.bScroll);
+}
+
 // The list and "KBType" belong to the engine running, also when the stored "Encoding" names
 // the other one (a switch from a popup menu does not store it).
 TEST_F(LegacyToolbarTest, TheLayoutListIsTheRunningEnginesAfterAMenuSwitch) {
