@@ -5,6 +5,7 @@
 
 #include "accessories/data.h"
 #include "base/error.h"
+#include "platform/key_names.h"
 #include "platform/keys.h"
 #include "base/text.h"
 
@@ -13,32 +14,6 @@ namespace zk::accessories {
 namespace {
 
 using platform::ScriptEvent;
-
-constexpr std::string_view kNamesFile = "send-keys-names.tsv";
-
-std::u16string Upper(std::u16string_view s) {
-  std::u16string out(s);
-  for (auto& c : out) {
-    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-  }
-  return out;
-}
-
-// The key-name table, upper-cased names to virtual keys, read once.
-const std::map<std::u16string, int32_t>& KeyNames() {
-  static const std::map<std::u16string, int32_t> names = [] {
-    std::map<std::u16string, int32_t> m;
-    for (const TsvRecord& r : ParseTsv(AccessoryDataFile(kNamesFile))) {
-      const int vk = DataNumber(kNamesFile, r, 1);
-      if (vk < 1 || vk > 254) DataError(kNamesFile, r, "no virtual key " + std::to_string(vk));
-      if (r.Field(0).empty() || !m.emplace(Upper(FromUtf8(r.Field(0))), vk).second) {
-        DataError(kNamesFile, r, "empty or repeated key name \"" + std::string(r.Field(0)) + "\"");
-      }
-    }
-    return m;
-  }();
-  return names;
-}
 
 uint16_t ModifierKey(char16_t c) {
   return c == u'+' ? platform::vk::Shift : c == u'~' ? platform::vk::Control : platform::vk::Menu;
@@ -83,8 +58,8 @@ int32_t CSendKeys::KeyCode(std::u16string_view sChar) {
 
 void CSendKeys::KeyPress(std::u16string_view sKey, int32_t lCount) {
   int32_t code = 0;
-  if (const auto it = KeyNames().find(Upper(sKey)); it != KeyNames().end()) {
-    code = it->second;
+  if (const auto key = platform::KeyByName(sKey)) {
+    code = *key;
   } else if (sKey.size() == 1) {
     // A name that is no key name is a key only when it is one character.
     code = KeyCode(sKey);

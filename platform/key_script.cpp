@@ -4,37 +4,13 @@
 #include <cctype>
 #include <string>
 
+#include "platform/key_names.h"
 #include "platform/keys.h"
 #include "base/text.h"
 
 namespace zk::platform {
 
 namespace {
-
-struct NamedKey {
-  std::u16string_view name;
-  uint16_t vk;
-};
-constexpr std::array<NamedKey, 20> kNames = {{{u"BS", vk::Back},
-                                              {u"BKSP", vk::Back},
-                                              {u"BACKSPACE", vk::Back},
-                                              {u"ENTER", vk::Return},
-                                              {u"TAB", vk::Tab},
-                                              {u"ESC", vk::Escape},
-                                              {u"ESCAPE", vk::Escape},
-                                              {u"LEFT", vk::Left},
-                                              {u"RIGHT", vk::Right},
-                                              {u"UP", vk::Up},
-                                              {u"DOWN", vk::Down},
-                                              {u"HOME", vk::Home},
-                                              {u"END", vk::End},
-                                              {u"DEL", vk::Delete},
-                                              {u"DELETE", vk::Delete},
-                                              {u"INSERT", vk::Insert},
-                                              {u"INS", vk::Insert},
-                                              {u"PGUP", vk::PageUp},
-                                              {u"PGDN", vk::PageDown},
-                                              {u"CAPSLOCK", vk::Capital}}};
 
 std::u16string Upper(std::u16string_view s) {
   std::u16string out(s);
@@ -161,13 +137,11 @@ class Parser {
       TypeChar(body[0], shiftHeld);
       return;
     }
-    const std::u16string name = Upper(body);
-    for (const auto& n : kNames) {
-      if (n.name == name) {
-        Stroke(n.vk, false, shiftHeld);
-        return;
-      }
+    if (const auto key = KeyByName(body)) {
+      Stroke(*key, false, shiftHeld);
+      return;
     }
+    const std::u16string name = Upper(body);
     if (name.size() >= 2 && name[0] == u'F') {
       int f = 0;
       for (size_t i = 1; i < name.size(); ++i) {

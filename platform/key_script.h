@@ -1,5 +1,6 @@
 // The send-keys notation in which the system types: "^" Ctrl, "%" Alt, "+" Shift before a
-// key or a parenthesised group, "{BS}", "{F9}", "{LEFT}" and the other key names in braces,
+// key or a parenthesised group, "{BS}", "{F9}", "{LEFT}", "{NUMLOCK}" and the other key names
+// in braces (the table CSendKeys reads too, key_names.h; and F1 to F24),
 // "{{}" and "{}}" for the braces themselves, Chr(8) as Backspace.  A modifier with nothing
 // after it (end of the script or of a group) is a tap of that modifier.  Any other
 // character is typed as itself: by its key on the US layout (upper case and shifted
