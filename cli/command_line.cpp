@@ -8,6 +8,7 @@
 #include "platform/forms.h"
 #include "platform/registry.h"
 #include "platform/registry_file.h"
+#include "platform/shell_execute.h"
 
 namespace zk::cli {
 
@@ -136,6 +137,16 @@ void CommandLine::RunActions(FormCommands& forms) {
 }
 std::optional<std::filesystem::path> CommandLine::BindSettingsFile(Registry& registry) const {
   const std::filesystem::path file = registryFile ? std::filesystem::path(*registryFile) : DefaultRegistryFile();
+  // A file the user names goes into a folder that is there already (the default folder is
+  // made when the settings are first saved).
+  if (registryFile && file.has_parent_path()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(file.parent_path(), ec)) {
+      std::cerr << program_ << ": --registry " << *registryFile << ": the folder " << file.parent_path().string()
+                << " does not exist; nothing was changed\n";
+      return std::nullopt;
+    }
+  }
   try {
     registry.BindFile(file);
   } catch (const RegistryFileError& e) {
@@ -146,6 +157,13 @@ std::optional<std::filesystem::path> CommandLine::BindSettingsFile(Registry& reg
     return std::nullopt;
   }
   return file;
+}
+
+void CommandLine::ReportShellStarts(Shell& shell) const {
+  shell.onStarted = [program = program_](const Shell::Started& s) {
+    std::cerr << program << ": would " << (s.document ? "open " : "start ") << ToUtf8(s.path)
+              << (s.parameters.empty() ? "" : " " + ToUtf8(s.parameters)) << " (nothing is opened here)\n";
+  };
 }
 
 void CommandLine::ReportMessageBoxes(MessageBoxes& boxes) const {

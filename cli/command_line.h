@@ -20,12 +20,14 @@
 namespace zk::platform {
 class Registry;
 class MessageBoxes;
+class Shell;
 }  // namespace zk::platform
 
 namespace zk::cli {
 
 using platform::MessageBoxes;
 using platform::Registry;
+using platform::Shell;
 
 class CommandLine {
  public:
@@ -80,6 +82,9 @@ class CommandLine {
   std::optional<std::filesystem::path> BindSettingsFile(Registry& registry) const;
   // The answer for message boxes, and each box shown printed on standard error.
   void ReportMessageBoxes(MessageBoxes& boxes) const;
+  // Each program the shell would start, or document it would open (the help file, the keyboard
+  // viewers), said on standard error: nothing really runs here.
+  void ReportShellStarts(Shell& shell) const;
 
  private:
   struct Entry {

@@ -217,6 +217,7 @@ void Register(CommandLine& cl, Session& s) {
       "  --keys SCRIPT  press keys, in key-script notation: ^ Ctrl, % Alt, + Shift,\n"
       "                 (...) groups, {BS} {ENTER} {LEFT} {F9} ... named keys, {{} a brace\n",
       [](const std::string& v) -> Why {
+        if (ToUtf8(FromUtf8(v)) != v) return "--keys: the script is not valid UTF-8";
         try {
           ParseKeyScript(FromUtf8(v));
         } catch (const KeyScriptError& e) {
@@ -304,6 +305,7 @@ int main(int argc, char** argv) {
   m.desktop.keyboard.SetToggled(vk::Capital, s.caps);
   m.clock.Set(s.today);
   cl.ReportMessageBoxes(m.messageBoxes);
+  cl.ReportShellStarts(m.shell);
   if (!app.PrevInstance) {
     try {
       if (const auto refused = shell::StoreStartSettings(m.registry, m.environment, m.os, app, s.start)) {
