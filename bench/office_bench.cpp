@@ -1,7 +1,13 @@
 // The office host's speed on large files: open, a whole-document Replace All and save of a
-// 100,000-word document; Range.Sort of 10,000 Word paragraphs and of 100,000 Excel rows.
+// 100,000-word document; Range.Sort of 10,000 Word paragraphs and of 100,000 Excel rows; and a
+// start and close of zkoffice with the three add-ins registered (ZKOFFICE and ZK_ADDINS, the
+// libraries separated by ':', in the environment name other builds to measure instead).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "office/excel.h"
@@ -99,6 +105,32 @@ void BM_ExcelSort100kRows(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ExcelSort100kRows)->Unit(benchmark::kMillisecond);
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+std::string Setting(const char* name, const char* builtIn) {
+  const char* v = std::getenv(name);
+  return v && *v ? v : builtIn;
+}
+
+void BM_ZkofficeStartAndClose(benchmark::State& state) {
+  const std::string zkoffice = Setting("ZKOFFICE", ZK_BENCH_ZKOFFICE);
+  const auto dir = std::filesystem::temp_directory_path() / ("zk_office_bench_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string registry = Quoted((dir / "registry.reg").string());
+  const std::string run = Quoted(zkoffice) + " word --registry " + registry + " >/dev/null 2>&1";
+  std::istringstream libraries(Setting("ZK_ADDINS", ZK_BENCH_ADDINS));
+  for (std::string lib; std::getline(libraries, lib, ':');) {
+    if (!lib.empty() && std::system((Quoted(zkoffice) + " word --registry " + registry + " --install " + Quoted(lib) + " >/dev/null 2>&1").c_str()) != 0) {
+      state.SkipWithError("cannot install the add-ins");
+    }
+  }
+  for (auto _ : state) {
+    if (std::system(run.c_str()) != 0) state.SkipWithError("zkoffice failed");
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ZkofficeStartAndClose)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

@@ -93,7 +93,11 @@ void UnregisterAddIn(IRegistry& r, const AddInRegistration& a) {
 int32_t RegisterServer(IRegistry* registry, const char* libraryPath, std::span<const AddInRegistration> classes) {
   if (!registry || !libraryPath) return 1;
   try {
-    for (const auto& c : classes) RegisterAddIn(*registry, c, libraryPath);
+    // All the classes' keys, or none of them.
+    registry->Transact([&] {
+      for (const auto& c : classes) RegisterAddIn(*registry, c, libraryPath);
+      return ERROR_SUCCESS;
+    });
   } catch (const std::exception&) {
     return 1;
   }
@@ -103,7 +107,10 @@ int32_t RegisterServer(IRegistry* registry, const char* libraryPath, std::span<c
 int32_t UnregisterServer(IRegistry* registry, std::span<const AddInRegistration> classes) {
   if (!registry) return 1;
   try {
-    for (const auto& c : classes) UnregisterAddIn(*registry, c);
+    registry->Transact([&] {
+      for (const auto& c : classes) UnregisterAddIn(*registry, c);
+      return ERROR_SUCCESS;
+    });
   } catch (const std::exception&) {
     return 1;
   }

@@ -184,7 +184,15 @@ void CommandBars::Load(platform::IRegistry& r, std::u16string_view key) {
 }
 
 void CommandBars::Save(platform::IRegistry& r, std::u16string_view key) const {
-  // The stored bars are replaced as a whole.
+  // The stored bars are replaced as a whole, in one transaction: a program that stops half-way
+  // leaves the bars as they were.
+  r.Transact([&] {
+    SaveBars(r, key);
+    return platform::ERROR_SUCCESS;
+  });
+}
+
+void CommandBars::SaveBars(platform::IRegistry& r, std::u16string_view key) const {
   std::vector<std::u16string> old;
   platform::HKEY root = 0;
   if (r.RegOpenKeyEx(platform::HKEY_CURRENT_USER, key, platform::KEY_ENUMERATE_SUB_KEYS, root) == platform::ERROR_SUCCESS) {

@@ -95,6 +95,7 @@ class CommandBars {
   void Save(platform::IRegistry& registry, std::u16string_view key) const;
 
  private:
+  void SaveBars(platform::IRegistry& registry, std::u16string_view key) const;
   friend class ButtonEvents;
   friend class CommandBar;
   std::vector<std::unique_ptr<CommandBar>> bars_;

@@ -103,11 +103,34 @@ HKEY Registry::NewHandle(uint32_t root, std::u16string_view subKey, uint32_t acc
 }
 
 void Registry::Refresh() {
-  if (file_) file_->Refresh(roots_);
+  if (file_ && !transacting_) file_->Refresh(roots_);
+}
+
+int32_t Registry::Transact(const std::function<int32_t()>& changes) {
+  if (transacting_) return changes();  // part of the transaction around it
+  // Under the file's lock (when bound), on its current content: undone as a whole when a step
+  // fails, else written once.
+  return Change([&] {
+    const std::string before = RegistryText(roots_);
+    transacting_ = true;
+    struct Flag {
+      bool& on;
+      ~Flag() { on = false; }
+    } flag{transacting_};
+    int32_t status = ERROR_SUCCESS;
+    try {
+      status = changes();
+    } catch (...) {
+      roots_ = ParseRegistryText(before, {});
+      throw;
+    }
+    if (status != ERROR_SUCCESS) roots_ = ParseRegistryText(before, {});
+    return status;
+  });
 }
 
 int32_t Registry::Change(const std::function<int32_t()>& apply) {
-  if (!file_) return apply();
+  if (!file_ || transacting_) return apply();
   const int32_t s = file_->Update(roots_, apply);
   if (s == ERROR_REGISTRY_IO_FAILED && !file_->LastError().empty() && !writeFailure_) {
     writeFailure_ = file_->LastError();

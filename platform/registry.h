@@ -68,6 +68,12 @@ class IRegistry {
   virtual int32_t RegEnumValue(HKEY key, uint32_t index, std::u16string& name) = 0;
   virtual int32_t RegEnumKey(HKEY key, uint32_t index, std::u16string& name) = 0;
   virtual int32_t RegCloseKey(HKEY key) = 0;
+  // Several changes as one: `changes` makes them through the functions above and returns
+  // ERROR_SUCCESS to keep them; any other status undoes them all and is returned.  A registry
+  // bound to a file applies them under the file's lock to its current content and writes the
+  // file once, atomically: another program sees all of them or none.  Transactions nest (the
+  // outermost one writes).
+  virtual int32_t Transact(const std::function<int32_t()>& changes) { return changes(); }
 };
 
 enum class RootAccess { ReadWrite, ReadOnly, Denied };
@@ -102,6 +108,9 @@ class Registry : public IRegistry {
   int32_t RegEnumValue(HKEY key, uint32_t index, std::u16string& name) override;
   int32_t RegEnumKey(HKEY key, uint32_t index, std::u16string& name) override;
   int32_t RegCloseKey(HKEY key) override;
+  int32_t Transact(const std::function<int32_t()>& changes) override;
+  // How many times the bound file has been written (a transaction writes it once).
+  uint64_t FileWrites() const { return file_ ? file_->Writes() : 0; }
 
   // Policy, failure injection and inspection.
   void SetAccess(uint32_t root, RootAccess access);
@@ -153,6 +162,7 @@ class Registry : public IRegistry {
   HKEY nextHandle_ = 0x100;
   std::unique_ptr<RegistryFile> file_;
   std::optional<std::string> writeFailure_;
+  bool transacting_ = false;  // a transaction's changes are being made
 };
 
 // Where a program keeps its registry file when none is given: $XDG_CONFIG_HOME/zanvik/

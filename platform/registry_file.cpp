@@ -439,6 +439,7 @@ int32_t RegistryFile::Update(RegistryRoots& roots, const std::function<int32_t()
     std::string after = RegistryText(roots);
     if (after == before) return ERROR_SUCCESS;
     try {
+      ++writes_;
       ReplaceFile(file_, after);
     } catch (const ZkError&) {
       roots = ParseRegistryText(before, file_);

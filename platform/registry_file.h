@@ -90,6 +90,8 @@ class RegistryFile {
   // with LastError() saying why.
   int32_t Update(RegistryRoots& roots, const std::function<int32_t()>& apply);
   const std::string& LastError() const { return lastError_; }
+  // How many times this object has written the file.
+  uint64_t Writes() const { return writes_; }
 
  private:
   // The file's text now ("" when it does not exist).
@@ -99,6 +101,7 @@ class RegistryFile {
   std::string text_;  // what this object last read or wrote
   std::optional<FileStamp> stamp_;
   std::string lastError_;
+  uint64_t writes_ = 0;
 };
 
 }  // namespace zk::platform

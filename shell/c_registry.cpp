@@ -51,6 +51,13 @@ int32_t Dword(const std::string& data, bool bigEndian) {
 cRegistry::cRegistry(IRegistry& registry, IEnvironment& environment, std::u16string exeName)
     : registry_(registry), environment_(environment), source_(ToUtf8(exeName) + ".cRegistry") {}
 
+void cRegistry::Transact(const std::function<void()>& changes) {
+  registry_.Transact([&] {
+    changes();
+    return platform::ERROR_SUCCESS;
+  });
+}
+
 void cRegistry::Raise(int32_t number, const std::u16string& description) const {
   throw ZkError(number, source_, ToUtf8(description));
 }

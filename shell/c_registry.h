@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ class cRegistry {
   void Value(const Variant& vValue);
   bool EnumerateValues(std::vector<std::u16string>& sKeyNames, int32_t& iKeyCount);
   bool EnumerateSections(std::vector<std::u16string>& sSect, int32_t& iSectCount);
+  // The writes `changes` makes (through this object or any other of the same store) stored
+  // together: written once, and seen by other programs all at once.
+  void Transact(const std::function<void()>& changes);
   // Registers a file type under HKEY_CLASSES_ROOT: ".<sAssociation>" names sClassName, which
   // holds the description, the open verb and the verbs asked for, each command the quoted
   // program followed by its switch and "%1" in quotes, and the default icon when

@@ -166,19 +166,21 @@ void frmOptions::cmdOK_Click() {
 
 void frmOptions::SaveStartup() {
   auto s = services_.settings.OpenSettings(HKEY_LOCAL_MACHINE, kRunKey);
-  SkipOnError([&] {
-    s->ValueKey(u"ZKUnicode");
-    s->Default(toolbar::EmptyText());
-    if (TrimSpaces(CStr(s->Value())).size() > 2) s->DeleteValue();
-  });
-  if (autoStart_) {
-    toolbar::WriteText(*s, u"ZK2009", mKeysU::QuotedProgramFile(services_.forms.app.Path, u"ZK2009.EXE"));
-  } else {
+  s->Transact([&] {
     SkipOnError([&] {
-      s->ValueKey(u"ZK2009");
-      s->DeleteValue();
+      s->ValueKey(u"ZKUnicode");
+      s->Default(toolbar::EmptyText());
+      if (TrimSpaces(CStr(s->Value())).size() > 2) s->DeleteValue();
     });
-  }
+    if (autoStart_) {
+      toolbar::WriteText(*s, u"ZK2009", mKeysU::QuotedProgramFile(services_.forms.app.Path, u"ZK2009.EXE"));
+    } else {
+      SkipOnError([&] {
+        s->ValueKey(u"ZK2009");
+        s->DeleteValue();
+      });
+    }
+  });
 }
 
 void frmOptions::SaveSettings() {
@@ -198,13 +200,15 @@ void frmOptions::SaveSettings() {
 
   // The settings first: a toolbar that the switch loads reads them.
   auto s = services_.settings.OpenSettings(HKEY_CURRENT_USER, kSettingsKey);
-  toolbar::WriteText(*s, u"Encoding", int32_t{wanted});
-  if (mode) toolbar::WriteText(*s, u"TypingMode", int32_t{*mode});
-  const bool showToolbar = chkToolbar.Value() == vbUnchecked;
-  toolbar::WriteText(*s, u"Toolbar", int32_t{showToolbar ? 1 : 0});
-  if (owner_) SkipOnError([&] { owner_->ShowToolbar(showToolbar); });
-  // "KBType" in the meaning of the engine that is to run.
-  toolbar::WriteText(*s, u"KBType", legacy ? int32_t{toolbar::LegacyLayoutOf(layout)} : int32_t{layout});
+  s->Transact([&] {
+    toolbar::WriteText(*s, u"Encoding", int32_t{wanted});
+    if (mode) toolbar::WriteText(*s, u"TypingMode", int32_t{*mode});
+    const bool showToolbar = chkToolbar.Value() == vbUnchecked;
+    toolbar::WriteText(*s, u"Toolbar", int32_t{showToolbar ? 1 : 0});
+    if (owner_) SkipOnError([&] { owner_->ShowToolbar(showToolbar); });
+    // "KBType" in the meaning of the engine that is to run.
+    toolbar::WriteText(*s, u"KBType", legacy ? int32_t{toolbar::LegacyLayoutOf(layout)} : int32_t{layout});
+  });
 
   IRunningEngine& program = services_.running;
   if (wanted != running) SkipOnError([&] { program.SwitchEngine(wanted); });

@@ -103,9 +103,11 @@ bool RegisterAutoStart(ISettingsStore& settings, const std::u16string& folder, c
 
 void SavePlacement(ISettingsStore& settings, const Form& form, const std::u16string& folder) {
   auto s = settings.OpenSettings(HKEY_CURRENT_USER, kSettingsKey);
-  WriteText(*s, u"Top", form.Top());
-  WriteText(*s, u"Left", form.Left());
-  WriteText(*s, u"Path", folder);
+  s->Transact([&] {
+    WriteText(*s, u"Top", form.Top());
+    WriteText(*s, u"Left", form.Left());
+    WriteText(*s, u"Path", folder);
+  });
 }
 
 void ToolbarTray::Create(HWND owner, std::span<const TrayItem> items, const std::u16string& tip,

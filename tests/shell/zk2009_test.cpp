@@ -8,6 +8,7 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "shell/frm_options.h"
 #include "shell/frm_splash.h"
 #include "shell/frm_zk.h"
 #include "shell/frm_zku.h"
@@ -382,6 +383,39 @@ TEST_F(ProgramTest, SettingsWrittenByOneRunAreReadByTheNext) {
   EXPECT_EQ(Toolbar(p).Left(), 150);
   EXPECT_EQ(Toolbar(p).Top(), 150);
   EXPECT_EQ(Get(HKEY_CURRENT_USER, kSettingsKey, u"FTime"), "0");
+  std::filesystem::remove(file);
+}
+
+TEST_F(ProgramTest, TheSettingsThatGoTogetherAreWrittenOnce) {
+  const auto file = std::filesystem::temp_directory_path() / ("zk-program-writes-" + std::to_string(::getpid()) + ".reg");
+  std::filesystem::remove(file);
+  m.registry.BindFile(file);
+  ZK2009& p = Start();
+  frmZKU& f = Toolbar(p);
+  // The options dialog: the program's settings in one write (the auto-start entry is the one
+  // the start registered: nothing to write), although two of them change.
+  ASSERT_FALSE(Get(HKEY_CURRENT_USER, kSettingsKey, u"TypingMode"));
+  uint64_t before = m.registry.FileWrites();
+  p.forms.modalUser = [&](Form& form) {
+    auto& o = dynamic_cast<frmOptions&>(form);
+    o.chkToolbar.UserClick();
+    o.OpMode(1).UserClick();
+    o.cmdOK.UserClick();
+  };
+  m.popupMenus.choices = {u"keyOptions"};
+  m.notifyArea.UserClick(0, 2);
+  EXPECT_EQ(Get(HKEY_CURRENT_USER, kSettingsKey, u"Toolbar"), "0");
+  EXPECT_EQ(Get(HKEY_CURRENT_USER, kSettingsKey, u"TypingMode"), "1");
+  EXPECT_EQ(m.registry.FileWrites(), before + 1);
+  // The toolbar's place at its close.
+  m.windows.nextDragBy = Point{40, 20};
+  f.cbResize.MouseDown(1);
+  before = m.registry.FileWrites();
+  p.Close();
+  EXPECT_EQ(m.registry.FileWrites(), before + 1);
+  EXPECT_EQ(Get(HKEY_CURRENT_USER, kSettingsKey, u"Top"), "300");
+  EXPECT_EQ(Get(HKEY_CURRENT_USER, kSettingsKey, u"Left"), "600");
+  runs_.clear();
   std::filesystem::remove(file);
 }
 
