@@ -37,6 +37,7 @@ struct DocxFile : DocumentFile {
     std::vector<uint32_t> fmt;
   };
   std::vector<std::unique_ptr<Snapshot>> paragraphs;  // by node: the paragraph as read
+  int32_t JoinAnchors(int32_t a, int32_t b) override;
 };
 
 // `file` names the document in errors (FileFormatError) and becomes its FullName.

@@ -202,7 +202,10 @@ class DocxReader {
       if (n == "w:rPr") continue;
       if (n == "w:t") {
         for (char16_t ch : FromUtf8(c.text().get())) {
-          if (ch < 0x20 || ch == 0xFFFE || ch == 0xFFFF) ch = 0xFFFD;
+          // As Word reads a text element: a tab in it is a tab (written back as w:tab), a line
+          // end a space.
+          if (ch == u'\n' || ch == u'\r') ch = u' ';
+          else if ((ch < 0x20 && ch != u'\t') || ch == 0xFFFE || ch == 0xFFFF) ch = 0xFFFD;
           Push(ch, f);
         }
       } else if (n == "w:tab" && !c.first_attribute()) {
@@ -310,6 +313,7 @@ class DocxReader {
         cm.font = cm.base = paraDefault_;
         cm.source = cellId;
         cm.mark = Mark::CellEnd;
+        cm.mergedDown = static_cast<bool>(tc.child("w:tcPr").child("w:vMerge"));
         Push(kCellMark, cm);
       }
       CharFormat rm;

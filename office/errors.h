@@ -11,6 +11,7 @@ namespace zk::office {
 inline constexpr int32_t kErrNoSuchMember = 5941;  // "The requested member of the collection does not exist."
 inline constexpr int32_t kErrNotAvailable = 4605;  // "This method or property is not available ..."
 inline constexpr int32_t kWordErrBadArgument = 5;
+inline constexpr int32_t kErrMergedRows = 5991;  // a table with vertically merged cells has no rows
 // Excel's.
 inline constexpr int32_t kErrTypeMismatch = 13, kExcelErrBadArgument = 1004;
 

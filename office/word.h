@@ -11,6 +11,10 @@
 //   in Word).  Pictures and other objects the host does not model stand as U+0001; a tab is
 //   U+0009, a line break U+000B, a page break U+000C.  The story always ends with a paragraph
 //   that is not in a table.  Positions count UTF-16 code units from 0.
+// Zero-width elements.  Bookmarks, comment ranges, field characters, tracked deletions and
+//   proofing marks stand before the character after them (CharFormat::anchors).  An edit that
+//   removes characters keeps their elements at its edge, before the new text (before the
+//   character after the edit when there is none), in their order, as Word does.
 // Structure.  Edits never remove or add cell and row marks, nor the mark before them, nor the
 //   story's last paragraph mark: such an edit, or text holding U+0007, is refused with an
 //   error and changes nothing.  A text setter over a range that ends with the story's last
@@ -27,7 +31,7 @@
 //   (simple folding).  A whole word is a match with no word character directly before and
 //   after it.  A match never includes a cell or row mark.  In the find text "^^" is "^",
 //   "^p" a paragraph mark, "^t" a tab, "^l" a line break; in the replacement also "^&" is the
-//   found text; any other "^x" is taken literally.  With Format on and a Font.Name, every
+//   found text; any other "^x" is taken literally.  A match never covers an object.  With Format on and a Font.Name, every
 //   character of a match must be in that font.  Setting Find.Font or Replacement.Font turns
 //   Format on; ClearFormatting clears both fonts and turns it off.  Arguments given to
 //   Execute are kept in the find object, as Word does.
@@ -48,7 +52,9 @@
 //   compares code units; otherwise case-folded code units; the comparison is chosen once for
 //   the sort.  Descending reverses the order; equal keys keep their order in both directions
 //   (stable).  ExcludeHeader keeps the first row in place.  Paragraphs and rows move whole,
-//   with their formatting.
+//   with their formatting.  A row mark belongs to its row (a range starting there is in the
+//   table).  A table with vertically merged cells is not sorted (an error, nothing changes),
+//   and its rows cannot be reached one by one (Table.Row raises 5991), as in Word.
 // Selection after Selection.Text := t: the new text is selected.
 #pragma once
 

@@ -147,6 +147,12 @@ bool Document::Protected(int32_t pos) const {
   return false;
 }
 
+int32_t Document::JoinAnchors(int32_t a, int32_t b) {
+  if (a < 0) return b;
+  if (b < 0 || !file_) return a;
+  return file_->JoinAnchors(a, b);
+}
+
 void Document::Adjust(int32_t s, int32_t e, int32_t n) {
   const int32_t d = n - (e - s);
   for (auto& w : ranges_) {
@@ -201,6 +207,23 @@ void Document::ReplaceMany(const std::vector<Replacement>& reps) {
         r.start + 1 < n && text_[static_cast<size_t>(r.start) + 1] == kCellMark &&
         FormatAt(r.start + 1).mark == Mark::RowEnd) {
       StructureFail();
+    }
+  }
+  // Word keeps the zero-width elements of the characters an edit removes (bookmarks, comment
+  // ranges, field characters, tracked deletions, proofing marks): they stay at the edge of the
+  // edit, before its new text (before the character after it when there is no new text), in
+  // their order.
+  std::vector<int32_t> kept(reps.size(), -1);
+  int32_t carry = -1;
+  for (size_t i = 0; i < reps.size(); ++i) {
+    const Replacement& r = reps[i];
+    int32_t group = carry;
+    carry = -1;
+    for (int32_t p = r.start; p < r.end; ++p) group = JoinAnchors(group, formats_[fmt_[static_cast<size_t>(p)]].anchors);
+    if (group >= 0 && r.text.empty() && i + 1 < reps.size() && reps[i + 1].start == r.end) {
+      carry = group;  // the next edit starts right here: they go before its text
+    } else {
+      kept[i] = group;
     }
   }
   std::unordered_map<uint32_t, uint32_t> plain;  // format -> the same for plain text
@@ -303,6 +326,16 @@ void Document::ReplaceMany(const std::vector<Replacement>& reps) {
     fmt.insert(fmt.end(), fmt_.begin() + static_cast<std::ptrdiff_t>(at), fmt_.end());
     text_ = std::move(text);
     fmt_ = std::move(fmt);
+  }
+  int32_t shift = 0;
+  for (size_t i = 0; i < reps.size(); ++i) {
+    const Replacement& r = reps[i];
+    const int32_t at = r.start + shift;  // the new text, or the character after the edit, now
+    shift += static_cast<int32_t>(r.text.size()) - (r.end - r.start);
+    if (kept[i] < 0) continue;
+    CharFormat c = formats_[fmt_[static_cast<size_t>(at)]];
+    c.anchors = JoinAnchors(kept[i], c.anchors);
+    fmt_[static_cast<size_t>(at)] = Intern(c);
   }
   for (auto it = reps.rbegin(); it != reps.rend(); ++it) {
     Adjust(it->start, it->end, static_cast<int32_t>(it->text.size()));

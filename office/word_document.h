@@ -30,6 +30,9 @@ namespace zk::office {
 class DocumentFile {
  public:
   virtual ~DocumentFile() = default;
+  // A handle to the zero-width elements of handle a followed by those of handle b (both
+  // CharFormat::anchors handles of this file, neither -1).
+  virtual int32_t JoinAnchors(int32_t a, int32_t b) = 0;
 };
 
 class SearchIndex;
@@ -109,6 +112,8 @@ class Document {
   uint32_t Intern(const CharFormat& f);
   // Whether the character may be removed by an edit.
   bool Protected(int32_t pos) const;
+  // The zero-width elements of handle a followed by those of handle b, as one handle (-1: none).
+  int32_t JoinAnchors(int32_t a, int32_t b);
 
   std::shared_ptr<RangeState> NewState(int32_t start, int32_t end);
   // Keeps a range inside the story.

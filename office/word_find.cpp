@@ -78,7 +78,8 @@ struct Matcher {
     }
     for (int32_t k = 0; k < m; ++k) {
       const char16_t c = t[static_cast<size_t>(p + k)];
-      if ((c == kParagraphMark || c == kObjectChar) && doc.Protected(p + k)) return false;
+      // A match never covers an object (a picture, a note or comment reference ...).
+      if (c == kObjectChar || (c == kParagraphMark && doc.Protected(p + k))) return false;
     }
     if (wholeWord) {
       if (p > 0 && IsWordChar(t[static_cast<size_t>(p) - 1])) return false;

@@ -40,6 +40,7 @@ struct CharFormat {
   int32_t wrapper = -1; // the hyperlink (or similar) the run is in
   int32_t table = -1;   // row marks: the table
   Mark mark = Mark::None;
+  bool mergedDown = false;  // cell marks: the cell takes part in a vertical merge
   bool operator==(const CharFormat&) const = default;
 };
 

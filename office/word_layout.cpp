@@ -77,4 +77,20 @@ Layout ReadLayout(const Document& d) {
   return l;
 }
 
+int32_t TableAt(const Layout& layout, int32_t p) {
+  for (size_t i = 0; i < layout.tables.size(); ++i) {
+    if (layout.tables[i].start <= p && p < layout.tables[i].end) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+bool MergedDown(const Document& doc, const TableInfo& table) {
+  for (const RowInfo& r : table.rows) {
+    for (const CellInfo& c : r.cells) {
+      if (doc.FormatAt(c.end - 1).mergedDown) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace zk::office

@@ -33,4 +33,9 @@ struct Layout {
 // Reads the structure from the document's text and marks.
 Layout ReadLayout(const Document& doc);
 
+// The table holding position p (its row marks included: a row mark belongs to its row), or -1.
+int32_t TableAt(const Layout& layout, int32_t p);
+// Whether a cell of the table takes part in a vertical merge.
+bool MergedDown(const Document& doc, const TableInfo& table);
+
 }  // namespace zk::office

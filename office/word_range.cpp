@@ -143,13 +143,7 @@ std::vector<Table> WordRange::Tables() const {
   return out;
 }
 
-bool WordRange::Information_WithInTable() const {
-  const int32_t a = Start();
-  for (const auto& p : Doc().GetLayout().paras) {
-    if (p.start <= a && a < p.end) return p.table >= 0;
-  }
-  return false;
-}
+bool WordRange::Information_WithInTable() const { return TableAt(Doc().GetLayout(), Start()) >= 0; }
 
 void WordRange::Select() const {
   Document& d = Doc();

@@ -30,15 +30,9 @@ void WordRange::Sort(const SortArgs& args) {
     }
     if (column < 1) ThrowWordError(kWordErrBadArgument, "Bad sort field.");
   }
-  const ParaInfo* first = nullptr;
-  for (const auto& p : l.paras) {
-    if (p.start <= a && a < p.end) {
-      first = &p;
-      break;
-    }
-  }
-  if (first && first->table >= 0) {
-    const TableInfo& t = l.tables[static_cast<size_t>(first->table)];
+  if (const int32_t table = TableAt(l, a); table >= 0) {
+    const TableInfo& t = l.tables[static_cast<size_t>(table)];
+    if (MergedDown(d, t)) ThrowWordError(kErrNotAvailable, "Word cannot sort a table with vertically merged cells.");
     size_t r0 = t.rows.size(), r1 = 0;
     for (size_t i = 0; i < t.rows.size(); ++i) {
       if (t.rows[i].start < b && t.rows[i].end > a) {

@@ -35,6 +35,9 @@ TableCell Table::CellAt(int32_t row, int32_t column) const {
 
 WordRange Table::Row(int32_t row) const {
   const TableInfo t = Info();
+  if (MergedDown(anchor_.Doc(), t)) {
+    ThrowWordError(kErrMergedRows, "Cannot access individual rows in this collection because the table has vertically merged cells.");
+  }
   if (row < 1 || row > static_cast<int32_t>(t.rows.size())) ThrowWordError(kErrNoSuchMember, "The requested member of the collection does not exist.");
   const auto& r = t.rows[static_cast<size_t>(row - 1)];
   return anchor_.Doc().MakeRange(r.start, r.end);
