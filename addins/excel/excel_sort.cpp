@@ -22,15 +22,7 @@ std::vector<uint32_t> EthiopicPlaces(const std::vector<std::u16string>& texts, b
   for (size_t i = 0; i < texts.size(); ++i) {
     if (!addins_shared::HasEthiopicLetter(keys[i])) asExcel[i] = office::Value{office::CellType::Text, 0, texts[i]};
   }
-  const std::vector<size_t> order =
-      addins_shared::EthiopicOrder(texts, keys, false, [&](size_t a, size_t b) { return office::CompareForSort(asExcel[a], asExcel[b]); });
-  std::vector<uint32_t> places(texts.size());
-  uint32_t place = 0;
-  for (size_t i = 0; i < order.size(); ++i) {
-    if (i > 0 && texts[order[i]] != texts[order[i - 1]]) ++place;
-    places[order[i]] = place;
-  }
-  return places;
+  return addins_shared::EthiopicRanks(texts, keys, [&](size_t a, size_t b) { return office::CompareForSort(asExcel[a], asExcel[b]); });
 }
 
 namespace {

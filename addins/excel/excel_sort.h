@@ -20,7 +20,8 @@
 
 namespace zk::excel_addin {
 
-// The place of each text in Ethiopic order (0 first); equal texts get the same place.
+// The place of each text in Ethiopic order (0 first); texts that compare equal (equal texts,
+// homophone spellings with one key) get the same place, so that they keep their order.
 // `unicode` reads the texts as Unicode, else as ZK2000 legacy-font text; `tigrigna` chooses
 // the Tigrigna keys, else the Amharic ones.
 std::vector<uint32_t> EthiopicPlaces(const std::vector<std::u16string>& texts, bool unicode, bool tigrigna);

@@ -18,7 +18,9 @@ using office::Host;
 
 namespace {
 
-constexpr char16_t kDelimiters[] = {u' ', u'.', u'\r', u'\n', u'\t', u'\0'};
+// Word's word delimiters, and the characters that are never part of a word: the object
+// placeholder, the cell mark, the line and page breaks.
+constexpr char16_t kDelimiters[] = {u' ', u'.', u'\r', u'\n', u'\t', u'\0', office::kObjectChar, office::kCellMark, u'\v', u'\f'};
 constexpr int32_t kHourglass = 11, kDefaultPointer = 0;
 
 // A step of the conversion that failed: what it was doing and why.
@@ -59,6 +61,34 @@ std::u16string ConvertWhole(convsort::clsConvert& conv, std::u16string_view text
   std::u16string out(text.substr(0, first));
   out.append(core).append(text.substr(last + 1));
   return out;
+}
+
+// The whole selection converted in place, stretch by stretch: the text between paragraph marks
+// and objects is replaced by its conversion, so that the paragraphs and the objects stay as they
+// are (and the elements Word keeps at the edges of what it replaces stay there); then the
+// selection takes the target font.
+void ConvertStretches(office::Document& doc, office::Selection& sel, convsort::clsConvert& conv, convsort::eConvertType source,
+                      const std::u16string& targetFont) {
+  const std::u16string text = sel.Text();
+  if (text.find(office::kCellMark) != std::u16string::npos) {
+    // Across cells: Word refuses to replace such a selection.
+    SetSelectionText(sel, targetFont, ConvertWhole(conv, text, source));
+    return;
+  }
+  const int32_t start = sel.Start();
+  std::vector<std::pair<int32_t, int32_t>> stretches;
+  size_t from = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != office::kParagraphMark && text[i] != office::kObjectChar) continue;
+    if (i > from) stretches.push_back({start + static_cast<int32_t>(from), start + static_cast<int32_t>(i)});
+    from = i + 1;
+  }
+  // The last first, so that the places of the others stay as found.
+  for (auto it = stretches.rbegin(); it != stretches.rend(); ++it) {
+    office::WordRange r = doc.MakeRange(it->first, it->second);
+    r.Text(ConvertWhole(conv, r.Text(), source));
+  }
+  sel.Font().Name(targetFont);
 }
 
 std::u16string Quoted(std::u16string_view s) {
@@ -210,7 +240,7 @@ void ConvertSelection(Host& host) {
       // Word keeps the story's last paragraph mark: a selection that holds it is replaced up
       // to it, or the mark would come back as a new empty paragraph.
       if (sel.End() == doc.Length() && sel.End() > sel.Start()) sel.SetRange(sel.Start(), sel.End() - 1);
-      Step(u"Replacing the selection", [&] { SetSelectionText(sel, targetFont, ConvertWhole(conv, sel.Text(), source)); });
+      Step(u"Replacing the selection", [&] { ConvertStretches(doc, sel, conv, source, targetFont); });
     } else {
       form.Unload();
       ConvertWordByWord(host, doc, sel, conv, source, fontName, sourceFont, targetFont);

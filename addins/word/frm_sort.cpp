@@ -22,15 +22,18 @@ void WordCountBox::KeyPress(int32_t& keyAscii) {
 }
 
 void WordCountBox::UserSet(std::u16string_view value) {
-  std::u16string text;
+  // The whole text is selected: the first key that is kept replaces it (Backspace deletes it);
+  // a key that is discarded changes nothing.
+  std::u16string text = Text();
+  bool selected = true;
   for (char16_t c : value) {
     int32_t key = c;
     KeyPress(key);
-    if (key == 8) {
-      if (!text.empty()) text.pop_back();
-    } else if (key != 0) {
-      text.push_back(static_cast<char16_t>(key));
-    }
+    if (key == 0) continue;
+    if (selected) text.clear();
+    else if (key == 8 && !text.empty()) text.pop_back();
+    if (key != 8) text.push_back(static_cast<char16_t>(key));
+    selected = false;
   }
   Text(std::move(text));
 }

@@ -261,7 +261,13 @@ void ufFind::Replace() {
 }
 
 void ufFind::ReplaceAll() {
-  bFinished = false;
+  if (bFinished) {
+    // The search before this one had gone through every spelling: it is ended, and this
+    // Replace All starts afresh.
+    Message(kFinishedReplacements);
+    ReleaseVariants();
+    bFinished = false;
+  }
   if (TrimSpaces(txtReplace.Text()).empty()) {
     Message(kEnterReplacement);
     return;
@@ -306,17 +312,13 @@ void ufFind::ReplaceAll() {
   // The walk of Find Next and Replace starts afresh from here.
   ReleaseVariants();
   lVariantIndex = 0;
-  if (reps.empty()) {
-    Message(kFinishedSearching);
-    return;
-  }
   try {
-    document_.ReplaceMany(reps);
+    if (!reps.empty()) document_.ReplaceMany(reps);
   } catch (const ZkError& e) {
     Message(u"Word could not make the replacements; nothing was replaced: " + FromUtf8(e.Description()));
     return;
   }
-  Message(kFinishedReplacements);
+  Message(kFinishedSearching);
 }
 
 void ufFind::Close() {

@@ -4,14 +4,11 @@
 # takes the find add-in's button off the stored bars; the host, starting, connects the add-in,
 # which puts the button back, and saves the bars at its close; it is killed after a delay that
 # grows from round to round.
-# Usage: zkoffice_kill_cli.sh ZKOFFICE ZK2004W.so ZK2004F.so SCRATCH_DIR
-set -eu
-Z=$1 W=$2 F=$3 D=$4
-rm -rf "$D"
-mkdir -p "$D"
-cd "$D"
-export XDG_CONFIG_HOME="$D/config"
-fail() { echo "FAIL: $*"; exit 1; }
+# Usage: zkoffice_kill_cli.sh ZKOFFICE ZK2004W.so SCRATCH_DIR, with ZK2004F=ZK2004F.so in the
+# environment
+Z=$1 W=$2 F=${ZK2004F:?the find add-in library}
+needs="sys"
+. "$(dirname "$0")/prologue.sh"
 "$Z" word --registry reg.reg --install "$W" --install "$F" >/dev/null 2>&1 || fail "install"
 captions() { grep -c '^"Caption"=' reg.reg || true; }
 full=$(captions)

@@ -21,11 +21,16 @@ TEST(EthiopicPlaces, EthiopicTextsByKeyThenTheOthersAsExcelOrdersTexts) {
   EXPECT_EQ(EthiopicPlaces(texts, true, false), (Places{2, 1, 3, 0, 6, 1, 7, 5, 4}));
   // Tigrigna: ሀ before ለ before ሐ before መ.
   EXPECT_EQ(EthiopicPlaces(texts, true, true), (Places{1, 0, 3, 2, 6, 0, 7, 5, 4}));
-  // Homophone spellings sharing a key follow one another, each spelling in one place.
-  EXPECT_EQ(EthiopicPlaces({u"ሐለ", u"ሀለ", u"ሐለ", u"ሀለ"}, true, false), (Places{1, 0, 1, 0}));
+  // Homophone spellings sharing a key share a place: they keep the order they had.
+  EXPECT_EQ(EthiopicPlaces({u"ሐለ", u"ሀለ", u"ሐለ", u"ሀለ"}, true, false), (Places{0, 0, 0, 0}));
   // Words, not only letters: ሆድ before ኋላ although ኋ has a longer key than ሆ.
   EXPECT_EQ(EthiopicPlaces({u"ኋላ", u"ሆድ"}, true, false), (Places{1, 0}));
   EXPECT_TRUE(EthiopicPlaces({}, true, false).empty());
+}
+
+TEST(EthiopicPlaces, TigrignaKeepsHomophoneLettersApart) {
+  const std::vector<std::u16string> texts = {u"ሐለ", u"ሀለ", u"ሐለ", u"ሀለ"};
+  EXPECT_EQ(EthiopicPlaces(texts, true, true), (Places{1, 0, 1, 0}));
 }
 
 // Mixed cells in the sort column (A), each row's number in B.
@@ -193,14 +198,15 @@ TEST_F(ExcelFixture, ManyEqualTextsStayTogetherInTheirOrderBothWays) {
   };
   Sort(u"A1:B20", {kOK});
   const std::vector<std::string> up = ids();
+  // ሐ shares its key with ሀ: it keeps its place among them.
   const std::vector<std::string> expectUp = {"ሀ#2",  "ሀ#3",  "ሀ#5",  "ሀ#6",  "ሀ#7",  "ሀ#9",  "ሀ#10",
-                                             "ሀ#11", "ሀ#12", "ሀ#13", "ሀ#14", "ሀ#16", "ሀ#18", "ሀ#20",
-                                             "ሐ#15", "ለ#1",  "ለ#8",  "መ#4",  "abc#17", "blank#19"};
+                                             "ሀ#11", "ሀ#12", "ሀ#13", "ሀ#14", "ሐ#15", "ሀ#16", "ሀ#18",
+                                             "ሀ#20", "ለ#1",  "ለ#8",  "መ#4",  "abc#17", "blank#19"};
   EXPECT_EQ(up, expectUp);
   Sort(u"A1:B20", {Click("opDes"), kOK});
-  const std::vector<std::string> expectDown = {"abc#17", "መ#4",  "ለ#1",  "ለ#8",  "ሐ#15", "ሀ#2",  "ሀ#3",
-                                               "ሀ#5",    "ሀ#6",  "ሀ#7",  "ሀ#9",  "ሀ#10", "ሀ#11", "ሀ#12",
-                                               "ሀ#13",   "ሀ#14", "ሀ#16", "ሀ#18", "ሀ#20", "blank#19"};
+  const std::vector<std::string> expectDown = {"abc#17", "መ#4",  "ለ#1",  "ለ#8",  "ሀ#2",  "ሀ#3",  "ሀ#5",
+                                               "ሀ#6",    "ሀ#7",  "ሀ#9",  "ሀ#10", "ሀ#11", "ሀ#12", "ሀ#13",
+                                               "ሀ#14",   "ሐ#15", "ሀ#16", "ሀ#18", "ሀ#20", "blank#19"};
   EXPECT_EQ(ids(), expectDown);
 }
 

@@ -28,6 +28,12 @@ std::string RunSort(SortProcess& p, std::deque<zk::cli::CommandAction> actions) 
   return out.str();
 }
 
+// The line --show printed for a control ("" when there is none).
+std::string ControlLine(const std::string& shown, const std::string& control) {
+  const size_t at = shown.find(control);
+  return at == std::string::npos ? std::string() : shown.substr(at, shown.find('\n', at) - at);
+}
+
 TEST(FrmSort, ShowsItsControlsAsTheCommandOpensIt) {
   SortProcess p;
   p.NewDocument({u"ለ", u"ሀ"});
@@ -39,9 +45,7 @@ TEST(FrmSort, ShowsItsControlsAsTheCommandOpensIt) {
     EXPECT_NE(shown.find(line), std::string::npos) << line << "\n" << shown;
   }
   // The word count is disabled while Table/List is chosen.
-  const size_t txt = shown.find("txtPara");
-  ASSERT_NE(txt, std::string::npos) << shown;
-  EXPECT_NE(shown.substr(txt, shown.find('\n', txt) - txt).find("disabled"), std::string::npos) << shown;
+  EXPECT_NE(ControlLine(shown, "txtPara").find("disabled"), std::string::npos) << shown;
 }
 
 TEST(FrmSort, ParagraphsEnableTheWordCountWhichTakesOnlyOneToNine) {
@@ -52,10 +56,7 @@ TEST(FrmSort, ParagraphsEnableTheWordCountWhichTakesOnlyOneToNine) {
                                         {"--set", "frmSort.txtPara=102"},
                                         {"--show", "frmSort"},
                                         {"--click", "frmSort.cmdOK"}});
-  auto line = [&](const std::string& control) {
-    const size_t at = shown.find(control);
-    return at == std::string::npos ? std::string() : shown.substr(at, shown.find('\n', at) - at);
-  };
+  auto line = [&](const std::string& control) { return ControlLine(shown, control); };
   EXPECT_NE(line("cboSortField").find("\"Paragraphs\""), std::string::npos) << shown;
   EXPECT_NE(line("txtPara").find("\"12\""), std::string::npos) << shown;
   EXPECT_EQ(line("txtPara").find("disabled"), std::string::npos) << shown;
@@ -80,12 +81,31 @@ TEST(FrmSort, TableListSelectsTheFirstColumnAgainAndDisablesTheWordCount) {
   EXPECT_EQ(p.Paragraphs(), (std::vector<std::u16string>{u"ሀ ዘ", u"ሰላም ሀ", u"ሰላም ለ"}));
 }
 
+TEST(FrmSort, AWordCountOfRefusedKeysLeavesTheBoxAsItWas) {
+  SortProcess p;
+  p.NewDocument({u"ሰላም ለ", u"ሰላም ሀ", u"ሀ ዘ"});
+  const std::string shown = RunSort(p, {{"--click", "frmSort.opPara"},
+                                        {"--set", "frmSort.txtPara=0"},
+                                        {"--show", "frmSort"},
+                                        {"--click", "frmSort.cmdOK"}});
+  EXPECT_NE(ControlLine(shown, "txtPara").find("\"3\""), std::string::npos) << shown;
+  EXPECT_EQ(p.Paragraphs(), (std::vector<std::u16string>{u"ሀ ዘ", u"ሰላም ሀ", u"ሰላም ለ"}));
+  EXPECT_EQ(p.Messages(), std::vector<std::u16string>{u"Sorting was complete."});
+}
+
 TEST(FrmSort, TheWordCountKeepsOnlyTheKeysOneToNineAndBackspace) {
   struct Case {
     std::u16string typed, kept;
-  } cases[] = {{u"3", u"3"}, {u"10", u"1"}, {u"0", u""}, {u"12\b4", u"14"}, {u"a9 ", u"9"}, {u"987654321", u"987654321"}};
+    std::u16string before = u"3";
+  } cases[] = {{u"3", u"3"},       {u"10", u"1"},        {u"0", u"3"},
+               {u"12\b4", u"14"},   {u"a9 ", u"9"},       {u"987654321", u"987654321"},
+               {u"00", u"", u""},  {u"\b", u""},         {u"\b5", u"5"},
+               {u"x", u"12", u"12"}, {u"", u"12", u"12"}};
+  // The box's text is selected as the user starts typing: the first key kept replaces it, a
+  // key discarded leaves it as it was.
   for (const auto& c : cases) {
     WordCountBox box(u"txtPara");
+    box.Text(c.before);
     box.UserSet(c.typed);
     EXPECT_EQ(box.Text(), c.kept) << ToUtf8(c.typed);
   }
@@ -98,7 +118,7 @@ TEST(FrmSort, AWordCountThatIsNoNumberEndsTheCommandBeforeAnythingChanges) {
   try {
     p.Sort([](frmSort& f) {
       f.opPara.UserClick();
-      f.txtPara.UserSet(u"0");
+      f.txtPara.UserSet(u"\b");
     });
     ADD_FAILURE() << "no error";
   } catch (const ZkError& e) {

@@ -23,7 +23,7 @@ SortOptions Paragraphs(int32_t order = 0, bool tigrigna = false, int32_t words =
   return o;
 }
 
-TEST(WordSortOrder, EthiopicFirstThenTheOthersHomophonesByTheirLetters) {
+TEST(WordSortOrder, EthiopicFirstThenTheOthersHomophonesInTheirOrder) {
   struct Case {
     const char* what;
     Texts in;
@@ -33,13 +33,16 @@ TEST(WordSortOrder, EthiopicFirstThenTheOthersHomophonesByTheirLetters) {
       {"Amharic: ሀ and ሐ share a key, so መ decides; texts without Ethiopic letters last",
        {u"ሐመር", u"hello", u"ሀገር", u"", u"Zebra", u"ሀገር", u"ሐ", u"ሀ"},
        Paragraphs(),
-       {u"ሀ", u"ሐ", u"ሐመር", u"ሀገር", u"ሀገር", u"", u"Zebra", u"hello"}},
+       {u"ሐ", u"ሀ", u"ሐመር", u"ሀገር", u"ሀገር", u"", u"Zebra", u"hello"}},
       {"descending is the exact reverse",
        {u"ሐመር", u"hello", u"ሀገር", u"", u"Zebra", u"ሀገር", u"ሐ", u"ሀ"},
        Paragraphs(1),
        {u"hello", u"Zebra", u"", u"ሀገር", u"ሀገር", u"ሐመር", u"ሐ", u"ሀ"}},
       {"Tigrigna keeps ሀ before ሐ", {u"ሐመር", u"ሀገር"}, Paragraphs(0, true), {u"ሀገር", u"ሐመር"}},
-      {"Amharic homophones by their letters", {u"ሐ", u"ሃ", u"ሀ", u"ኃ"}, Paragraphs(), {u"ሀ", u"ሃ", u"ሐ", u"ኃ"}},
+      {"Amharic homophones keep their order", {u"ሐ", u"ሃ", u"ሀ", u"ኃ"}, Paragraphs(), {u"ሐ", u"ሃ", u"ሀ", u"ኃ"}},
+      {"in both directions", {u"ሐ", u"ሃ", u"ለ", u"ሀ", u"ኃ"}, Paragraphs(1), {u"ለ", u"ሐ", u"ሃ", u"ሀ", u"ኃ"}},
+      {"ሰላም and ሠላም", {u"ሠላም", u"ሰላም", u"ሠላም", u"ሀ"}, Paragraphs(), {u"ሀ", u"ሠላም", u"ሰላም", u"ሠላም"}},
+      {"Tigrigna tells most of them apart", {u"ሐ", u"ኃ", u"ሀ", u"ሃ"}, Paragraphs(0, true), {u"ሀ", u"ኃ", u"ሃ", u"ሐ"}},
       {"words, not letters: ሆድ before ኋላ; a word before its longer words", {u"ኋላ", u"ሆድ", u"ሀለ", u"ሀ ለ", u"ሀ"},
        Paragraphs(), {u"ሀ", u"ሀ ለ", u"ሀለ", u"ሆድ", u"ኋላ"}},
       {"the first word only: equal first words keep their order", {u"ሰላም ለ", u"ሰላም ሀ", u"ሀ ዘ"},

@@ -43,8 +43,9 @@ PY
 "$Z" word out.docx --registry reg.reg --addins --select cell:1,2,1 --button "Sort (Zanvik)" --set frmSort.chkHeader=1 \
   --set frmSort.opDes=1 --click frmSort.cmdOK --addins --print >out2.txt 2>err2.txt || fail "table: $(cat err2.txt)"
 grep -q "LoadBehavior 9$" out2.txt && grep -q "LoadBehavior 9, connected" out2.txt || fail "loaded on demand: $(cat out2.txt)"
-grep -q '^P7 T1 R1 C1: "ስም"' out2.txt && grep -q '^P9 T1 R2 C1: "ለምን"' out2.txt && grep -q '^P11 T1 R3 C1: "ሐ"' out2.txt \
-  && grep -q '^P13 T1 R4 C1: "ሀ"' out2.txt && grep -q '^P14 T1 R4 C2: "2"' out2.txt || fail "table order: $(cat out2.txt)"
+# (ሀ and ሐ share their key in Amharic: they keep their order.)
+grep -q '^P7 T1 R1 C1: "ስም"' out2.txt && grep -q '^P9 T1 R2 C1: "ለምን"' out2.txt && grep -q '^P11 T1 R3 C1: "ሀ"' out2.txt \
+  && grep -q '^P13 T1 R4 C1: "ሐ"' out2.txt && grep -q '^P12 T1 R3 C2: "2"' out2.txt || fail "table order: $(cat out2.txt)"
 "$Z" word out.docx --registry reg.reg --select cell:1,3,2 --button "Sort (Zanvik)" --set "frmSort.cboSortField=Column 1" \
   --click frmSort.chkTig --click frmSort.cmdOK --print >out3.txt 2>err3.txt || fail "tigrigna: $(cat err3.txt)"
 # (Tigrigna keeps ሐ apart from ሀ, after ለ.)

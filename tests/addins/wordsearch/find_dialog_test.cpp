@@ -295,7 +295,7 @@ TEST(FindAddIn, ReplaceAllReplacesEachOccurrenceOnceAndThenSaysSo) {
   r.boxes.onShown = [&](const MsgBoxCall&) { textWhenTold = r.Text(); };
   r.Click("cmdReplaceAll");
   EXPECT_EQ(r.Text(), u"ሠው ልጅ ሠው ልጅ ሰውነት ሠው ልጅ።");  // whole words only
-  EXPECT_EQ(r.Messages(), std::vector<std::u16string>{u"Word has finshed making replacements."});
+  EXPECT_EQ(r.Messages(), std::vector<std::u16string>{u"Word has finshed searching."});
   EXPECT_EQ(textWhenTold, r.Text());
   EXPECT_TRUE(r.addin.uf()->Visible());
   // Nothing left to replace.
@@ -357,9 +357,14 @@ TEST(FindAddIn, ReplaceAllAfterAFinishedSearchStartsAfresh) {
   r.Set("txtReplace", u"ሰዎች");
   EXPECT_EQ(Presses(r, 2), (Spans{{0, 2}, {0, 0}}));
   ASSERT_TRUE(f.bFinished);
+  // The finished search is ended first, before anything is replaced; the replacing ends with
+  // the message every Replace All ends with.
+  std::vector<std::u16string> textsWhenTold;
+  r.boxes.onShown = [&](const MsgBoxCall&) { textsWhenTold.push_back(r.Text()); };
   r.Click("cmdReplaceAll");
   EXPECT_EQ(r.Text(), u"ሰዎች ቤት");
-  EXPECT_EQ(r.Messages(), std::vector<std::u16string>{u"Word has finshed making replacements."});
+  EXPECT_EQ(r.Messages(), (std::vector<std::u16string>{u"Word has finshed making replacements.", u"Word has finshed searching."}));
+  EXPECT_EQ(textsWhenTold, (std::vector<std::u16string>{u"ሰው ቤት", u"ሰዎች ቤት"}));
   EXPECT_FALSE(f.bFinished);
   // The walk of Find Next starts again at the first spelling.
   r.Set("txtFind", u"ቤት");

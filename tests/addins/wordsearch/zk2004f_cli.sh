@@ -43,7 +43,7 @@ grep -q '^Edit: "Find and Replace (Geez)" tag Quorvel action !<pQuorvel.AddInDes
 "$Z" word in.docx --registry reg.reg --button "$F" --set ufFind.tbQuorvel=1 --set "ufFind.txtFind=ሰላም" \
   --set "ufFind.txtReplace=ደህና" --click ufFind.cmdReplaceAll --show ufFind --click ufFind.cmdClose --save all.docx \
   >out.txt 2>err.txt || fail "replace all: $(cat err.txt)"
-grep -q "message box: Word has finshed making replacements. \[OK\] -> OK" err.txt || fail "no message: $(cat err.txt)"
+grep -q "message box: Word has finshed searching. \[OK\] -> OK" err.txt || fail "no message: $(cat err.txt)"
 grep -q "^form ufFind" out.txt || fail "show: $(cat out.txt)"
 [ "$(read_doc all.docx)" = "P ደህና |ደህና/b| ለሁሉም
 P ሰው ሠው

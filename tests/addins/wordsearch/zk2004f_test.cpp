@@ -132,7 +132,7 @@ TEST_F(Zk2004f, ReplaceAllInParagraphsAndTablesKeepsTheFormatting) {
           {"--set", "ufFind.txtReplace=ደህና"},
           {"--click", "ufFind.cmdReplaceAll"},
           {"--click", "ufFind.cmdClose"}});
-    EXPECT_EQ(w.Messages(), std::vector<std::u16string>{u"Word has finshed making replacements."});
+    EXPECT_EQ(w.Messages(), std::vector<std::u16string>{u"Word has finshed searching."});
     w.word.ActiveDocument().SaveAs(out);
   }
   EXPECT_EQ(RunPython(kReadDocument, out.string()),
@@ -202,7 +202,7 @@ TEST_F(Zk2004f, TwoDialogsInARow) {
   // ሠላም was replaced by ሰላም everywhere: found as the second spelling, from the start.
   EXPECT_EQ(d.Selection().Start(), 0);
   EXPECT_EQ(d.Selection().End(), 3);
-  EXPECT_EQ(w.Messages(), std::vector<std::u16string>{u"Word has finshed making replacements."});
+  EXPECT_EQ(w.Messages(), std::vector<std::u16string>{u"Word has finshed searching."});
 }
 
 }  // namespace
