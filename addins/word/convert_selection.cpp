@@ -1,6 +1,7 @@
 #include "addins/word/convert_selection.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -63,10 +64,51 @@ std::u16string ConvertWhole(convsort::clsConvert& conv, std::u16string_view text
   return out;
 }
 
-// The whole selection converted in place, stretch by stretch: the text between paragraph marks
-// and objects is replaced by its conversion, so that the paragraphs and the objects stay as they
-// are (and the elements Word keeps at the edges of what it replaces stay there); then the
-// selection takes the target font.
+// A piece of the selection's text, [from, to), and what it becomes.
+struct Piece {
+  size_t from, to;
+  std::u16string converted;
+};
+
+bool IsDelimiter(char16_t c) { return std::find(std::begin(kDelimiters), std::end(kDelimiters), c) != std::end(kDelimiters); }
+
+// The pieces of `text` that the conversion changes.  The text between paragraph marks and
+// objects (a stretch) is converted as a whole; when its words and the delimiters between them,
+// each converted on its own, make the same text, they are replaced one by one, so that what
+// stands between two words (a bookmark's end, a field's characters, a comment range) stays
+// between them.  Paragraph marks and objects are never replaced.
+std::vector<Piece> ChangedPieces(convsort::clsConvert& conv, std::u16string_view text, convsort::eConvertType source) {
+  std::vector<Piece> out;
+  size_t from = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != office::kParagraphMark && text[i] != office::kObjectChar) continue;
+    const std::u16string_view stretch = text.substr(from, i - from);
+    std::u16string whole = ConvertWhole(conv, stretch, source);
+    std::vector<Piece> pieces;
+    std::u16string joined;
+    for (size_t a = 0; a < stretch.size();) {
+      const bool delimiter = IsDelimiter(stretch[a]);
+      size_t b = a + 1;
+      while (b < stretch.size() && IsDelimiter(stretch[b]) == delimiter) ++b;
+      const std::u16string_view piece = stretch.substr(a, b - a);
+      std::u16string converted = ConvertWhole(conv, piece, source);
+      joined += converted;
+      if (converted != piece) pieces.push_back({from + a, from + b, std::move(converted)});
+      a = b;
+    }
+    if (joined == whole) {
+      for (Piece& p : pieces) out.push_back(std::move(p));
+    } else if (whole != stretch) {
+      out.push_back({from, i, std::move(whole)});
+    }
+    from = i + 1;
+  }
+  return out;
+}
+
+// The whole selection converted in place, piece by piece (see ChangedPieces), so that the
+// paragraphs and the objects stay as they are and the elements Word keeps at the edges of
+// what it replaces stay at the words they were at; then the selection takes the target font.
 void ConvertStretches(office::Document& doc, office::Selection& sel, convsort::clsConvert& conv, convsort::eConvertType source,
                       const std::u16string& targetFont) {
   const std::u16string text = sel.Text();
@@ -76,17 +118,10 @@ void ConvertStretches(office::Document& doc, office::Selection& sel, convsort::c
     return;
   }
   const int32_t start = sel.Start();
-  std::vector<std::pair<int32_t, int32_t>> stretches;
-  size_t from = 0;
-  for (size_t i = 0; i <= text.size(); ++i) {
-    if (i < text.size() && text[i] != office::kParagraphMark && text[i] != office::kObjectChar) continue;
-    if (i > from) stretches.push_back({start + static_cast<int32_t>(from), start + static_cast<int32_t>(i)});
-    from = i + 1;
-  }
+  const std::vector<Piece> pieces = ChangedPieces(conv, text, source);
   // The last first, so that the places of the others stay as found.
-  for (auto it = stretches.rbegin(); it != stretches.rend(); ++it) {
-    office::WordRange r = doc.MakeRange(it->first, it->second);
-    r.Text(ConvertWhole(conv, r.Text(), source));
+  for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
+    doc.MakeRange(start + static_cast<int32_t>(it->from), start + static_cast<int32_t>(it->to)).Text(it->converted);
   }
   sel.Font().Name(targetFont);
 }

@@ -5,6 +5,9 @@
 #   docx_census.py text FILE:   a line for each body paragraph, "P: " and its text (tabs as \t),
 #                               and for each table row, "T<t>,<r>: " and its cells' texts
 #                               separated by " | "
+#   docx_census.py marks FILE:  a line for each paragraph of the body, tables' included, in
+#                               order: its text with the counted elements and field characters
+#                               where they stand, as {name} (a tracked deletion as {del})
 # Fields are balanced when every begin has its separate (at most one) and end, in order, and
 # nesting closes.
 import sys
@@ -49,8 +52,30 @@ def text(p):
     return ''.join(out).replace('\t', '\\t')
 
 
+def marks(p):
+    out = []
+    for e in p.iter():
+        if not isinstance(e.tag, str) or any(a.tag == W + 'del' for a in e.iterancestors()):
+            continue
+        tag = e.tag.replace(W, '')
+        if tag == 't':
+            out.append((e.text or '').replace('\t', '\\t'))
+        elif tag == 'tab' and e.getparent().tag == W + 'r':
+            out.append('\\t')
+        elif tag == 'fldChar':
+            out.append('{%s}' % e.get(W + 'fldCharType'))
+        elif tag in COUNTED and tag not in ('delText', 'vMerge'):
+            out.append('{%s}' % tag)
+    return ''.join(out)
+
+
 what, name = sys.argv[1], sys.argv[2]
-if what == 'counts':
+if what == 'marks':
+    with zipfile.ZipFile(name) as z:
+        root = etree.fromstring(z.read('word/document.xml'))
+    for p in root.iter(W + 'p'):
+        print(marks(p))
+elif what == 'counts':
     with zipfile.ZipFile(name) as z:
         root = etree.fromstring(z.read('word/document.xml'))
     counts = ' '.join('%s=%d' % (c, sum(1 for _ in root.iter(W + c))) for c in COUNTED)

@@ -15,6 +15,10 @@ needs="docx, lxml"
 command -v soffice >/dev/null 2>&1 || exit 77
 counts() { /usr/bin/python3 "$HERE/docx_census.py" counts "$1"; }
 text() { /usr/bin/python3 "$HERE/docx_census.py" text "$1"; }
+marks() { /usr/bin/python3 "$HERE/docx_census.py" marks "$1"; }
+# The paragraphs with their elements where a conversion leaves them: at the words they were at;
+# a tracked deletion inside a converted word at the word's start.
+moved() { marks "$1" | sed 's/ለሁ{del}ሉም/{del}ለሁሉም/; s/lhù{del}lùM/{del}lhùlùM/'; }
 
 /usr/bin/python3 "$HERE/rich_docx.py" legacy leg.docx
 /usr/bin/python3 "$HERE/rich_docx.py" unicode uni.docx
@@ -54,6 +58,11 @@ convert wholeback whole.docx Unicode "Zanvik 2000/2002" 0 --select "$(paras whol
 [ "$(text whole.docx | sed -n 1,7p)" = "$(text uni.docx | sed -n 1,7p)" ] || fail "whole.docx: $(text whole.docx)"
 [ "$(text whole.docx | tail -n +8)" = "$(text leg.docx | tail -n +8)" ] || fail "whole.docx beyond: $(text whole.docx)"
 [ "$(text wholeback.docx)" = "$(text leg.docx)" ] || fail "wholeback.docx: $(text wholeback.docx)"
+[ "$(marks keep.docx)" = "$(moved uni.docx)" ] || fail "keep.docx's elements: $(marks keep.docx)"
+[ "$(marks keepback.docx)" = "$(moved leg.docx)" ] || fail "keepback.docx's elements: $(marks keepback.docx)"
+[ "$(marks whole.docx | sed -n 1,7p)" = "$(moved uni.docx | sed -n 1,7p)" ] || fail "whole.docx's elements: $(marks whole.docx)"
+[ "$(marks whole.docx | tail -n +8)" = "$(marks leg.docx | tail -n +8)" ] || fail "whole.docx's elements beyond: $(marks whole.docx)"
+[ "$(marks wholeback.docx)" = "$(moved leg.docx)" ] || fail "wholeback.docx's elements: $(marks wholeback.docx)"
 
 # Sort of the seven paragraphs by their first three words, and of the first table's rows (a
 # selection that starts on the first row's end mark is in the table); the second table, with
@@ -86,9 +95,12 @@ run replace uni.docx "Word has finshed searching." --select chars:0-0 --button "
   --click ufFind.cmdClose
 grep -q "finshed making replacements" replace.err && fail "replace: $(cat replace.err)"
 [ "$(text replace.docx)" = "$(text uni.docx | sed 's/ሰላም/ደህና/g')" ] || fail "replace.docx: $(text replace.docx)"
+[ "$(marks replace.docx)" = "$(marks uni.docx | sed 's/ሰላም/ደህና/g')" ] || fail "replace.docx's elements: $(marks replace.docx)"
 
-# LibreOffice reads every file the host wrote.
-soffice -env:UserInstallation="file://$D/lo-profile" --headless --convert-to txt:Text --outdir lo \
+# LibreOffice reads every file the host wrote (with a profile of its own).
+LO=$(mktemp -d /tmp/lo-XXXXXXXX)
+trap 'rm -rf "$LO"' EXIT
+soffice -env:UserInstallation="file://$LO" --headless --convert-to txt:Text --outdir lo \
   keep.docx keepback.docx whole.docx wholeback.docx paras.docx rows.docx merged.docx replace.docx >lo.log 2>&1 ||
   fail "LibreOffice: $(cat lo.log)"
 for f in keep whole paras rows merged replace; do grep -q 'ቤት' "lo/$f.txt" || fail "LibreOffice did not read $f.docx: $(cat lo.log)"; done
