@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <memory>
+#include <string>
 
 #include "office/files.h"
 
@@ -60,7 +61,9 @@ void ReadArchive(std::string_view bytes, const std::filesystem::path& file, cons
   }
 }
 
-std::string WriteArchive(const std::vector<ArchiveEntry>& entries) {
+std::string WriteArchive(const std::vector<ArchiveEntry>& entries, int level) {
+  if (level < kFastestDeflateLevel || level > kSmallestDeflateLevel)
+    throw FileSaveError("cannot write the package at compression level " + std::to_string(level));
   zip_error_t err;
   zip_error_init(&err);
   zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &err);
@@ -74,11 +77,19 @@ std::string WriteArchive(const std::vector<ArchiveEntry>& entries) {
   for (const auto& e : entries) {
     const std::string name(e.name);
     zip_source_t* s = zip_source_buffer(z, e.data.data(), e.data.size(), 0);
-    if (!s || zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8) < 0) {
+    const zip_int64_t index = s ? zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8) : -1;
+    if (index < 0) {
       if (s) zip_source_free(s);
       zip_discard(z);
       zip_source_free(out);
       throw FileSaveError("cannot add " + name + " to the package");
+    }
+    // The source now belongs to the archive: zip_discard frees it.
+    if (zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                                 static_cast<zip_uint32_t>(level)) < 0) {
+      zip_discard(z);
+      zip_source_free(out);
+      throw FileSaveError("cannot compress " + name + " in the package");
     }
   }
   if (zip_close(z) < 0) {

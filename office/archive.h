@@ -27,7 +27,14 @@ struct ArchiveEntry {
   std::string_view name;
   std::string_view data;
 };
-// A new archive of the entries, in order; FileSaveError when it cannot be made.
-std::string WriteArchive(const std::vector<ArchiveEntry>& entries);
+// Deflate levels an archive is written at: 1 (fastest) to 9 (smallest).  The default is zlib's
+// own, the level other office tools write at; the maximum costs about a third more time for a
+// few per cent of size.
+constexpr int kFastestDeflateLevel = 1;
+constexpr int kSmallestDeflateLevel = 9;
+constexpr int kDefaultDeflateLevel = 6;
+// A new archive of the entries, in order, each deflated at `level`; FileSaveError when it cannot
+// be made or the level is none of the above.
+std::string WriteArchive(const std::vector<ArchiveEntry>& entries, int level = kDefaultDeflateLevel);
 
 }  // namespace zk::office

@@ -58,11 +58,11 @@ std::optional<std::string> Package::RelationshipTarget(const std::string& source
   return TargetOfType(Relationships(sourcePart), typeSuffix);
 }
 
-std::string Package::ToBytes() const {
+std::string Package::ToBytes(int level) const {
   std::vector<ArchiveEntry> entries;
   entries.reserve(names_.size());
   for (const auto& name : names_) entries.push_back({name, index_.at(name)});
-  return WriteArchive(entries);
+  return WriteArchive(entries, level);
 }
 
 }  // namespace zk::office

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "office/archive.h"
 #include "office/files.h"
 #include "office/relationships.h"
 
@@ -31,8 +32,8 @@ class Package {
   void RemovePart(const std::string& name);
   const std::vector<std::string>& Names() const { return names_; }
 
-  // The archive's bytes.
-  std::string ToBytes() const;
+  // The archive's bytes, its parts deflated at `level` (see archive.h).
+  std::string ToBytes(int level = kDefaultDeflateLevel) const;
 
   // The relationships of a part ("" for the package's own).
   std::vector<Relationship> Relationships(const std::string& sourcePart) const;
