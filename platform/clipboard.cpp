@@ -1,5 +1,8 @@
 #include "platform/clipboard.h"
 
+#include <cstddef>
+#include <utility>
+
 #include "base/text.h"
 
 namespace zk::platform {
@@ -26,8 +29,13 @@ std::u16string DecodeUnicodeText(const std::string& bytes) {
   return out;
 }
 
+void Clipboard::Note(std::string call) {
+  if (log.size() >= 2 * kLogKept) log.erase(log.begin(), log.end() - static_cast<std::ptrdiff_t>(kLogKept - 1));
+  log.push_back(std::move(call));
+}
+
 bool Clipboard::Open(intptr_t ownerHwnd) {
-  log.push_back("Open " + std::to_string(ownerHwnd));
+  Note("Open " + std::to_string(ownerHwnd));
   if (failOpen > 0) {
     --failOpen;
     return false;
@@ -39,14 +47,14 @@ bool Clipboard::Open(intptr_t ownerHwnd) {
 }
 
 bool Clipboard::Empty() {
-  log.push_back("Empty");
+  Note("Empty");
   if (!open_) return false;
   formats_.clear();
   return true;
 }
 
 bool Clipboard::SetData(uint32_t format, std::string bytes) {
-  log.push_back("SetData " + std::to_string(format) + " " + std::to_string(bytes.size()));
+  Note("SetData " + std::to_string(format) + " " + std::to_string(bytes.size()));
   if (failSetData > 0) {
     --failSetData;
     return false;
@@ -63,7 +71,7 @@ std::optional<std::string> Clipboard::GetData(uint32_t format) const {
 }
 
 bool Clipboard::Close() {
-  log.push_back("Close");
+  Note("Close");
   if (!open_) return false;
   open_ = false;
   return true;

@@ -60,10 +60,15 @@ class Clipboard : public IClipboard {
   int failOpen = 0;
   int failSetData = 0;
 
-  // What the clipboard was asked, in order ("Open 5", "Empty", "SetData 13 4", "Close").
+  // What the clipboard was last asked, in order ("Open 5", "Empty", "SetData 13 4", "Close"):
+  // at least the latest kLogKept calls and never more than twice as many, so that a session
+  // that pastes every numeral typed does not grow with the keys.
+  static constexpr size_t kLogKept = 64;
   std::vector<std::string> log;
 
  private:
+  void Note(std::string call);
+
   bool open_ = false;
   intptr_t owner_ = 0;
   Contents formats_;

@@ -1,5 +1,7 @@
 // The dispatcher around the layouts: hotkeys, Latin mode, the literal step and its re-arm
 // timer, the trapped-key sets, numerals through the clipboard.
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -119,6 +121,29 @@ TEST(Numerals, WhenTheClipboardFailsTheNumeralIsTypedDirectly) {
   t.desktop.clipboard.failSetData = 1;
   EXPECT_EQ(t.Type(u"^6"), u"፭፮");
   EXPECT_EQ(t.desktop.clipboard.GetText(), u"keep");
+}
+
+// Every numeral goes through the clipboard; what the clipboard keeps of its calls stays the
+// same size however many are typed, and still ends with the latest paste and restore.
+TEST(Numerals, ManyNumeralsLeaveTheClipboardsLogBounded) {
+  Typist t(LayoutPhonetic);
+  t.desktop.clipboard.SetText(u"kept");
+  const auto& log = t.desktop.clipboard.log;
+  std::u16string keys, typed;
+  for (int i = 0; i < 50; ++i) {
+    keys += u"^3";
+    typed += u"፫";
+  }
+  size_t largest = 0;
+  for (int round = 1; round <= 40; ++round) {
+    ASSERT_EQ(t.Type(keys).size(), typed.size() * static_cast<size_t>(round));
+    largest = std::max(largest, log.size());
+  }
+  EXPECT_EQ(t.desktop.app.Text().substr(0, typed.size()), typed);
+  EXPECT_LE(largest, 2 * platform::Clipboard::kLogKept);
+  EXPECT_GE(log.size(), platform::Clipboard::kLogKept);
+  EXPECT_EQ(log.back(), "Close");
+  EXPECT_EQ(t.desktop.clipboard.GetText(), u"kept");
 }
 
 TEST(Numerals, PasteLeavesUnicodeTextAndEmptyAnsiText) {
