@@ -48,22 +48,31 @@ TEST(FrmSort, ShowsItsControlsAsTheCommandOpensIt) {
   EXPECT_NE(ControlLine(shown, "txtPara").find("disabled"), std::string::npos) << shown;
 }
 
+// A word count typed in the box keeps only its keys 1 to 9; one whose keys are all refused
+// leaves the box as it was (3).  Either way the sort goes through.
 TEST(FrmSort, ParagraphsEnableTheWordCountWhichTakesOnlyOneToNine) {
-  SortProcess p;
-  p.NewDocument({u"ሰላም ለ", u"ሰላም ሀ", u"ሀ ዘ"});
-  const std::string shown = RunSort(p, {{"--click", "frmSort.chkHeader"},
-                                        {"--click", "frmSort.opPara"},
-                                        {"--set", "frmSort.txtPara=102"},
-                                        {"--show", "frmSort"},
-                                        {"--click", "frmSort.cmdOK"}});
-  auto line = [&](const std::string& control) { return ControlLine(shown, control); };
-  EXPECT_NE(line("cboSortField").find("\"Paragraphs\""), std::string::npos) << shown;
-  EXPECT_NE(line("txtPara").find("\"12\""), std::string::npos) << shown;
-  EXPECT_EQ(line("txtPara").find("disabled"), std::string::npos) << shown;
-  EXPECT_EQ(line("chkHeader").find("[x]"), std::string::npos) << shown;
-  // Twelve words: the whole paragraphs.
-  EXPECT_EQ(p.Paragraphs(), (std::vector<std::u16string>{u"ሀ ዘ", u"ሰላም ሀ", u"ሰላም ለ"}));
-  EXPECT_EQ(p.Messages(), std::vector<std::u16string>{u"Sorting was complete."});
+  struct Case {
+    const char* typed;
+    const char* shown;
+  } cases[] = {{"102", "\"12\""}, {"0", "\"3\""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    SortProcess p;
+    p.NewDocument({u"ሰላም ለ", u"ሰላም ሀ", u"ሀ ዘ"});
+    const std::string shown = RunSort(p, {{"--click", "frmSort.chkHeader"},
+                                          {"--click", "frmSort.opPara"},
+                                          {"--set", std::string("frmSort.txtPara=") + c.typed},
+                                          {"--show", "frmSort"},
+                                          {"--click", "frmSort.cmdOK"}});
+    auto line = [&](const std::string& control) { return ControlLine(shown, control); };
+    EXPECT_NE(line("cboSortField").find("\"Paragraphs\""), std::string::npos) << shown;
+    EXPECT_NE(line("txtPara").find(c.shown), std::string::npos) << shown;
+    EXPECT_EQ(line("txtPara").find("disabled"), std::string::npos) << shown;
+    EXPECT_EQ(line("chkHeader").find("[x]"), std::string::npos) << shown;
+    // Twelve words or three: the whole paragraphs.
+    EXPECT_EQ(p.Paragraphs(), (std::vector<std::u16string>{u"ሀ ዘ", u"ሰላም ሀ", u"ሰላም ለ"}));
+    EXPECT_EQ(p.Messages(), std::vector<std::u16string>{u"Sorting was complete."});
+  }
 }
 
 TEST(FrmSort, TableListSelectsTheFirstColumnAgainAndDisablesTheWordCount) {
@@ -79,18 +88,6 @@ TEST(FrmSort, TableListSelectsTheFirstColumnAgainAndDisablesTheWordCount) {
     EXPECT_FALSE(f.lblPara2.Enabled);
   });
   EXPECT_EQ(p.Paragraphs(), (std::vector<std::u16string>{u"ሀ ዘ", u"ሰላም ሀ", u"ሰላም ለ"}));
-}
-
-TEST(FrmSort, AWordCountOfRefusedKeysLeavesTheBoxAsItWas) {
-  SortProcess p;
-  p.NewDocument({u"ሰላም ለ", u"ሰላም ሀ", u"ሀ ዘ"});
-  const std::string shown = RunSort(p, {{"--click", "frmSort.opPara"},
-                                        {"--set", "frmSort.txtPara=0"},
-                                        {"--show", "frmSort"},
-                                        {"--click", "frmSort.cmdOK"}});
-  EXPECT_NE(ControlLine(shown, "txtPara").find("\"3\""), std::string::npos) << shown;
-  EXPECT_EQ(p.Paragraphs(), (std::vector<std::u16string>{u"ሀ ዘ", u"ሰላም ሀ", u"ሰላም ለ"}));
-  EXPECT_EQ(p.Messages(), std::vector<std::u16string>{u"Sorting was complete."});
 }
 
 TEST(FrmSort, TheWordCountKeepsOnlyTheKeysOneToNineAndBackspace) {

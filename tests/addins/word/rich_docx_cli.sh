@@ -76,11 +76,16 @@ P: ሰላም ለሁሉም
 P: ሰላም ቤት
 P: ቤት ሀገር
 P: ቤት ሰላም" ] || fail "paras.docx: $(text paras.docx)"
+[ "$(marks paras.docx | sed -n 1,7p | sort)" = "$(marks uni.docx | sed -n 1,7p | sort)" ] ||
+  fail "paras.docx's elements: $(marks paras.docx)"
 ROW=$(end uni.docx cell:1,1,2)
 run rows uni.docx "Sorting was complete." --select "chars:$ROW-$((ROW + 4))" --button "Sort (Zanvik)" --click frmSort.cmdOK
 [ "$(text rows.docx | grep '^T1')" = "T1,1: ሀገር | ሰላም
 T1,2: ሰላም | ቤት
 T1,3: ቤት | ለሁሉም" ] || fail "rows.docx: $(text rows.docx | grep '^T1')"
+# (The first table's rows, a line each, are the paragraphs 8 to 13 two by two.)
+[ "$(marks rows.docx | sed -n 8,13p | paste - - | sort)" = "$(marks uni.docx | sed -n 8,13p | paste - - | sort)" ] ||
+  fail "rows.docx's elements: $(marks rows.docx)"
 run merged uni.docx "Sorting failed: Cannot access individual rows in this collection because the table has vertically merged cells. The document was left as it was." \
   --select cell:2,1,2 --button "Sort (Zanvik)" --click frmSort.cmdOK
 grep -q "Sorting was complete" merged.err && fail "a refused sort said it was complete"
