@@ -19,9 +19,15 @@
 // Range.Sort sorts the rows of the range by one column: numbers (and dates) before text before
 // booleans before errors, each ascending or descending; text without regard to case
 // (case-folded code units); blank cells last in both directions; equal keys keep their order;
-// with Header 1 (xlYes) the first row stays.  Whole rows of the range move with their values,
-// formulas and formats.  Only rows are sorted (Orientation 1); a shared formula in the range
-// refuses the sort.
+// with Header 1 (xlYes) the first row stays.  Whole rows of the range move with everything they
+// hold (values, formats, rich text, what the host does not model); a formula that moves is moved
+// as Excel moves a copied formula (excel_formula.h), an array formula with its range; formulas
+// outside the moved cells stay as they are, even where they point into the range.  A shared
+// formula (how Excel stores a filled-down formula) that the sort touches is first written out
+// as the formulas it stands for.  Only rows are sorted (Orientation 1).  As Excel, the sort
+// refuses, changing nothing, a range with merged cells that are not all alike in every sorted
+// row ("To do this, all the merged cells need to be the same size.") and a range that holds
+// part of an array formula or data table ("You can't change part of an array.").
 #pragma once
 
 #include <filesystem>

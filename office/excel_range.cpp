@@ -99,18 +99,21 @@ std::u16string ExcelRange::ValueText() const {
 
 bool ExcelRange::HasFormula() const {
   const Cell* c = Sheet().Get(r1_, c1_);
-  return c && (!c->formula.empty() || c->sharedFormula);
+  return c && c->HasFormula();
 }
 
 std::u16string ExcelRange::Formula() const {
   const Cell* c = Sheet().Get(r1_, c1_);
-  if (!c || (c->formula.empty() && !c->sharedFormula)) {
+  if (!c || !c->HasFormula()) {
     if (c && c->value.type == CellType::Error) return c->value.text;
     return ValueText();
   }
-  if (c->sharedFormula) ThrowExcelError(kExcelErrBadArgument, "The formula is shared with other cells.");
-  return u"=" + c->formula;
+  return u"=" + Sheet().FormulaText(r1_, c1_);
 }
+
+CellContents ExcelRange::Contents() const { return Sheet().Contents(r1_, c1_); }
+
+void ExcelRange::Contents(const CellContents& contents) { Sheet().Contents(r1_, c1_, contents); }
 
 void ExcelRange::Formula(const std::u16string& formula) {
   if (formula.size() < 2 || formula[0] != u'=') {

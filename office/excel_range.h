@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "office/excel_cell.h"
 #include "office/excel_value.h"
 
 namespace zk::office {
@@ -15,6 +17,15 @@ inline constexpr int32_t xlGuess = 0, xlYes = 1, xlNo = 2;
 inline constexpr int32_t xlTopToBottom = 1;
 
 class Worksheet;
+
+// Everything a cell holds, taken whole (value, formula in its array form, format, rich text and
+// what else the file keeps with it), as Excel's Range.Value(xlRangeValueXMLSpreadsheet) takes
+// it.  Put into a cell, its formula moves from where it was taken as if copied there.
+struct CellContents {
+  const Worksheet* sheet = nullptr;
+  int32_t row = 0, column = 0;
+  std::optional<Cell> cell;  // nothing: the cell was empty
+};
 
 class ExcelRange {
  public:
@@ -43,9 +54,11 @@ class ExcelRange {
   // Whether the first cell holds a formula.
   bool HasFormula() const;
   // The first cell's formula with its "=" ("=A1&B1"); a cell without one gives its value as
-  // text (as Excel does).  A formula shared with other cells in the file cannot be read on its
-  // own here: error 1004.
+  // text (as Excel does).  A cell of a shared formula gives the formula it stands for.
   std::u16string Formula() const;
+  // The first cell whole, and the first cell made what `contents` holds.
+  CellContents Contents() const;
+  void Contents(const CellContents& contents);
   // Gives every cell of the range the formula ("=" and the formula; other text is written as
   // Value).  The host does not calculate: each cell keeps the value it holds as the formula's
   // last calculated value, so writing a cell's former value and then its former formula gives

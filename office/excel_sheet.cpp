@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "office/errors.h"
+#include "office/excel_formula.h"
 #include "office/excel_input.h"
 #include "office/excel_workbook.h"
 
@@ -21,19 +22,124 @@ Cell& Worksheet::At(int32_t row, int32_t col) {
 
 void Worksheet::Set(int32_t row, int32_t col, const Value& v) {
   Cell& c = At(row, col);
+  ExpandSharedGroupAt(row, col);
   c.value = v;
   c.formula.clear();
-  c.sharedFormula = false;
+  c.form = FormulaForm::Single;
+  c.extentRows = c.extentColumns = 1;
   c.dirty = true;
   dirty_ = true;
 }
 
 void Worksheet::SetFormula(int32_t row, int32_t col, const std::u16string& formula) {
   Cell& cell = At(row, col);
+  ExpandSharedGroupAt(row, col);
   cell.formula = formula;
-  cell.sharedFormula = false;
+  cell.form = FormulaForm::Single;
+  cell.extentRows = cell.extentColumns = 1;
   cell.dirty = true;
   dirty_ = true;
+}
+
+std::u16string Worksheet::FormulaText(int32_t row, int32_t col) const {
+  const Cell* c = Get(row, col);
+  if (!c) return {};
+  if (c->form != FormulaForm::Shared) return c->formula;
+  auto it = sharedFirst_.find(c->group);
+  if (it == sharedFirst_.end()) return c->formula;
+  const Cell* f = Get(it->second.first, it->second.second);
+  if (!f || f->form != FormulaForm::Shared || f->group != c->group) return c->formula;
+  return MoveFormula(f->formula, row - it->second.first, col - it->second.second);
+}
+
+CellContents Worksheet::Contents(int32_t row, int32_t col) const {
+  CellContents out{this, row, col, std::nullopt};
+  if (const Cell* c = Get(row, col)) {
+    out.cell = *c;
+    if (c->form == FormulaForm::Shared) {
+      out.cell->formula = FormulaText(row, col);
+      out.cell->form = FormulaForm::Single;
+      out.cell->group = -1;
+    }
+  }
+  return out;
+}
+
+void Worksheet::Contents(int32_t row, int32_t col, const CellContents& contents) {
+  if (row < 1 || row > kMaxRows || col < 1 || col > kMaxColumns) ThrowExcelError(kExcelErrBadArgument, "The cell is outside the sheet.");
+  ExpandSharedGroupAt(row, col);
+  dirty_ = true;
+  if (!contents.cell) {
+    cells_.erase({row, col});
+    return;
+  }
+  Cell& c = At(row, col);
+  c = *contents.cell;
+  if (c.form == FormulaForm::Shared) c.form = FormulaForm::Single;  // only ever taken written out
+  if (!c.formula.empty() && (contents.row != row || contents.column != col)) {
+    c.formula = MoveFormula(c.formula, row - contents.row, col - contents.column);
+  }
+  // What another sheet held is written from the model.
+  if (contents.sheet != this) {
+    c.node = -1;
+    c.dirty = true;
+  }
+}
+
+void Worksheet::Load(std::vector<Area> merged, std::map<int32_t, std::pair<int32_t, int32_t>> sharedFirst) {
+  merged_ = std::move(merged);
+  sharedFirst_ = std::move(sharedFirst);
+}
+
+void Worksheet::ExpandSharedGroupAt(int32_t row, int32_t col) {
+  const Cell* c = Get(row, col);
+  if (c && c->form == FormulaForm::Shared) ExpandSharedGroup(c->group);
+}
+
+void Worksheet::ExpandSharedGroup(int32_t group) {
+  auto first = sharedFirst_.find(group);
+  if (first == sharedFirst_.end()) ThrowExcelError(kExcelErrBadArgument, "A shared formula has lost its first cell.");
+  const auto [fr, fc] = first->second;
+  const Cell* f = Get(fr, fc);
+  if (!f || f->form != FormulaForm::Shared || f->group != group) ThrowExcelError(kExcelErrBadArgument, "A shared formula has lost its first cell.");
+  const std::u16string text = f->formula;
+  for (auto& [pos, cell] : cells_) {
+    if (cell.form != FormulaForm::Shared || cell.group != group) continue;
+    cell.formula = MoveFormula(text, pos.first - fr, pos.second - fc);
+    cell.form = FormulaForm::Single;
+    cell.group = -1;
+  }
+  sharedFirst_.erase(first);
+  dirty_ = true;
+}
+
+std::optional<std::string> Worksheet::SortRefusal(int32_t first, int32_t last, int32_t col1, int32_t col2) const {
+  const Area sorted{first, col1, last, col2};
+  // Merged areas: each sorted row may have the same ones, within the row; nothing else.
+  constexpr const char* kMerged = "To do this, all the merged cells need to be the same size.";
+  std::map<int32_t, std::vector<std::pair<int32_t, int32_t>>> byRow;
+  for (const Area& m : merged_) {
+    if (!m.Intersects(sorted)) continue;
+    if (m.row1 != m.row2 || m.col1 < col1 || m.col2 > col2) return kMerged;
+    byRow[m.row1].push_back({m.col1, m.col2});
+  }
+  if (!byRow.empty()) {
+    if (byRow.size() != static_cast<size_t>(last - first + 1)) return kMerged;
+    for (auto& [row, spans] : byRow) std::sort(spans.begin(), spans.end());
+    for (const auto& [row, spans] : byRow) {
+      if (spans != byRow.begin()->second) return kMerged;
+    }
+  }
+  // Arrays and data tables: each within one sorted row and the sorted columns, or outside.
+  for (const auto& [pos, cell] : cells_) {
+    if (cell.form != FormulaForm::Array && cell.form != FormulaForm::DataTable) continue;
+    const Area extent{pos.first, pos.second, pos.first + cell.extentRows - 1, pos.second + cell.extentColumns - 1};
+    if (!extent.Intersects(sorted)) continue;
+    if (cell.form == FormulaForm::DataTable || extent.row1 != extent.row2 || extent.col1 < col1 || extent.col2 > col2) {
+      return "You can't change part of an array.";
+    }
+  }
+  return std::nullopt;
 }
 
 void Worksheet::ReorderRows(int32_t first, int32_t col1, int32_t col2, const std::vector<size_t>& order) {
@@ -45,7 +151,15 @@ void Worksheet::ReorderRows(int32_t first, int32_t col1, int32_t col2, const std
     seen[i] = true;
   }
   const int32_t last = first + static_cast<int32_t>(n) - 1;
-  // Take the rows' cells out, then put them back in the new order.
+  // A shared formula the move touches stands alone from now on (its whole group does).
+  std::vector<int32_t> groups;
+  for (auto it = cells_.lower_bound({first, 0}); it != cells_.end() && it->first.first <= last; ++it) {
+    if (it->first.second >= col1 && it->first.second <= col2 && it->second.form == FormulaForm::Shared) groups.push_back(it->second.group);
+  }
+  std::sort(groups.begin(), groups.end());
+  groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
+  for (int32_t g : groups) ExpandSharedGroup(g);
+  // Take the rows' cells out, then put them back in the new order, their formulas moved along.
   using Node = std::map<std::pair<int32_t, int32_t>, Cell>::node_type;
   std::vector<std::vector<Node>> rows(n);
   for (auto it = cells_.lower_bound({first, 0}); it != cells_.end() && it->first.first <= last;) {
@@ -55,8 +169,10 @@ void Worksheet::ReorderRows(int32_t first, int32_t col1, int32_t col2, const std
   }
   for (size_t i = 0; i < n; ++i) {
     const int32_t row = first + static_cast<int32_t>(i);
+    const int32_t distance = static_cast<int32_t>(i) - static_cast<int32_t>(order[i]);
     for (Node& node : rows[order[i]]) {
-      if (order[i] != i) node.mapped().dirty = true;
+      Cell& cell = node.mapped();
+      if (distance != 0 && !cell.formula.empty()) cell.formula = MoveFormula(cell.formula, distance, 0);
       node.key().first = row;
       cells_.insert(std::move(node));
     }

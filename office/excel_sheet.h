@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,8 +29,21 @@ class Worksheet {
   void SetText(int32_t row, int32_t col, const std::u16string& text);
   // Gives the cell a formula (without "="); its value stays as the last calculated one.
   void SetFormula(int32_t row, int32_t col, const std::u16string& formula);
+  // The formula a cell stands for (a shared group's cells too), without "="; empty when none.
+  std::u16string FormulaText(int32_t row, int32_t col) const;
+  // The cell whole (a shared group's cell as the formula it stands for), and the cell made what
+  // `contents` holds, its formula moved from where it was taken as if copied.
+  CellContents Contents(int32_t row, int32_t col) const;
+  void Contents(int32_t row, int32_t col, const CellContents& contents);
+  // Why Excel would refuse to sort the rows first..last of columns col1..col2 (merged cells not
+  // alike in every sorted row, part of an array formula or data table); nothing when it would
+  // sort them.
+  std::optional<std::string> SortRefusal(int32_t first, int32_t last, int32_t col1, int32_t col2) const;
   // Moves the cells of columns col1..col2 in the rows from `first` on so that row first + i
-  // holds what row first + order[i] held (`order` is a permutation).
+  // holds what row first + order[i] held (`order` is a permutation), as Excel's sort moves them:
+  // a moved formula as if copied, an array formula with its range, a shared formula the move
+  // touches written out first as the formulas it stands for.  A moved cell keeps everything it
+  // held (its value is not written: it is the cell that was read, in another place).
   void ReorderRows(int32_t first, int32_t col1, int32_t col2, const std::vector<size_t>& order);
   const std::map<std::pair<int32_t, int32_t>, Cell>& CellsMap() const { return cells_; }
   ExcelRange Cells(int32_t row, int32_t col) { return ExcelRange(this, row, col, row, col); }
@@ -44,14 +58,24 @@ class Worksheet {
   // The file's sheet this one was read from: a handle the file's reader gives (-1: none).
   int32_t Source() const { return source_; }
   void Source(int32_t handle) { source_ = handle; }
+  // What the file gives beside the cells (which the reader puts with At): the merged areas, and
+  // the first cell of each shared formula's group, which holds the group's formula.
+  void Load(std::vector<Area> merged, std::map<int32_t, std::pair<int32_t, int32_t>> sharedFirst);
+  const std::vector<Area>& MergedAreas() const { return merged_; }
 
  private:
   Workbook& book_;
   std::u16string name_;
   std::map<std::pair<int32_t, int32_t>, Cell> cells_;
   std::map<int32_t, double> widths_;
+  // Writes a shared formula's group out as the formulas it stands for (before one of its cells
+  // changes or moves).
+  void ExpandSharedGroup(int32_t group);
+  void ExpandSharedGroupAt(int32_t row, int32_t col);
   bool dirty_ = false;
   int32_t source_ = -1;
+  std::vector<Area> merged_;
+  std::map<int32_t, std::pair<int32_t, int32_t>> sharedFirst_;  // a shared group's first cell
 };
 
 }  // namespace zk::office

@@ -53,11 +53,7 @@ void ExcelRange::Sort(const ExcelRange& key1, int32_t order1, int32_t header, in
   last = std::min(last, lastUsed);
   if (header == xlYes) ++first;
   if (last - first < 1) return;
-  for (const auto& [pos, cell] : s.CellsMap()) {
-    if (pos.first >= first && pos.first <= last && pos.second >= c1_ && pos.second <= c2_ && cell.sharedFormula) {
-      ThrowExcelError(kExcelErrBadArgument, "A shared formula cannot be sorted.");
-    }
-  }
+  if (auto why = s.SortRefusal(first, last, c1_, c2_)) ThrowExcelError(kExcelErrBadArgument, *why);
   const size_t n = static_cast<size_t>(last - first + 1);
   std::vector<office::Value> keys(n);
   for (size_t i = 0; i < n; ++i) {

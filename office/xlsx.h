@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -30,6 +31,7 @@ struct XlsxFile : WorkbookFile {
     pugi::xml_document xml;
     std::string prefix;  // of the sheet's element names ("" or "x:")
     std::vector<pugi::xml_node> cells;
+    std::vector<std::pair<int32_t, int32_t>> places;  // where each cell was read
     std::map<int32_t, pugi::xml_node> rows;
   };
   std::vector<std::unique_ptr<SheetPart>> sheets;

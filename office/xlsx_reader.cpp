@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "base/text.h"
 #include "office/xlsx.h"
@@ -43,6 +46,20 @@ bool ParseRef(std::string_view s, int32_t& row, int32_t& col) {
     row = row * 10 + (s[i] - '0');
   }
   return row >= 1 && row <= kMaxRows;
+}
+
+// "A1:C4" (or "B2") as an area; false when it is not one.
+bool ParseArea(std::string_view s, Area& a) {
+  const size_t colon = s.find(':');
+  if (!ParseRef(s.substr(0, colon), a.row1, a.col1)) return false;
+  if (colon == std::string_view::npos) {
+    a.row2 = a.row1, a.col2 = a.col1;
+    return true;
+  }
+  if (!ParseRef(s.substr(colon + 1), a.row2, a.col2)) return false;
+  if (a.row2 < a.row1) std::swap(a.row1, a.row2);
+  if (a.col2 < a.col1) std::swap(a.col1, a.col2);
+  return true;
 }
 
 int32_t IntAttr(const pugi::xml_node& n, const char* name, int32_t dflt) {
@@ -132,6 +149,12 @@ class XlsxReader {
     pugi::xml_node root = sp->xml.document_element();
     const std::string_view rn = root.name();
     sp->prefix = rn.find(':') == std::string_view::npos ? "" : std::string(rn.substr(0, rn.find(':') + 1));
+    std::vector<Area> merged;
+    Children(Child(root, "mergeCells"), "mergeCell", [&](pugi::xml_node m) {
+      Area a;
+      if (ParseArea(m.attribute("ref").value(), a)) merged.push_back(a);
+    });
+    std::map<int32_t, std::pair<int32_t, int32_t>> sharedFirst;
     Children(Child(root, "cols"), "col", [&](pugi::xml_node c) {
       const int32_t lo = IntAttr(c, "min", 0), hi = std::min(IntAttr(c, "max", 0), kMaxColumns);
       const double w = c.attribute("width").as_double(8.43);
@@ -161,8 +184,20 @@ class XlsxReader {
         if (static_cast<size_t>(cell.style) >= styles_.cellFormats.size()) cell.style = 0;
         if (pugi::xml_node f = Child(c, "f")) {
           cell.formula = FromUtf8(f.text().get());
-          cell.sharedFormula = std::string_view(f.attribute("t").value()) == "shared";
-          if (cell.formula.empty() && !cell.sharedFormula) cell.formula.assign(1, u' ');
+          const std::string_view kind = f.attribute("t").value();
+          Area extent;
+          if (kind == "shared") {
+            cell.form = FormulaForm::Shared;
+            cell.group = IntAttr(f, "si", -1);
+            if (cell.group < 0) throw FileFormatError(file_, "is damaged (a shared formula without its group in " + part + ")");
+            if (!cell.formula.empty()) sharedFirst.try_emplace(cell.group, cr, cc);
+          } else if ((kind == "array" || kind == "dataTable") && ParseArea(f.attribute("ref").value(), extent)) {
+            if (extent.row1 != cr || extent.col1 != cc) throw FileFormatError(file_, "is damaged (an array formula's range in " + part + ")");
+            cell.form = kind == "array" ? FormulaForm::Array : FormulaForm::DataTable;
+            cell.extentRows = extent.row2 - extent.row1 + 1;
+            cell.extentColumns = extent.col2 - extent.col1 + 1;
+          }
+          if (cell.formula.empty() && cell.form != FormulaForm::Shared) cell.formula.assign(1, u' ');
         }
         const std::string t = c.attribute("t").value();
         const pugi::xml_node v = Child(c, "v");
@@ -197,9 +232,20 @@ class XlsxReader {
         }
         cell.node = static_cast<int32_t>(sp->cells.size());
         sp->cells.push_back(c);
+        sp->places.push_back({cr, cc});
         ws.At(cr, cc) = std::move(cell);
       });
     });
+    // A shared formula's cells read their formula from its first cell.
+    for (const auto& [pos, cell] : ws.CellsMap()) {
+      if (cell.form != FormulaForm::Shared) continue;
+      auto first = sharedFirst.find(cell.group);
+      const Cell* f = first == sharedFirst.end() ? nullptr : ws.Get(first->second.first, first->second.second);
+      if (!f || f->form != FormulaForm::Shared || f->group != cell.group || f->formula.empty()) {
+        throw FileFormatError(file_, "is damaged (a shared formula without its first cell in " + part + ")");
+      }
+    }
+    ws.Load(std::move(merged), std::move(sharedFirst));
     fd_.sheets.push_back(std::move(sp));
   }
 

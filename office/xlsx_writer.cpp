@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 #include "base/text.h"
 #include "office/xlsx.h"
@@ -27,8 +29,9 @@ class XlsxWriter {
       const Worksheet& ws = b_.Sheet(i);
       const int32_t part = fresh_ ? i - 1 : ws.Source();
       if ((!fresh_ && !ws.Dirty()) || part < 0 || static_cast<size_t>(part) >= fd_.sheets.size()) continue;
-      anyDirty = true;
       const auto& sp = *fd_.sheets[static_cast<size_t>(part)];
+      if (!fresh_ && AsRead(ws, sp)) continue;
+      anyDirty = true;
       pkg.SetPart(sp.part, Sheet(ws, sp));
     }
     if (!b_.AddedCellFormats().empty() && !fd_.stylesPart.empty() && pkg.Part(fd_.stylesPart)) {
@@ -54,10 +57,77 @@ class XlsxWriter {
       pkg.SetPart(fd_.stylesPart, s.str());
     }
     if (anyDirty) DropCalcChain(pkg);
+    if (formulasMoved_) CalculateOnLoad(pkg);
     return pkg.ToBytes();
   }
 
  private:
+  // The values cached with formulas that moved may be another row's: the workbook asks to be
+  // calculated when it is opened, as Excel would have calculated it after the sort.
+  void CalculateOnLoad(Package& pkg) {
+    const std::string* bytes = pkg.Part(fd_.workbookPart);
+    pugi::xml_document d;
+    if (!bytes || !d.load_buffer(bytes->data(), bytes->size(), kXlsxParse)) return;
+    pugi::xml_node root = d.document_element();
+    pugi::xml_node calc = Child(root, "calcPr");
+    if (!calc) {
+      // In its place among the workbook's elements: after the sheets and the names.
+      pugi::xml_node after;
+      for (pugi::xml_node c : root.children()) {
+        const std::string_view n = c.type() == pugi::node_element ? Local(c) : "";
+        for (std::string_view before : {"fileVersion", "fileSharing", "workbookPr", "workbookProtection", "bookViews", "sheets",
+                                        "functionGroups", "externalReferences", "definedNames"}) {
+          if (n == before) after = c;
+        }
+      }
+      const std::string_view rn = root.name();
+      const std::string name = (rn.find(':') == std::string_view::npos ? "" : std::string(rn.substr(0, rn.find(':') + 1))) + "calcPr";
+      calc = after ? root.insert_child_after(name.c_str(), after) : root.prepend_child(name.c_str());
+    }
+    if (!calc.attribute("fullCalcOnLoad")) calc.append_attribute("fullCalcOnLoad");
+    calc.attribute("fullCalcOnLoad").set_value("1");
+    std::ostringstream out;
+    d.save(out, "", pugi::format_raw, pugi::encoding_utf8);
+    pkg.SetPart(fd_.workbookPart, out.str());
+  }
+
+  // Whether every cell is the one read from the file, in its place: a sheet whose edits were
+  // all undone is the part it was.
+  static bool AsRead(const Worksheet& ws, const XlsxFile::SheetPart& sp) {
+    size_t read = 0;
+    for (const auto& [pos, cell] : ws.CellsMap()) {
+      if (cell.node < 0 || static_cast<size_t>(cell.node) >= sp.places.size()) {
+        if (cell.value.type != CellType::Empty || cell.HasFormula() || cell.style != 0) return false;
+        continue;
+      }
+      if (cell.dirty || sp.places[static_cast<size_t>(cell.node)] != pos || cell.form != ReadForm(sp, cell.node)) return false;
+      ++read;
+    }
+    return read == sp.cells.size();
+  }
+
+  // How the cell read as `node` kept its formula in the file.
+  static FormulaForm ReadForm(const XlsxFile::SheetPart& sp, int32_t node) {
+    const std::string_view kind = Child(sp.cells[static_cast<size_t>(node)], "f").attribute("t").value();
+    if (kind == "shared") return FormulaForm::Shared;
+    if (kind == "array") return FormulaForm::Array;
+    if (kind == "dataTable") return FormulaForm::DataTable;
+    return FormulaForm::Single;
+  }
+
+  // The formula element of a cell as the model has it (never shared: the writer writes no
+  // groups); an array formula or data table gets its range from the cell.
+  static void WriteFormula(pugi::xml_node f, int32_t r, int32_t col, const Cell& cell) {
+    for (const char* a : {"t", "si", "ref"}) f.remove_attribute(a);
+    if (cell.form == FormulaForm::Array || cell.form == FormulaForm::DataTable) {
+      std::string ref = Ref(r, col);
+      if (cell.extentRows > 1 || cell.extentColumns > 1) ref.append(1, ':').append(Ref(r + cell.extentRows - 1, col + cell.extentColumns - 1));
+      f.prepend_attribute("ref").set_value(ref.c_str());
+      f.prepend_attribute("t").set_value(cell.form == FormulaForm::Array ? "array" : "dataTable");
+    }
+    f.text().set(cell.formula == u" " ? "" : ToUtf8(cell.formula).c_str());
+  }
+
   // The calculation chain names cells by address; after a sort it is stale, so it goes
   // (Excel builds it again).
   void DropCalcChain(Package& pkg) {
@@ -139,6 +209,12 @@ class XlsxWriter {
       pugi::xml_node c = row.append_copy(sp.cells[static_cast<size_t>(cell.node)]);
       c.remove_attribute("r");
       c.prepend_attribute("r").set_value(ref.c_str());
+      // A formula moved, or written out of its shared group: the text it reads here.
+      pugi::xml_node f = Child(c, "f");
+      if (f && (sp.places[static_cast<size_t>(cell.node)] != std::pair{r, col} || cell.form != ReadForm(sp, cell.node))) {
+        WriteFormula(f, r, col, cell);
+        formulasMoved_ = true;
+      }
       return;
     }
     const Value& v = cell.value;
@@ -154,7 +230,7 @@ class XlsxWriter {
       case CellType::Error: c.append_attribute("t").set_value("e"); break;
       default: break;
     }
-    if (formula) c.append_child((px + "f").c_str()).text().set(ToUtf8(cell.formula).c_str());
+    if (formula) WriteFormula(c.append_child((px + "f").c_str()), r, col, cell);
     switch (v.type) {
       case CellType::Empty: break;
       case CellType::Number: c.append_child((px + "v").c_str()).text().set(ToUtf8(NumberText(v.number)).c_str()); break;
@@ -175,6 +251,7 @@ class XlsxWriter {
   const Workbook& b_;
   const XlsxFile& fd_;
   const bool fresh_;
+  bool formulasMoved_ = false;
 };
 
 Package Template() {

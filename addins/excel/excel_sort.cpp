@@ -27,11 +27,10 @@ std::vector<uint32_t> EthiopicPlaces(const std::vector<std::u16string>& texts, b
 
 namespace {
 
-// A text cell of the sort column as it was.
+// A text cell of the sort column as it was, whole (its formula, format and rich text too).
 struct Saved {
   int32_t row = 0;
-  office::Value value;
-  std::u16string formula;  // with its "="; empty when the cell has none
+  office::CellContents contents;
 };
 
 // A place written as a text of digits of one width: such texts sort as their numbers in
@@ -54,10 +53,8 @@ std::optional<uint32_t> PlaceOf(std::u16string_view text, size_t width, uint32_t
   return static_cast<uint32_t>(place);
 }
 
-void PutBack(office::ExcelRange cell, const Saved& s) {
-  cell.Value(s.value);
-  if (!s.formula.empty()) cell.Formula(s.formula);
-}
+// The cell as it was; a formula that came from another row moved as its row moved.
+void PutBack(office::ExcelRange cell, const Saved& s) { cell.Contents(s.contents); }
 
 }  // namespace
 
@@ -78,9 +75,8 @@ void SortRangeByColumn(office::ExcelRange range, const SortChoice& choice) {
     const office::ExcelRange cell = ws.Cells(r, col);
     office::Value v = cell.Value();
     if (v.type != office::CellType::Text) continue;
-    Saved s{r, v, cell.HasFormula() ? cell.Formula() : std::u16string()};
     texts.push_back(v.text);
-    saved.push_back(std::move(s));
+    saved.push_back(Saved{r, cell.Contents()});
   }
   if (last - first < 1) return;
   const std::vector<uint32_t> places = EthiopicPlaces(texts, choice.unicode, choice.tigrigna);

@@ -1,10 +1,12 @@
 // The sort of a range's rows by one of its columns in Ethiopic order, through Excel's object
 // model.  Excel's own sort does the work: each text of the column is replaced for the time of
 // the sort by a text that stands for its place in Ethiopic order, Excel sorts the rows, and
-// each cell gets back exactly what it held (value, type, formula; the number format is never
-// touched).  Cells that hold no text (numbers, dates, booleans, errors, blanks) stay as they
-// are during the sort, so Excel puts them where it puts them in its own sort: numbers before
-// texts, then booleans, then errors, blanks last.
+// each cell gets back exactly what it held (value, type, format, rich text; a formula moved as
+// its row moved, as Excel moves the formulas of the other columns).  When Excel refuses the
+// sort, every cell gets back what it held where it was: the sheet is as it was read.  Cells
+// that hold no text (numbers, dates, booleans, errors, blanks) stay as they are during the
+// sort, so Excel puts them where it puts them in its own sort: numbers before texts, then
+// booleans, then errors, blanks last.
 //
 // The order of the texts is EthiopicOrder's (addins/shared/ethiopic_order.h), the texts without
 // Ethiopic letters in Excel's own text order.  A descending sort is the exact reverse, equal

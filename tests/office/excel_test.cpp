@@ -128,10 +128,6 @@ TEST(ExcelRanges, FormulasAreReadAndWrittenWithTheirLastValue) {
   a1.Formula(u"12");
   EXPECT_FALSE(a1.HasFormula());
   EXPECT_EQ(a1.Value(), (Value{CellType::Number, 12, u""}));
-  // A formula shared with other cells in the file cannot be read on its own.
-  ws.At(3, 1).sharedFormula = true;
-  EXPECT_TRUE(ws.Cells(3, 1).HasFormula());
-  EXPECT_THROW(ws.Cells(3, 1).Formula(), ZkError);
 }
 
 TEST(ExcelRanges, AddressesColumnsAndCells) {

@@ -9,6 +9,8 @@
 #include "addins/excel/frm_sort.h"
 #include "convsort/convsort.h"
 #include "excel_sort_fixture.h"
+#include "office/package.h"
+#include "tests/office/python_tool.h"
 
 namespace zk::excel_addin::testing {
 namespace {
@@ -239,19 +241,44 @@ TEST_F(ExcelFixture, LegacyFontTextSortsAsItsUnicodeSpelling) {
 }
 
 TEST_F(MixedColumn, ASortExcelRefusesLeavesEverythingAsItWasAndSaysWhy) {
-  // A formula shared with other cells: elsewhere in the range Excel's sort refuses; in the
-  // sort column it cannot be read and written back.
-  ws.At(3, 2).sharedFormula = true;
-  const auto all = Rows(1, 16, 2);
-  Sort(u"A2:B16", {kOK});
-  ASSERT_EQ(reported.size(), 1u);
-  EXPECT_EQ(reported[0].Number(), office::kExcelErrBadArgument);
-  EXPECT_EQ(Rows(1, 16, 2), all);
-  ws.At(3, 2).sharedFormula = false;
-  ws.At(2, 1).sharedFormula = true;
-  Sort(u"A2:B16", {kOK});
-  EXPECT_EQ(reported.size(), 2u);
-  EXPECT_EQ(Rows(1, 16, 2), all);
+  // Merged cells of another size than the others, and part of an array formula: Excel's sort
+  // refuses; the texts written for the sort go back, formulas and all.
+  // Rows 1-4: A3:B3 merged, no other row; rows 5-8: an array over C6:C7; rows 9-12: A10:A11
+  // merged.  Column A holds texts (one from a formula, one in rich text) and B their numbers.
+  std::string rows;
+  for (int r = 1; r <= 12; ++r) {
+    const std::string n = std::to_string(r);
+    std::string a = "<c r=\"A" + n + "\" t=\"inlineStr\"><is><t>" + (r % 2 ? "ሰላም" : "ሀብት") + "</t></is></c>";
+    if (r == 2) a = "<c r=\"A2\" t=\"str\"><f>\"ለ\"&amp;B2</f><v>ለ2</v></c>";
+    if (r == 4) a = "<c r=\"A4\" t=\"inlineStr\"><is><r><rPr><b/></rPr><t>መ</t></r><r><t>ስቀል</t></r></is></c>";
+    std::string c = r == 6 ? "<c r=\"C6\"><f t=\"array\" ref=\"C6:C7\">B6:B7*2</f><v>12</v></c>" : r == 7 ? "<c r=\"C7\"><v>14</v></c>" : "";
+    rows += "<row r=\"" + n + "\">" + a + "<c r=\"B" + n + "\"><v>" + n + "</v></c>" + c + "</row>";
+  }
+  office::Package package = office::Package::FromBytes(office::Workbook().ToBytes(), "new.xlsx");
+  package.SetPart("xl/worksheets/sheet1.xml",
+                  "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" + rows +
+                      "</sheetData><mergeCells count=\"2\"><mergeCell ref=\"A3:B3\"/><mergeCell ref=\"A10:A11\"/></mergeCells></worksheet>");
+  const auto path = office::testing::TempDir("refused") / "refused.xlsx";
+  office::SaveFileBytes(path, package.ToBytes());
+  office::Workbook& file = excel.Open(path);
+  office::Worksheet& sheet = file.Sheet(1);
+  const std::string bytes = file.ToBytes();
+  for (const char16_t* range : {u"A1:B4", u"A5:C8", u"A9:B12"}) {
+    sheet.ParseRange(range).Select();
+    cli::FormCommands commands(forms, shown);
+    commands.Run({{"--sort", ""}, kOK}, [&](const cli::CommandAction&) {
+      SortSelectedRange(excel, excel.Selection(), [&](const ZkError& e) { reported.push_back(e); });
+    });
+  }
+  ASSERT_EQ(reported.size(), 3u);
+  EXPECT_EQ(reported[0].Description(), "To do this, all the merged cells need to be the same size.");
+  EXPECT_EQ(reported[1].Description(), "You can't change part of an array.");
+  EXPECT_EQ(reported[2].Description(), "To do this, all the merged cells need to be the same size.");
+  for (const auto& e : reported) EXPECT_EQ(e.Number(), office::kExcelErrBadArgument);
+  // Every part of the workbook as it was read.
+  const office::Package a = office::Package::FromBytes(bytes, "a"), b = office::Package::FromBytes(file.ToBytes(), "b");
+  ASSERT_EQ(a.Names(), b.Names());
+  for (const auto& n : a.Names()) EXPECT_EQ(*a.Part(n), *b.Part(n)) << n;
   EXPECT_EQ(excel.StatusBar(), u"");
 }
 
