@@ -9,8 +9,8 @@
 // booleans, then errors, blanks last.
 //
 // The order of the texts is EthiopicOrder's (addins/shared/ethiopic_order.h), the texts without
-// Ethiopic letters in Excel's own text order.  A descending sort is the exact reverse, equal
-// texts again in the order they had.
+// Ethiopic letters in Excel's own text order.  Texts of one key (homophone spellings too) keep
+// the order they had, in both directions; a descending sort is otherwise the reverse.
 #pragma once
 
 #include <cstdint>

@@ -240,6 +240,11 @@ TEST_F(ExcelFixture, LegacyFontTextSortsAsItsUnicodeSpelling) {
   EXPECT_EQ(Column(2, 1, 5), (std::vector<std::string>{"text:ሀብት", "text:ለማ", "text:ሐሳብ", "text:መስቀል", "text:ሰላም"}));
 }
 
+// Texts without Ethiopic letters that Excel finds equal (letter case) share a place too.
+TEST(EthiopicPlaces, TextsExcelFindsEqualShareAPlace) {
+  EXPECT_EQ(EthiopicPlaces({u"abc", u"ABC", u"ለ", u"Abd"}, true, false), (Places{1, 1, 0, 2}));
+}
+
 TEST_F(MixedColumn, ASortExcelRefusesLeavesEverythingAsItWasAndSaysWhy) {
   // Merged cells of another size than the others, and part of an array formula: Excel's sort
   // refuses; the texts written for the sort go back, formulas and all.
