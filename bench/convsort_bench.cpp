@@ -2,7 +2,12 @@
 // Bytes processed count the source text as a document holds it: one byte per character of
 // eZK2000 text, and for Unicode text the same byte per character (so both directions compare).
 #include <benchmark/benchmark.h>
+#include <unicode/translit.h>
+#include <unicode/unistr.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -64,6 +69,70 @@ BENCHMARK(BM_ZK2000ToUnicode)->RangeMultiplier(2)->Range(1 << 20, 1 << 23)->Comp
     benchmark::oN)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnicodeToZK2000)->RangeMultiplier(2)->Range(1 << 20, 1 << 23)->Complexity(
     benchmark::oN)->Unit(benchmark::kMillisecond);
+
+// The same conversions by ICU's rule-based Transliterator, its rules made from the same table
+// (the longest key first, as the converter reads them), for comparison.
+std::unique_ptr<icu::Transliterator> TableTransliterator(zk::convsort::eConvertType from,
+                                                         zk::convsort::eConvertType to) {
+  zk::convsort::clsConvert converter;
+  const zk::convsort::ConvDictionary& dictionary = converter.FillDic(from, to);
+  std::vector<std::pair<std::u16string, std::u16string>> rules(dictionary.begin(), dictionary.end());
+  std::stable_sort(rules.begin(), rules.end(), [](const auto& a, const auto& b) {
+    return a.first.size() != b.first.size() ? a.first.size() > b.first.size() : a.first < b.first;
+  });
+  auto escaped = [](const std::u16string& text) {
+    std::string out;
+    char unit[8];
+    for (char16_t c : text) {
+      std::snprintf(unit, sizeof unit, "\\u%04X", static_cast<unsigned>(c));
+      out += unit;
+    }
+    return out;
+  };
+  std::string text;
+  for (const auto& [key, item] : rules) text += escaped(key) + " > " + (item.empty() ? "''" : escaped(item)) + ";\n";
+  UParseError where;
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::Transliterator> t(icu::Transliterator::createFromRules(
+      "zk-table", icu::UnicodeString::fromUTF8(text), UTRANS_FORWARD, where, status));
+  if (U_FAILURE(status)) t.reset();
+  return t;
+}
+
+void ConvertByIcu(benchmark::State& state, zk::convsort::eConvertType from, zk::convsort::eConvertType to) {
+  const Corpus corpus = MakeCorpus(static_cast<std::size_t>(state.range(0)));
+  const std::u16string& text = from == zk::convsort::eZK2000 ? corpus.zk2000 : corpus.unicode;
+  const auto transliterator = TableTransliterator(from, to);
+  if (!transliterator) {
+    state.SkipWithError("ICU refused the rules");
+    return;
+  }
+  // A replacement of another length moves the rest of ICU's string: it is given pieces of
+  // about 256 characters, each ending after a space (no key holds one inside), and the pieces
+  // are joined.
+  for (auto _ : state) {
+    icu::UnicodeString out;
+    for (std::size_t start = 0; start < text.size();) {
+      const std::size_t space = text.find(u' ', std::min(text.size(), start + 256));
+      const std::size_t end = space == std::u16string::npos ? text.size() : space + 1;
+      icu::UnicodeString piece(text.data() + start, static_cast<int32_t>(end - start));
+      transliterator->transliterate(piece);
+      out += piece;
+      start = end;
+    }
+    benchmark::DoNotOptimize(out.getBuffer());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+
+void BM_ZK2000ToUnicodeIcu(benchmark::State& state) {
+  ConvertByIcu(state, zk::convsort::eZK2000, zk::convsort::eZKUnicode);
+}
+void BM_UnicodeToZK2000Icu(benchmark::State& state) {
+  ConvertByIcu(state, zk::convsort::eZKUnicode, zk::convsort::eZK2000);
+}
+BENCHMARK(BM_ZK2000ToUnicodeIcu)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnicodeToZK2000Icu)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 // Sort keys for 100,000 words, as a sort run builds them (one builder for the run).
 void BM_SortKeys100000Words(benchmark::State& state) {

@@ -1,6 +1,7 @@
 #include "convsort/glyph_matcher.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -81,6 +82,51 @@ void GlyphMatcher::Build(const GlyphDictionary& dictionary) {
   item_refs_ = std::move(item_refs);
   items_ = std::move(items);
   max_item_len_ = max_item_len;
+  BuildSteps();
+}
+
+void GlyphMatcher::BuildSteps() {
+  step_row_column_.clear();
+  steps_.clear();
+  singles_.clear();
+  step_columns_ = 0;
+  if (!long_keys_index_.empty() || max_item_len_ > kStepItemChars) return;
+  auto entry = [&](std::uint32_t item, std::uint64_t flags) {
+    const ItemRef ref = item_refs_[item];
+    std::uint64_t e = flags | std::uint64_t{ref.len} << kStepLengthShift;
+    for (std::uint32_t k = 0; k < ref.len; ++k) e |= std::uint64_t{items_[ref.offset + k]} << (16 * k);
+    return e;
+  };
+  constexpr std::uint64_t kUnmatched = kStepUnmatched | std::uint64_t{1} << kStepLengthShift;
+  std::vector<std::uint32_t> row_column(chars_.size(), 0);
+  std::size_t pair_starts = 0;
+  std::vector<std::uint64_t> singles(chars_.size(), kUnmatched);
+  std::vector<std::uint64_t> steps(pair_columns_, kUnmatched);  // row 0: characters that start no key
+  for (std::size_t c = 0; c < chars_.size(); ++c) {
+    const CharInfo& info = chars_[c];
+    std::uint32_t row = 0;
+    if (info.single != kNoItem || info.pair_row != 0) {
+      row = static_cast<std::uint32_t>(steps.size() / pair_columns_);
+      for (std::size_t column = 0; column < pair_columns_; ++column) {
+        const std::uint32_t pair =
+            info.pair_row != 0 && column != 0 ? pair_items_[info.pair_row * pair_columns_ + column] : kNoItem;
+        steps.push_back(pair != kNoItem          ? entry(pair, kStepPair)
+                        : info.single != kNoItem ? entry(info.single, 0)
+                                                 : kUnmatched);
+      }
+    }
+    row_column[c] = row | std::uint32_t{info.pair_column} << 16;
+    pair_starts += info.pair_row != 0;
+    if (info.pair_row != 0) {
+      singles[c] = kStepPair;
+    } else if (info.single != kNoItem) {
+      singles[c] = entry(info.single, 0);
+    }
+  }
+  if (pair_starts <= kFewPairStarts) singles_ = std::move(singles);
+  step_row_column_ = std::move(row_column);
+  steps_ = std::move(steps);
+  step_columns_ = pair_columns_;
 }
 
 const GlyphMatcher::LongKey* GlyphMatcher::FindLong(const char16_t* p, std::size_t left) const {
@@ -94,6 +140,87 @@ const GlyphMatcher::LongKey* GlyphMatcher::FindLong(const char16_t* p, std::size
 
 void GlyphMatcher::Translate(std::u16string_view text, bool keep_unmatched,
                              std::u16string& out) const {
+  if (steps_.empty()) {
+    TranslateKeyByKey(text, keep_unmatched, out);
+  } else if (!singles_.empty()) {
+    TranslateBySingles(text, keep_unmatched, out);
+  } else {
+    TranslateBySteps(text, keep_unmatched, out);
+  }
+}
+
+// One entry a position and no branch on what it holds: only the carry (the position is the
+// second character of a pair) and the write position pass from one step to the next.
+void GlyphMatcher::TranslateBySteps(std::u16string_view text, bool keep_unmatched,
+                                    std::u16string& out) const {
+  const char16_t* const p = text.data();
+  const std::size_t n = text.size();
+  const std::uint64_t dropped = keep_unmatched ? 0 : kStepUnmatched;
+  // Locals, so that the writes through w are not taken to change them.
+  const std::uint32_t* const row_column = step_row_column_.data();
+  const std::uint64_t* const steps = steps_.data();
+  const std::size_t columns = step_columns_;
+  std::uint64_t carry = 0;
+  std::uint32_t next = n != 0 ? row_column[p[0]] : 0;
+  for (std::size_t i = 0; i < n;) {
+    const std::size_t chunk_end = i + std::min(n - i, kChunk);
+    const std::size_t base = out.size();
+    // Every position writes a block of kItemPad characters, of which it keeps its item's.
+    out.resize(base + (chunk_end - i) * kStepItemChars + kItemPad);
+    char16_t* w = out.data() + base;
+    for (; i < chunk_end; ++i) {
+      const std::uint32_t here = next;
+      next = i + 1 < n ? row_column[p[i + 1]] : 0;
+      const std::uint64_t e = steps[(here & 0xFFFFu) * columns + (next >> 16)];
+      const std::uint64_t chars = (e & ((std::uint64_t{1} << kStepLengthShift) - 1)) | (e >> 63) * p[i];
+      if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(w, &chars, sizeof chars);
+      } else {
+        for (std::size_t k = 0; k < kItemPad; ++k) w[k] = static_cast<char16_t>(chars >> (16 * k));
+      }
+      // Masks rather than choices: the carry is as good as random, a branch on it would miss.
+      const std::uint64_t len = ((e >> kStepLengthShift) & 7) & (((e & dropped) >> 63) - 1) & (carry - 1);
+      w += len;
+      carry = (carry ^ 1) & (e >> 62);
+    }
+    out.resize(static_cast<std::size_t>(w - out.data()));
+  }
+}
+
+void GlyphMatcher::TranslateBySingles(std::u16string_view text, bool keep_unmatched,
+                                      std::u16string& out) const {
+  const char16_t* const p = text.data();
+  const std::size_t n = text.size();
+  const std::uint64_t dropped = keep_unmatched ? 0 : kStepUnmatched;
+  const std::uint64_t* const singles = singles_.data();
+  for (std::size_t i = 0; i < n;) {
+    const std::size_t chunk_end = i + std::min(n - i, kChunk);
+    const std::size_t base = out.size();
+    out.resize(base + (chunk_end - i) * kStepItemChars + kItemPad);
+    char16_t* w = out.data() + base;
+    while (i < chunk_end) {
+      std::uint64_t e = singles[p[i]];
+      std::size_t read = 1;
+      if ((e & kStepPair) != 0) {
+        const std::uint32_t next = i + 1 < n ? step_row_column_[p[i + 1]] >> 16 : 0;
+        e = steps_[(step_row_column_[p[i]] & 0xFFFFu) * step_columns_ + next];
+        read += (e >> 62) & 1;
+      }
+      const std::uint64_t chars = (e & ((std::uint64_t{1} << kStepLengthShift) - 1)) | (e >> 63) * p[i];
+      if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(w, &chars, sizeof chars);
+      } else {
+        for (std::size_t k = 0; k < kItemPad; ++k) w[k] = static_cast<char16_t>(chars >> (16 * k));
+      }
+      w += ((e >> kStepLengthShift) & 7) & (((e & dropped) >> 63) - 1);
+      i += read;
+    }
+    out.resize(static_cast<std::size_t>(w - out.data()));
+  }
+}
+
+void GlyphMatcher::TranslateKeyByKey(std::u16string_view text, bool keep_unmatched,
+                                     std::u16string& out) const {
   const char16_t* p = text.data();
   const char16_t* const end = p + text.size();
   if (chars_.empty()) {

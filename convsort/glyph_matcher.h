@@ -35,6 +35,15 @@ class GlyphMatcher {
   // key at each position.  A character that starts no key is appended as it is when
   // keep_unmatched, else left out.
   void Translate(std::u16string_view text, bool keep_unmatched, std::u16string& out) const;
+  // The same, key by key: the way for dictionaries with keys of three characters or more, or
+  // items of more than kStepItemChars, and the measure that Translate's steps are checked by.
+  void TranslateKeyByKey(std::u16string_view text, bool keep_unmatched, std::u16string& out) const;
+
+  // Whether Translate reads the text by the step table (else key by key).
+  bool UsesStepTable() const { return !steps_.empty(); }
+
+  // Items up to this length are held in the step table.
+  static constexpr std::size_t kStepItemChars = 3;
 
  private:
   static constexpr std::uint32_t kNoItem = 0xFFFFFFFFu;
@@ -58,6 +67,28 @@ class GlyphMatcher {
     std::uint16_t pair_row = 0;
     std::uint16_t pair_column = 0;
   };
+  // The step table: when no key is longer than two characters and no item longer than
+  // kStepItemChars, what to write at a position is one entry, found by the step row of its
+  // character and the step column of the next; whether the position was already read (the
+  // second character of a pair) is carried from the step before.  Entry bits: the item's
+  // characters from bit 0, 16 bits each; its length from bit kStepLengthShift; kStepPair when
+  // the two characters are a key; kStepUnmatched when the character starts no key (it stands
+  // for itself, length 1).
+  static constexpr unsigned kStepLengthShift = 48;
+  static constexpr std::uint64_t kStepPair = std::uint64_t{1} << 62;
+  static constexpr std::uint64_t kStepUnmatched = std::uint64_t{1} << 63;
+  void BuildSteps();
+  void TranslateBySteps(std::u16string_view text, bool keep_unmatched, std::u16string& out) const;
+  // When few characters start a pair (Unicode text: only CR), the entry of a character alone,
+  // by character, and kStepPair where it starts one: one lookup a position, and the step table
+  // only at those.
+  static constexpr std::size_t kFewPairStarts = 8;
+  void TranslateBySingles(std::u16string_view text, bool keep_unmatched, std::u16string& out) const;
+  std::vector<std::uint64_t> singles_;
+  std::vector<std::uint32_t> step_row_column_;  // by character: row in the low half, column high
+  std::vector<std::uint64_t> steps_;            // by row * step_columns_ + column
+  std::size_t step_columns_ = 0;
+
   std::vector<CharInfo> chars_;            // by character
   std::vector<std::uint8_t> starts_long_;  // by character: a key of three or more starts with it
   std::vector<std::uint32_t> pair_items_;
