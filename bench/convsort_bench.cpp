@@ -2,6 +2,7 @@
 // Bytes processed count the source text as a document holds it: one byte per character of
 // eZK2000 text, and for Unicode text the same byte per character (so both directions compare).
 #include <benchmark/benchmark.h>
+#include <unicode/coll.h>
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "addins/shared/ethiopic_order.h"
 #include "convsort/convsort.h"
 
 namespace {
@@ -148,6 +150,62 @@ void BM_SortKeys100000Words(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(corpus.words.size()));
 }
 BENCHMARK(BM_SortKeys100000Words)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A sort of state.range(0) words as the add-ins sort: a key for each word, then the Ethiopic
+// order of the keys.
+const std::vector<std::u16string>& ManyWords(std::size_t count) {
+  static std::vector<std::u16string> words;
+  if (words.size() < count) {
+    std::size_t chars = 8 * count;
+    do {
+      words = MakeCorpus(chars).words;
+      chars *= 2;
+    } while (words.size() < count);
+  }
+  return words;
+}
+
+void BM_SortWords(benchmark::State& state) {
+  std::vector<std::u16string> words = ManyWords(static_cast<std::size_t>(state.range(0)));
+  words.resize(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    zk::convsort::CZanvikSort sorter;
+    std::vector<std::u16string> keys(words.size());
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      keys[i] = sorter.GetSortValue(words[i], zk::convsort::kSortSourceUnicode, false);
+    }
+    benchmark::DoNotOptimize(zk::addins_shared::EthiopicOrder(words, keys, false));
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SortWords)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The same words by ICU's Amharic collation: a sort key for each, then a stable sort of the keys.
+void BM_SortWordsIcu(benchmark::State& state) {
+  std::vector<std::u16string> words = ManyWords(static_cast<std::size_t>(state.range(0)));
+  words.resize(static_cast<std::size_t>(state.range(0)));
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale("am"), status));
+  if (U_FAILURE(status)) {
+    state.SkipWithError("no ICU collator");
+    return;
+  }
+  for (auto _ : state) {
+    std::vector<std::string> keys(words.size());
+    uint8_t buffer[512];
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      const icu::UnicodeString text(words[i].data(), static_cast<int32_t>(words[i].size()));
+      const int32_t length = collator->getSortKey(text, buffer, sizeof buffer);
+      keys[i].assign(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(std::min<int32_t>(length, sizeof buffer)));
+    }
+    std::vector<std::size_t> order(words.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    benchmark::DoNotOptimize(order.data());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SortWordsIcu)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "addins/shared/ethiopic_order.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 namespace zk::addins_shared {
@@ -11,6 +12,48 @@ bool HasEthiopicLetter(std::u16string_view key) {
 
 namespace {
 
+// The sort keys as bytes in one block, each led by its first eight bytes as a number: keys of
+// characters below 0x80 a byte a character, else two bytes a character, high byte first.  Either
+// way the bytes compare (memcmp, then the shorter first) as the characters do, one by one, and
+// most pairs of keys are told apart by their leading numbers alone.
+class ByteKeys {
+ public:
+  ByteKeys(const std::vector<std::u16string>& keys, std::size_t n) : starts_(n + 1), leads_(n) {
+    const bool narrow = std::all_of(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(n), [](const auto& k) {
+      return std::all_of(k.begin(), k.end(), [](char16_t c) { return c < 0x80; });
+    });
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < n; ++i) total += keys[i].size();
+    bytes_.reserve(narrow ? total : 2 * total);
+    for (std::size_t i = 0; i < n; ++i) {
+      starts_[i] = bytes_.size();
+      for (const char16_t c : keys[i]) {
+        if (!narrow) bytes_.push_back(static_cast<char>(c >> 8));
+        bytes_.push_back(static_cast<char>(c & 0xFF));
+      }
+      std::uint64_t lead = 0;
+      const std::size_t length = bytes_.size() - starts_[i];
+      for (std::size_t k = 0; k < 8; ++k) {
+        lead = lead << 8 | (k < length ? static_cast<unsigned char>(bytes_[starts_[i] + k]) : 0u);
+      }
+      leads_[i] = lead;
+    }
+    starts_[n] = bytes_.size();
+  }
+  int Compare(std::size_t a, std::size_t b) const {
+    if (leads_[a] != leads_[b]) return leads_[a] < leads_[b] ? -1 : 1;
+    const std::size_t la = starts_[a + 1] - starts_[a], lb = starts_[b + 1] - starts_[b];
+    const int c = std::memcmp(bytes_.data() + starts_[a], bytes_.data() + starts_[b], std::min(la, lb));
+    if (c != 0) return c;
+    return la < lb ? -1 : (la > lb ? 1 : 0);
+  }
+
+ private:
+  std::string bytes_;
+  std::vector<std::size_t> starts_;
+  std::vector<std::uint64_t> leads_;
+};
+
 // The comparison of the order: texts with Ethiopic letters first, by their keys; the others by
 // `compareOthers`, else by their characters.  Texts whose keys are equal (homophone spellings,
 // say) compare equal.
@@ -18,14 +61,15 @@ class Comparison {
  public:
   Comparison(const std::vector<std::u16string>& texts, const std::vector<std::u16string>& keys,
              const CompareOthers& compareOthers)
-      : texts_(texts), keys_(keys), compareOthers_(compareOthers), n_(std::min(texts.size(), keys.size())), ethiopic_(n_) {
+      : texts_(texts), compareOthers_(compareOthers), n_(std::min(texts.size(), keys.size())), ethiopic_(n_),
+        keys_(keys, n_) {
     for (std::size_t i = 0; i < n_; ++i) ethiopic_[i] = HasEthiopicLetter(keys[i]);
   }
   std::size_t Size() const { return n_; }
   int operator()(std::size_t a, std::size_t b) const {
     if (ethiopic_[a] != ethiopic_[b]) return ethiopic_[a] ? -1 : 1;
     int c = 0;
-    if (ethiopic_[a]) c = keys_[a].compare(keys_[b]);
+    if (ethiopic_[a]) c = keys_.Compare(a, b);
     else if (compareOthers_) c = compareOthers_(a, b);
     else c = texts_[a].compare(texts_[b]);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
@@ -43,10 +87,10 @@ class Comparison {
 
  private:
   const std::vector<std::u16string>& texts_;
-  const std::vector<std::u16string>& keys_;
   const CompareOthers& compareOthers_;
   std::size_t n_;
   std::vector<bool> ethiopic_;
+  ByteKeys keys_;
 };
 
 }  // namespace
