@@ -27,7 +27,8 @@ constexpr const char* kFormActionsUsage =
     "                 a check box's 0 or 1, an option button's 1, a tab (its caption or position)\n"
     "  --show FORM    print a form: its controls, captions, values, which are hidden or disabled\n"
     "                 (a form shown modally takes the actions aimed at it that follow; a modeless\n"
-    "                 one stays shown between actions)\n";
+    "                 one stays shown between actions)\n"
+    "  --snapshot FORM=FILE.png    write the picture of a form (as it is painted) as a PNG file\n";
 
 std::string ButtonsText(int32_t buttons) {
   std::string out;
@@ -87,7 +88,7 @@ void CommandLine::FormActions(Run plainClick, const std::string& plainClickUsage
   const bool takesPlainClick = static_cast<bool>(plainClick);
   usage_ += plainClickUsage;
   usage_ += kFormActionsUsage;
-  for (const char* name : {"--click", "--set", "--show"}) {
+  for (const char* name : {"--click", "--set", "--show", "--snapshot"}) {
     const std::string option = name;
     // The forms' own actions are carried out by FormCommands; only a plain click comes here.
     Action(option, true, "", [option, takesPlainClick](const std::string& v) -> std::optional<std::string> {

@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "base/error.h"
+#include "base/safe_file.h"
 #include "base/text.h"
 
 namespace zk::cli {
@@ -33,6 +35,15 @@ std::optional<Target> Parse(const CommandAction& a, std::string* why) {
   if (a.option == "--show") {
     if (spec.empty() || spec.find('.') != std::string::npos) return fail("expected a form's name");
     t.form = spec;
+    return t;
+  }
+  if (a.option == "--snapshot") {
+    const auto eq = spec.find('=');
+    if (eq == std::string::npos || eq == 0 || eq + 1 >= spec.size() || spec.find('.') < eq) {
+      return fail("expected FORM=FILE.png");
+    }
+    t.form = spec.substr(0, eq);
+    t.value = spec.substr(eq + 1);
     return t;
   }
   const auto dot = spec.find('.');
@@ -70,7 +81,8 @@ FormCommands::FormCommands(Forms& forms, std::ostream& out) : forms_(forms), out
 FormCommands::~FormCommands() { forms_.modalUser = nullptr; }
 
 bool FormCommands::IsFormAction(const CommandAction& a) {
-  return a.option == "--set" || a.option == "--show" || (a.option == "--click" && a.value.find('.') != std::string::npos);
+  return a.option == "--set" || a.option == "--show" || a.option == "--snapshot" ||
+         (a.option == "--click" && a.value.find('.') != std::string::npos);
 }
 
 std::optional<std::string> FormCommands::CheckSyntax(const CommandAction& a) {
@@ -117,6 +129,17 @@ void FormCommands::RunFormAction(const CommandAction& a) {
   if (!form) throw FormCommandError("there is no form " + t->form);
   if (a.option == "--show") {
     out_ << form->Render() << std::flush;
+    return;
+  }
+  if (a.option == "--snapshot") {
+    // The picture as the form paints it now (hidden or shown).
+    if (!form->Loaded()) throw FormCommandError(t->form + " is not loaded: it has no picture");
+    form->Paint();
+    try {
+      ReplaceFile(t->value, form->canvas.ToPng());
+    } catch (const std::exception& e) {
+      throw FormCommandError("--snapshot " + a.value + ": " + e.what());
+    }
     return;
   }
   std::string name = t->form + "." + t->control;

@@ -3,6 +3,7 @@
 //   --set FORM.CONTROL=VALUE    a text box's text, a combo box's item (by its text, else its
 //                               position), a check box's 0 or 1, an option button's 1, a tab
 //   --show FORM                 prints the form's text rendering
+//   --snapshot FORM=FILE.png    writes the form's picture (Form::Paint) as a PNG file
 // A click or a value for an unknown control, a hidden or disabled one, or a form not shown, is
 // refused with FormCommandError.  A form shown modally runs the actions that follow it on the
 // command line and are aimed at it, until it hides or unloads; the next action aimed
@@ -23,7 +24,7 @@ using platform::Form;
 using platform::Forms;
 
 struct CommandAction {
-  std::string option;  // "--click", "--set", "--show", or another option of the program
+  std::string option;  // "--click", "--set", "--show", "--snapshot", or another option of the program
   std::string value;
 };
 

@@ -58,7 +58,14 @@ bool Control::Usable() const {
 }
 
 void Control::SetFocus() {
-  if (form_) form_->ActiveControl(this);
+  if (!form_) return;
+  const bool had = HasFocus();
+  form_->ActiveControl(this);
+  if (!had && HasFocus() && GotFocus) GotFocus();
+}
+
+void Control::ZOrder() {
+  if (form_) form_->ControlToFront(*this);
 }
 
 bool Control::HasFocus() const { return form_ && form_->ActiveControl() == this; }
@@ -94,7 +101,20 @@ std::string Frame::Describe() const { return Quoted(Caption); }
 void TextBox::Text(std::u16string text) {
   if (text == text_) return;
   text_ = std::move(text);
+  // A new text puts the caret at its start.
+  selStart_ = 0;
+  selLength_ = 0;
   if (Change) Change();
+}
+
+void TextBox::SelStart(int32_t start) {
+  selStart_ = std::clamp(start, 0, static_cast<int32_t>(std::min<size_t>(text_.size(), INT32_MAX)));
+  selLength_ = 0;
+}
+
+void TextBox::SelLength(int32_t length) {
+  const int32_t size = static_cast<int32_t>(std::min<size_t>(text_.size(), INT32_MAX));
+  selLength_ = std::clamp(length, 0, size - selStart_);
 }
 
 void TextBox::UserSet(std::u16string_view value) {

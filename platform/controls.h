@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/bitmap.h"
 #include "platform/canvas.h"
 
 namespace zk::platform {
@@ -28,6 +30,9 @@ struct Font {
   double Size = 8.25;
   bool Bold = false;
 };
+
+// Alignment of a control's text.
+inline constexpr int32_t vbLeftJustify = 0, vbRightJustify = 1, vbCenter = 2;
 
 // Check box values.
 inline constexpr int32_t vbUnchecked = 0, vbChecked = 1, vbGrayed = 2;
@@ -48,9 +53,17 @@ class Control {
   bool Enabled = true;
   std::u16string ToolTipText;
   Font font;
+  // Colours (an RGB value or a system colour, as OLE colours are); none: the kind's own
+  // (a label, frame or check box lets its container show through).
+  std::optional<int64_t> BackColor, ForeColor;
+  int32_t Alignment = vbLeftJustify;
+  // 0 none, 1 a single line; none: the kind's own (text and picture boxes have one).
+  std::optional<int32_t> BorderStyle;
   // The frame the control sits in; none: the form itself.
   Control* Container = nullptr;
   std::function<void()> Click;
+  // Raised when the control gets the focus.
+  std::function<void()> GotFocus;
 
   // The form it is on (set when the form adds it); none for a control of no form.
   Form* Parent() const { return form_; }
@@ -59,6 +72,8 @@ class Control {
   bool Usable() const;
   // Gives it the focus on its form.
   void SetFocus();
+  // Brings it to the front of its form's controls (painted last, reached first).
+  void ZOrder();
   bool HasFocus() const;
   // The name as the user names it: "cmdOK", "opStartup(0)".
   std::u16string FullName() const;
@@ -81,6 +96,10 @@ class Button : public Control {
  public:
   using Control::Control;
   std::u16string Caption;
+  // The picture on its face, if any.
+  Bitmap Picture;
+  // The mouse comes over it.
+  std::function<void()> MouseEnter;
   std::string KindName() const override { return "button"; }
   std::string Describe() const override;
 };
@@ -109,6 +128,11 @@ class TextBox : public Control {
   void Text(std::u16string text);
   int32_t MaxLength = 0;  // characters a user can type; 0: any number
   bool MultiLine = false;
+  // The selection: its start and length, kept inside the text.
+  int32_t SelStart() const { return selStart_; }
+  void SelStart(int32_t start);
+  int32_t SelLength() const { return selLength_; }
+  void SelLength(int32_t length);
   std::function<void()> Change;
   std::function<void(int32_t& keyCode, int32_t shift)> KeyDown;
   void UserSet(std::u16string_view value) override;
@@ -117,6 +141,7 @@ class TextBox : public Control {
 
  private:
   std::u16string text_;
+  int32_t selStart_ = 0, selLength_ = 0;
 };
 
 class CheckBox : public Control {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/text.h"
+#include "platform/form_painter.h"
 
 namespace zk::platform {
 
@@ -70,7 +71,14 @@ Form* Forms::Find(std::u16string_view name) const {
 
 Form::Form(Forms& forms, std::u16string name, int32_t widthTwips, int32_t heightTwips)
     : forms_(forms), name_(std::move(name)) {
-  hwnd_ = forms_.windows.CreateWindow([this](uint32_t msg, intptr_t wp, intptr_t lp) { Form_Message(msg, wp, lp); });
+  hwnd_ = forms_.windows.CreateWindow([this](uint32_t msg, intptr_t wp, intptr_t lp) {
+    if (msg == WM_SIZE) {
+      Form_Resize();
+      Paint();
+    } else {
+      Form_Message(msg, wp, lp);
+    }
+  });
   forms_.windows.MoveWindow(hwnd_, {0, 0, ToPixels(widthTwips), ToPixels(heightTwips)});
   forms_.all_.push_back(this);
 }
@@ -136,6 +144,13 @@ bool Form::MenuItemUsable(const MenuItem& item) const {
     return path.front()->Enabled;
   }
   return false;
+}
+
+void Form::ControlToFront(Control& control) {
+  const auto it = std::find(controls_.begin(), controls_.end(), &control);
+  if (it == controls_.end()) return;
+  controls_.erase(it);
+  controls_.push_back(&control);
 }
 
 void Form::ActiveControl(Control* control) {
@@ -211,6 +226,7 @@ ModalEnd Form::Show(bool modal) {
     forms_.active = this;
     Form_Activate();
   }
+  Paint();
   if (!modal) return ModalEnd::Modeless;
   ++modalDepth_;
   struct Leave {
@@ -277,7 +293,7 @@ void Form::Width(int32_t twips) {
   if (r.width == ToPixels(twips)) return;
   r.width = ToPixels(twips);
   forms_.windows.MoveWindow(hwnd_, r);
-  Form_Resize();
+  forms_.windows.SendMessage(hwnd_, WM_SIZE, 0, 0);
 }
 
 void Form::Height(int32_t twips) {
@@ -285,10 +301,39 @@ void Form::Height(int32_t twips) {
   if (r.height == ToPixels(twips)) return;
   r.height = ToPixels(twips);
   forms_.windows.MoveWindow(hwnd_, r);
-  Form_Resize();
+  forms_.windows.SendMessage(hwnd_, WM_SIZE, 0, 0);
 }
 
 void Form::ZOrder() { forms_.windows.BringWindowToTop(hwnd_); }
+
+int32_t Form::ScaleWidth() const { return forms_.windows.GetWindowRect(hwnd_).width; }
+int32_t Form::ScaleHeight() const { return forms_.windows.GetWindowRect(hwnd_).height; }
+
+void Form::Paint() {
+  COLORREF back = 0;
+  if (!TranslateColor(BackColor.value_or(0x8000000F), back)) TranslateColor(0x8000000F, back);
+  canvas.Reset(ScaleWidth(), ScaleHeight(), back);
+  Form_Paint();
+  canvas.ClearClip();
+  for (const Control* c : controls_) PaintControl(*c, canvas);
+}
+
+void Form::UserMouseDown(int32_t button, int32_t xPx, int32_t yPx) {
+  if (xPx < 0 || yPx < 0 || xPx >= ScaleWidth() || yPx >= ScaleHeight()) {
+    throw FormCommandError("the point " + std::to_string(xPx) + "," + std::to_string(yPx) + " is outside " +
+                           ToUtf8(name_));
+  }
+  // The control on top at that point: the last one shown whose place holds it.
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+    Control* c = *it;
+    const PixelRect r = PlaceOnForm(*c);
+    if (!c->Shown() || xPx < r.left || yPx < r.top || xPx >= r.right || yPx >= r.bottom) continue;
+    if (auto* b = dynamic_cast<Button*>(c); b && b->MouseEnter) b->MouseEnter();
+    if (auto* p = dynamic_cast<PictureBox*>(c); p && p->MouseDown && p->Usable()) p->MouseDown(button);
+    return;
+  }
+  Form_MouseDown(button, 0, xPx, yPx);
+}
 
 void Form::PopupMenu(const MenuItem& menu, int32_t x, int32_t y) { forms_.popups.push_back({menu.Name, x, y}); }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@
 namespace zk::platform {
 
 inline constexpr int32_t kTwipsPerPixel = 15;
+
+// Window states.
+inline constexpr int32_t vbNormal = 0, vbMinimized = 1, vbMaximized = 2;
 
 // MsgBox buttons, icons and answers.
 inline constexpr int32_t vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3,
@@ -160,7 +164,23 @@ class Form {
   void Height(int32_t twips);
   // Brings the window to the top of the z-order.
   void ZOrder();
-  void Refresh() {}
+  // Repaints the form now (Paint).
+  void Refresh() { Paint(); }
+  // The form's picture: its client area in its background colour, what its Paint event
+  // draws, its controls on top.  Painted when it is shown, resized or refreshed.
+  void Paint();
+  Canvas canvas;
+  // The client area in pixels (the stand-in's windows have no frame of their own).
+  int32_t ScaleWidth() const;
+  int32_t ScaleHeight() const;
+  // The user presses a mouse button at a point of the client area (pixels): the control
+  // there gets it (a picture box its MouseDown), else the form's MouseDown.  1 left, 2 right.
+  void UserMouseDown(int32_t button, int32_t xPx, int32_t yPx);
+  // vbNormal, vbMinimized or vbMaximized.
+  int32_t WindowState = 0;
+  // The form's colours (none: the system's button face and button text) and font.
+  std::optional<int64_t> BackColor, ForeColor;
+  Font font;
   void PopupMenu(const MenuItem& menu, int32_t x, int32_t y);
 
   std::function<void(Form&)> modalUser;
@@ -177,6 +197,8 @@ class Form {
   // enabled; a menu that is not visible itself is a popup menu, reached where it pops up.
   bool MenuItemUsable(const MenuItem& item) const;
   Control* ActiveControl() const { return active_; }
+  // Puts a control of the form at the front of the z-order.
+  void ControlToFront(Control& control);
   void ActiveControl(Control* control);
   // A readable text rendering: the form, then its controls in order with their captions and
   // values, which are hidden or disabled, inside their frames.  A form may show more.
@@ -197,6 +219,10 @@ class Form {
   virtual void Form_QueryUnload(int32_t& /*cancel*/, int32_t /*unloadMode*/) {}
   virtual void Form_Unload(int32_t& /*cancel*/) {}
   virtual void Form_Resize() {}
+  // Draws on the form's canvas, over its background, under its controls.
+  virtual void Form_Paint() {}
+  // A mouse button pressed on the form where no control is (x, y in pixels).
+  virtual void Form_MouseDown(int32_t /*button*/, int32_t /*shift*/, double /*x*/, double /*y*/) {}
   // A message sent to the form's window that the toolkit does not handle itself.
   virtual void Form_Message(uint32_t /*msg*/, intptr_t /*wParam*/, intptr_t /*lParam*/) {}
 

@@ -1,6 +1,7 @@
 #include "platform/windows.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace zk::platform {
 
@@ -93,13 +94,30 @@ bool WindowManager::ReleaseCapture() {
 intptr_t WindowManager::SendMessage(HWND hwnd, uint32_t msg, intptr_t wParam, intptr_t lParam) {
   Window* w = Find(hwnd);
   if (!w) return 0;
-  if (msg == WM_NCLBUTTONDOWN && wParam == HTCAPTION) {
-    // The move loop: the window follows the mouse until the button is released.
+  if (msg == WM_NCLBUTTONDOWN && (wParam == HTCAPTION || wParam == HTBOTTOMRIGHT)) {
+    // The move loop: the window (or its bottom right corner) follows the mouse until the
+    // button is released.  Positions and sizes saturate instead of wrapping round.
     const Point by = nextDragBy.value_or(Point{});
     nextDragBy.reset();
-    w->rect.left += by.x;
-    w->rect.top += by.y;
-    log.push_back("Drag " + std::to_string(hwnd) + " by " + std::to_string(by.x) + "," + std::to_string(by.y));
+    const auto add = [](int32_t a, int32_t b, int32_t low) {
+      return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(a) + b, low,
+                                                      std::numeric_limits<int32_t>::max()));
+    };
+    const bool sizing = wParam == HTBOTTOMRIGHT;
+    const int32_t least = std::numeric_limits<int32_t>::min();
+    if (sizing) {
+      w->rect.width = add(w->rect.width, by.x, kMinTrackPx);
+      w->rect.height = add(w->rect.height, by.y, kMinTrackPx);
+    } else {
+      w->rect.left = add(w->rect.left, by.x, least);
+      w->rect.top = add(w->rect.top, by.y, least);
+    }
+    log.push_back((sizing ? "Size " : "Drag ") + std::to_string(hwnd) + " by " + std::to_string(by.x) + "," +
+                  std::to_string(by.y));
+    if (sizing && w->proc) {
+      WindowProc proc = w->proc;
+      proc(WM_SIZE, 0, 0);
+    }
     return 0;
   }
   if (w->proc) {

@@ -21,8 +21,10 @@ inline constexpr uint32_t SWP_NOSIZE = 0x1, SWP_NOMOVE = 0x2;
 inline constexpr uint32_t WM_MOUSEMOVE = 0x200, WM_LBUTTONDOWN = 0x201, WM_LBUTTONUP = 0x202,
                           WM_LBUTTONDBLCLK = 0x203, WM_RBUTTONDOWN = 0x204, WM_RBUTTONUP = 0x205,
                           WM_RBUTTONDBLCLK = 0x206, WM_MBUTTONDOWN = 0x207,
-                          WM_NCLBUTTONDOWN = 0xA1;
-inline constexpr intptr_t HTCAPTION = 2;
+                          WM_NCLBUTTONDOWN = 0xA1, WM_SIZE = 0x5;
+// Hit-test codes: the caption (a drag moves the window), the bottom right sizing corner (a
+// drag sizes it).
+inline constexpr intptr_t HTCAPTION = 2, HTBOTTOMRIGHT = 17;
 
 struct WindowRect {
   int32_t left = 0, top = 0, width = 0, height = 0;
@@ -90,16 +92,18 @@ class WindowManager : public IWindowManager {
   int32_t screenHeightPx = 1024;
   int32_t bitsPerPixel = 32;
   Point cursor{1200, 1000};
-  // Where the user moves the mouse during the next caption drag before releasing the button
-  // (pixels); none: the button is released where it was pressed.
+  // Where the user moves the mouse during the next caption or sizing drag before releasing
+  // the button (pixels); none: the button is released where it was pressed.
   std::optional<Point> nextDragBy;
+  // The smallest window a sizing drag leaves (the system's minimum tracking size).
+  static constexpr int32_t kMinTrackPx = 20;
 
   HWND LockedWindow() const { return locked_; }
   HWND ForegroundWindow() const { return foreground_; }
   // Windows from the bottom of the z-order to the top.
   const std::vector<HWND>& ZOrder() const { return zorder_; }
   // What the window manager was asked, in order: "Topmost 3", "Foreground 3", "Lock 3",
-  // "Unlock", "Update 3", "ReleaseCapture", "Drag 3 by 10,5".
+  // "Unlock", "Update 3", "ReleaseCapture", "Drag 3 by 10,5", "Size 3 by 10,5".
   std::vector<std::string> log;
 
  private:
