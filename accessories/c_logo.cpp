@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/text.h"
+#include "platform/bitmap.h"
 
 namespace zk::accessories {
 
@@ -58,12 +59,20 @@ void cLogo::Draw() {
                         static_cast<uint8_t>(colour[2])));
     bottom -= step;
     for (int k = 0; k < 3; ++k) {
-      colour[k] = start_[k] + RoundHalfEven(static_cast<double>(h - i) * delta[k] / h);
+      // The whole sum is rounded, not only the step: 255 + 2 x (-255) / 4 = 127.5 gives 128.
+      colour[k] = RoundHalfEven(start_[k] + static_cast<double>(h - i) * delta[k] / h);
     }
   }
   int32_t textY = h - 2;
   if (imageList_ != 0 && iconIndex_ > 0) {
-    drawnImages.push_back({imageList_, iconIndex_, (w - 16) / 2, h - 18});
+    const int32_t x = (w - 16) / 2, y = h - 18;
+    drawnImages.push_back({imageList_, iconIndex_, x, y});
+    // ImageList_Draw, transparently: a handle that names no list, or an index past its end,
+    // draws nothing.
+    if (const ImageList* list = ImageList::FromHandle(imageList_);
+        list && static_cast<size_t>(iconIndex_) < list->images.size()) {
+      canvas.DrawBitmap(x, y, list->images[static_cast<size_t>(iconIndex_)]);
+    }
     textY = h - 20;
   }
   LogFont font;

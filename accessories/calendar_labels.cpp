@@ -5,6 +5,7 @@
 #include "accessories/data.h"
 #include "convsort/convsort.h"
 #include "base/text.h"
+#include "platform/typeface.h"
 
 namespace zk::accessories {
 
@@ -61,7 +62,7 @@ const CalendarLabels& TheCalendarLabels() {
   return labels;
 }
 
-std::u16string LegacyToUnicode(std::u16string_view legacy) {
+std::u16string LegacyFontToUnicode(std::u16string_view legacy) {
   static convsort::clsConvert* converter = [] {
     auto* c = new convsort::clsConvert();
     c->ConvertFrom(convsort::eZK2000);
@@ -69,7 +70,19 @@ std::u16string LegacyToUnicode(std::u16string_view legacy) {
     c->FillDic(convsort::eZK2000, convsort::eZKUnicode);
     return c;
   }();
-  return std::u16string(TrimSpaces(converter->ConvertValue(legacy, convsort::eZK2000)));
+  return converter->ConvertValue(legacy, convsort::eZK2000);
+}
+
+std::u16string LegacyToUnicode(std::u16string_view legacy) {
+  return std::u16string(TrimSpaces(LegacyFontToUnicode(legacy)));
+}
+
+void InstallLegacyFont() {
+  static const bool installed = [] {
+    platform::Typefaces::Desktop().InstallEncoding("ZK2000 Main", LegacyFontToUnicode);
+    return true;
+  }();
+  (void)installed;
 }
 
 }  // namespace zk::accessories

@@ -25,7 +25,13 @@ struct CalendarLabels {
 // Read and checked once.
 const CalendarLabels& TheCalendarLabels();
 
-// "ZK2000 Main" text as Unicode Ethiopic.
+// "ZK2000 Main" text as Unicode Ethiopic, without its leading and trailing blanks.
 std::u16string LegacyToUnicode(std::u16string_view legacy);
+// The same, whole.
+std::u16string LegacyFontToUnicode(std::u16string_view legacy);
+
+// Installs "ZK2000 Main" on the desktop, so that its text is drawn as the Ethiopic it stands
+// for (once; later calls do nothing).
+void InstallLegacyFont();
 
 }  // namespace zk::accessories

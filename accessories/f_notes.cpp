@@ -14,8 +14,14 @@ fNotes::fNotes(Forms& forms, InputFocus& focus) : Form(forms, u"fNotes", kWidth,
   Caption = u"Notes";
   Left((forms.ScreenWidth() - kWidth) / 2);
   Top((forms.ScreenHeight() - kHeight) / 2);
+  BackColor = 0xFFFFFF;
   heading.Caption = u"Important Notes";
   heading.font = {u"Arial", 12, true};
+  // The system colour 1 (the desktop's).
+  heading.ForeColor = 0x80000001;
+  picNotes.BackColor = 0xFFFFFF;
+  picNotes.BorderStyle = 0;
+  lblNotes.BackColor = 0xFFFFFF;
   lblNotes.font = {u"Verdana", 9, false};
   AddControl(heading);
   AddControl(picNotes);

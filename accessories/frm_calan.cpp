@@ -4,6 +4,7 @@
 
 #include "accessories/c_date_class.h"
 #include "accessories/calendar_labels.h"
+#include "accessories/pictures.h"
 #include "base/error.h"
 #include "base/text.h"
 
@@ -17,6 +18,12 @@ constexpr int32_t kWidth = 4665, kHeight = 5340;
 constexpr int32_t kRowTops[6] = {460, 860, 1340, 1800, 2200, 2590};
 constexpr int32_t kColumnLefts[7] = {240, 840, 1320, 1800, 2280, 2760, 3240};
 constexpr int32_t kHeaderLefts[7] = {240, 720, 1200, 1680, 2160, 2640, 3120};
+// The grid's lines in picCal: across and down, twips.
+constexpr int32_t kLinesAcross[6] = {360, 720, 1200, 1680, 2100, 2520};
+constexpr int32_t kLinesDown[6] = {720, 1200, 1680, 2160, 2640, 3120};
+constexpr const char16_t* kEnglishMonths[12] = {u"January", u"February", u"March",     u"April",
+                                                u"May",     u"June",     u"July",      u"August",
+                                                u"September", u"October", u"November", u"December"};
 
 std::u16string Number(int64_t v) { return FromUtf8(std::to_string(v)); }
 
@@ -31,19 +38,28 @@ std::string Centred(const std::u16string& text, size_t width) {
 }  // namespace
 
 frmCalan::frmCalan(Forms& forms, const IClock& clock) : Form(forms, u"frmCalan", kWidth, kHeight), clock_(clock) {
+  InstallLegacyFont();
   Caption = u"Ethiopian Calendar ";
+  BackColor = kCalendarBackColour;
   Left((forms.ScreenWidth() - kWidth) / 2);
   Top((forms.ScreenHeight() - kHeight) / 2);
   const CalendarLabels& labels = TheCalendarLabels();
   const Font legacy{u"ZK2000 Main", 9.75, false};
   lblMonth.Caption = labels.lblMonth;
   lblMonth.font = legacy;
+  lblMonth.ForeColor = kMonthLabelColour;
   lblYear.Caption = labels.lblYear;
   lblYear.font = legacy;
+  lblYear.ForeColor = kMonthLabelColour;
   cboMonth.style = ComboBox::Style::DropdownList;
   cboMonth.font = legacy;
+  cboMonth.ForeColor = kChoiceColour;
   cboYear.style = ComboBox::Style::DropdownList;
   cboYear.font = {u"Verdana", 9.75, true};
+  cboYear.ForeColor = kChoiceColour;
+  MonthDn.Picture = YearDown.Picture = Picture("arrow-down");
+  Monthup.Picture = YearUp.Picture = Picture("arrow-up");
+  picCal.BackColor = kWhite;
   AddControl(lblMonth);
   AddControl(cboMonth);
   AddControl(MonthDn);
@@ -58,6 +74,8 @@ frmCalan::frmCalan(Forms& forms, const IClock& clock) : Form(forms, u"frmCalan",
     weekdayLabels[i] = std::make_unique<DayLabel>(w.control, kHeaderLefts[i], 90, 480, 250);
     weekdayLabels[i]->Caption = w.text;
     weekdayLabels[i]->ForeColor = w.colour;
+    weekdayLabels[i]->BackColor = kWhite;
+    weekdayLabels[i]->Alignment = vbCenter;
     weekdayLabels[i]->font = legacy;
     AddControl(*weekdayLabels[i], &picCal);
   }
@@ -66,15 +84,23 @@ frmCalan::frmCalan(Forms& forms, const IClock& clock) : Form(forms, u"frmCalan",
     d = std::make_unique<DayLabel>(u"dateLabel", kColumnLefts[i % 7], kRowTops[i / 7], 330, 250);
     d->Index = static_cast<int32_t>(i);
     d->font = {u"MS Sans Serif", 8.25, true};
-    d->ForeColor = i % 7 == 0 ? kSundayRed : kBlack;
+    d->Alignment = vbCenter;
+    d->BackColor = kWhite;
+    d->BorderStyle = 0;
+    d->ForeColor = i % 7 == 0 ? kSundayRed : kWindowText;
     d->Click = [this, i] { DayClick(static_cast<int32_t>(i)); };
     AddControl(*d, &picCal);
   }
   Label10.Caption = u"Date Converter";
   Label10.font = {u"Verdana", 12, true};
+  Label10.ForeColor = kConverterTitleColour;
   AddControl(Label10);
   Frame1.Caption = u"Ethiopian";
   Frame2.Caption = u"Gregorian";
+  for (Frame* f : {&Frame1, &Frame2}) {
+    f->font = {u"Verdana", 9, true};
+    f->ForeColor = kFrameColour;
+  }
   lblDay.Caption = labels.lblDay;
   Label9.Caption = labels.Label9;
   Label8.Caption = labels.Label8;
@@ -82,6 +108,7 @@ frmCalan::frmCalan(Forms& forms, const IClock& clock) : Form(forms, u"frmCalan",
   lblDay1.Caption = u"Day";
   lblMonth1.Caption = u"Month ";
   lblYear1.Caption = u"Year";
+  for (Label* l : {&lblDay1, &lblMonth1, &lblYear1}) l->font = {u"Arial", 8.25, false};
   AddControl(Frame1);
   for (Control* c : std::initializer_list<Control*>{&lblDay, &Label9, &Label8, &txtDay, &txtMonth, &txtYear}) {
     AddControl(*c, &Frame1);
@@ -93,15 +120,17 @@ frmCalan::frmCalan(Forms& forms, const IClock& clock) : Form(forms, u"frmCalan",
   }
   cmdToEC.Caption = u"To EC";
   cmdToGC.Caption = u"To GC";
+  cmdToEC.font = cmdToGC.font = {u"Verdana", 8.25, false};
   AddControl(cmdToEC);
   AddControl(cmdToGC);
 
-  DateBox(txtDay, 2, [this] { txtMonth.SetFocus(); });
-  DateBox(txtMonth, 2, [this] { txtYear.SetFocus(); });
-  DateBox(txtYear, 4, [this] { ToGC(); });
-  DateBox(txtDay1, 2, [this] { txtMonth1.SetFocus(); });
-  DateBox(txtMonth1, 2, [this] { txtYear1.SetFocus(); });
-  DateBox(txtYear1, 4, [this] { ToEC(); });
+  DateBox(txtDay, 2, true, [this] { txtMonth.SetFocus(); });
+  DateBox(txtMonth, 2, true, [this] { txtYear.SetFocus(); });
+  DateBox(txtYear, 4, false, [this] { ToGC(); });
+  DateBox(txtDay1, 2, true, [this] { txtMonth1.SetFocus(); });
+  DateBox(txtMonth1, 2, true, [this] { txtYear1.SetFocus(); });
+  DateBox(txtYear1, 4, false, [this] { ToEC(); });
+  DrawGrid();
 
   cboMonth.Click = [this] {
     if (bLoading) return;
@@ -142,17 +171,52 @@ frmCalan::frmCalan(Forms& forms, const IClock& clock) : Form(forms, u"frmCalan",
   cmdToEC.Click = [this] { ToEC(); };
 }
 
-void frmCalan::DateBox(TextBox& box, int32_t maxLength, std::function<void()> onEnter) {
+void frmCalan::DateBox(TextBox& box, int32_t maxLength, bool rightAligned, std::function<void()> onEnter) {
   box.MaxLength = maxLength;
   box.font = {u"Verdana", 8.25, true};
-  // Digits only, typed or pasted.
-  box.Change = [&box, maxLength] {
+  box.BackColor = kWhite;
+  box.ForeColor = kBlack;
+  box.Alignment = rightAligned ? vbRightJustify : vbLeftJustify;
+  // Digits only, typed or pasted (what the form writes itself stays whole).
+  box.Change = [this, &box, maxLength] {
+    if (putting_) return;
     const std::u16string kept = DateBoxText(box.Text(), static_cast<size_t>(maxLength));
     if (kept != box.Text()) box.Text(kept);
+  };
+  // The whole text is selected when the box gets the focus.
+  box.GotFocus = [&box] {
+    box.SelStart(0);
+    box.SelLength(static_cast<int32_t>(std::min<size_t>(box.Text().size(), INT32_MAX)));
   };
   box.KeyDown = [onEnter = std::move(onEnter)](int32_t& keyCode, int32_t) {
     if (keyCode == 13) onEnter();
   };
+}
+
+void frmCalan::Put(TextBox& box, std::u16string text) {
+  putting_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{putting_};
+  box.Text(std::move(text));
+}
+
+void frmCalan::DrawGrid() {
+  Canvas& grid = picCal.canvas;
+  grid.Reset(picCal.Width / kTwipsPerPixel, picCal.Height / kTwipsPerPixel, kWhite);
+  for (int32_t y : kLinesAcross) grid.Line(0, y / kTwipsPerPixel, grid.Width(), y / kTwipsPerPixel, kGridLineColour);
+  for (int32_t x : kLinesDown) grid.Line(x / kTwipsPerPixel, 0, x / kTwipsPerPixel, grid.Height(), kGridLineColour);
+}
+
+void frmCalan::FillEthiopianMonths(ComboBox& combo) {
+  combo.Clear();
+  for (const auto& name : TheCalendarLabels().months) combo.AddItem(name);
+}
+
+void frmCalan::FillEnglishMonths(ComboBox& combo) {
+  SkipOnError([&] { combo.Clear(); });
+  for (const char16_t* name : kEnglishMonths) SkipOnError([&] { combo.AddItem(name); });
 }
 
 int32_t frmCalan::ShownYear() const {
@@ -169,8 +233,7 @@ void frmCalan::Form_Load() {
   bLoading = true;
   cboYear.Clear();
   for (int32_t y = kFirstYear; y <= kLastYear; ++y) cboYear.AddItem(Number(y), y);
-  cboMonth.Clear();
-  for (const auto& name : TheCalendarLabels().months) cboMonth.AddItem(name);
+  FillEthiopianMonths(cboMonth);
   SetCurrentMonth();
   ShowToday();
   bLoading = false;
@@ -193,12 +256,12 @@ void frmCalan::ShowToday() {
   CDateClass dates;
   int32_t d, m, y;
   dates.ConvToEthDate(today.day, today.month, today.year, d, m, y);
-  txtDay.Text(Number(d));
-  txtMonth.Text(Number(m));
-  txtYear.Text(Number(y));
-  txtDay1.Text(Number(today.day));
-  txtMonth1.Text(Number(today.month));
-  txtYear1.Text(Number(today.year));
+  Put(txtDay, Number(d));
+  Put(txtMonth, Number(m));
+  Put(txtYear, Number(y));
+  Put(txtDay1, Number(today.day));
+  Put(txtMonth1, Number(today.month));
+  Put(txtYear1, Number(today.year));
 }
 
 void frmCalan::FillCalendar() {
@@ -253,40 +316,55 @@ void frmCalan::DayClick(int32_t index) {
     for (char16_t c : sClickedDay) {
       if (c != u' ') day.push_back(c);
     }
-    txtDay.Text(day);
-    txtMonth.Text(Number(ShownMonth()));
-    txtYear.Text(cboYear.Text());
+    Put(txtDay, day);
+    Put(txtMonth, Number(ShownMonth()));
+    Put(txtYear, cboYear.Text());
     ToGC();
   }
   SelectDay(sClickedDay);
 }
 
-void frmCalan::Report(const DateFieldProblem& p, TextBox& day, TextBox& month, TextBox& year) {
-  forms_.MsgBox(p.message, p.icon | vbOKOnly);
-  (p.focus == DateBox::Day ? day : p.focus == DateBox::Month ? month : year).SetFocus();
+bool frmCalan::Reported(const DateCheck& check, TextBox& day, TextBox& month, TextBox& year) {
+  const auto* p = std::get_if<DateFieldProblem>(&check);
+  if (!p) return false;
+  forms_.MsgBox(p->message, p->icon | vbOKOnly);
+  (p->focus == DateBox::Day ? day : p->focus == DateBox::Month ? month : year).SetFocus();
+  return true;
+}
+
+bool frmCalan::ValidateEthiopian() {
+  return !Reported(CheckEthiopianFields(txtDay.Text(), txtMonth.Text(), txtYear.Text()), txtDay, txtMonth, txtYear);
+}
+
+bool frmCalan::ValidateGregorian() {
+  return !Reported(CheckGregorianFields(txtDay1.Text(), txtMonth1.Text(), txtYear1.Text()), txtDay1, txtMonth1,
+                   txtYear1);
 }
 
 void frmCalan::ToGC() {
-  const DateCheck check = CheckEthiopianFields(txtDay.Text(), txtMonth.Text(), txtYear.Text());
-  if (const auto* p = std::get_if<DateFieldProblem>(&check)) return Report(*p, txtDay, txtMonth, txtYear);
-  const DateFields& e = std::get<DateFields>(check);
+  if (!ValidateEthiopian()) return;
+  const DateFields e = std::get<DateFields>(CheckEthiopianFields(txtDay.Text(), txtMonth.Text(), txtYear.Text()));
   CDateClass dates;
+  // The whole Gregorian year, five digits from the Ethiopian 22/2/9992 on.
   const DateValue g = dates.GetGrgDate(e.day, e.month, e.year);
-  txtDay1.Text(Number(g.date.day));
-  txtMonth1.Text(Number(g.date.month));
-  txtYear1.Text(Number(g.date.year));
+  Put(txtDay1, Number(g.date.day));
+  Put(txtMonth1, Number(g.date.month));
+  Put(txtYear1, Number(g.date.year));
 }
 
 void frmCalan::ToEC() {
-  const DateCheck check = CheckGregorianFields(txtDay1.Text(), txtMonth1.Text(), txtYear1.Text());
-  if (const auto* p = std::get_if<DateFieldProblem>(&check)) return Report(*p, txtDay1, txtMonth1, txtYear1);
-  const DateFields& g = std::get<DateFields>(check);
+  if (!ValidateGregorian()) return;
+  const DateFields g = std::get<DateFields>(CheckGregorianFields(txtDay1.Text(), txtMonth1.Text(), txtYear1.Text()));
+  ShowEthiopianFields(g.day, g.month, g.year);
+}
+
+void frmCalan::ShowEthiopianFields(int32_t gDay, int32_t gMonth, int32_t gYear) {
   CDateClass dates;
-  int32_t d, m, y;
-  dates.ConvToEthDate(g.day, g.month, g.year, d, m, y);
-  txtDay.Text(Number(d));
-  txtMonth.Text(Number(m));
-  txtYear.Text(Number(y));
+  // A year before the Ethiopian year 0 (Gregorian dates of the first years of the era) keeps
+  // its sign.
+  Put(txtDay, Number(dates.GetEthDay(gDay, gMonth, gYear)));
+  Put(txtMonth, Number(dates.GetEthMonth(gDay, gMonth, gYear)));
+  Put(txtYear, Number(dates.GetEthYear(gDay, gMonth, gYear)));
 }
 
 std::string frmCalan::Render() const {

@@ -22,13 +22,16 @@ inline constexpr platform::COLORREF kSelectedColour = 0xFF0000;
 inline constexpr platform::COLORREF kWhite = 0xFFFFFF, kBlack = 0x000000, kSundayRed = 0x0000C0;
 inline constexpr int32_t kFirstYear = 1900, kLastYear = 2100;
 
-// A day of the grid: a label with its colours and border.
+inline constexpr int64_t kWindowText = 0x80000008;
+inline constexpr platform::COLORREF kMonthLabelColour = 0x555555, kChoiceColour = 0x800000,
+                                    kConverterTitleColour = 0x404000, kFrameColour = 0x808080,
+                                    kGridLineColour = 0xE0E0E0;
+
+// A day of the grid or a weekday header: a label with its colours and border (BorderStyle 1,
+// a single line, frames the day clicked).
 class DayLabel : public platform::Label {
  public:
   using platform::Label::Label;
-  platform::COLORREF BackColor = kWhite;
-  platform::COLORREF ForeColor = kBlack;
-  int32_t BorderStyle = 0;  // 1: a single border
 };
 
 class frmCalan : public platform::Form {
@@ -46,7 +49,7 @@ class frmCalan : public platform::Form {
   platform::PictureBox picCal{u"picCal", 240, 840, 4095, 2940};
   std::array<std::unique_ptr<DayLabel>, 7> weekdayLabels;  // Label1 (Sunday) to Label7
   std::array<std::unique_ptr<DayLabel>, 42> dateLabel;
-  platform::Label Label10{u"Label10", 1320, 3840, 2000, 300};
+  platform::Label Label10{u"Label10", 1320, 3840, 2400, 300};
   platform::Frame Frame1{u"Frame1", 0, 4080, 1815, 975};
   platform::Label lblDay{u"lblDay", 120, 240, 400, 240};
   platform::Label Label9{u"Label9", 600, 240, 400, 240};
@@ -56,7 +59,7 @@ class frmCalan : public platform::Form {
   platform::TextBox txtYear{u"txtYear", 1080, 480, 600, 300};
   platform::Frame Frame2{u"Frame2", 2760, 4080, 1815, 975};
   platform::Label lblDay1{u"lblDay1", 120, 240, 400, 240};
-  platform::Label lblMonth1{u"lblMonth1", 600, 240, 400, 240};
+  platform::Label lblMonth1{u"lblMonth1", 600, 240, 480, 240};
   platform::Label lblYear1{u"lblYear1", 1080, 240, 600, 240};
   platform::TextBox txtDay1{u"txtDay1", 120, 480, 400, 300};
   platform::TextBox txtMonth1{u"txtMonth1", 600, 480, 400, 300};
@@ -76,6 +79,17 @@ class frmCalan : public platform::Form {
   std::string Render() const override;
 
   void FillCalendar();
+  // Empties a combo box and adds the 13 Ethiopian month names in order.
+  static void FillEthiopianMonths(platform::ComboBox& combo);
+  // Empties a combo box and adds the English month names "January" to "December" (nothing in
+  // the program calls it).
+  static void FillEnglishMonths(platform::ComboBox& combo);
+  // The checks of the two sides of the converter: true when the fields may be converted,
+  // else one message and the focus in one box.
+  bool ValidateEthiopian();
+  bool ValidateGregorian();
+  // The Ethiopian date of a Gregorian one in the Ethiopian boxes.
+  void ShowEthiopianFields(int32_t gDay, int32_t gMonth, int32_t gYear);
   void MarkToday();
   void ClearSelection();
   void SelectDay(const std::u16string& caption);
@@ -89,11 +103,16 @@ class frmCalan : public platform::Form {
  private:
   void SetCurrentMonth();
   void ShowToday();
-  // Shows a message of the checks and puts the focus into its box.
-  void Report(const DateFieldProblem& p, platform::TextBox& day, platform::TextBox& month, platform::TextBox& year);
+  // A message of the checks, shown with the focus put into its box: whether there was one.
+  bool Reported(const DateCheck& check, platform::TextBox& day, platform::TextBox& month, platform::TextBox& year);
   void SetYear(int32_t year);
-  void DateBox(platform::TextBox& box, int32_t maxLength, std::function<void()> onEnter);
+  void DateBox(platform::TextBox& box, int32_t maxLength, bool rightAligned, std::function<void()> onEnter);
+  // A date box's text as the form writes it: whole, not filtered or cut as what a user types
+  // (a year before the Ethiopian year 1 keeps its sign, a five-digit one all its digits).
+  void Put(platform::TextBox& box, std::u16string text);
+  void DrawGrid();
 
+  bool putting_ = false;
   const platform::IClock& clock_;
 };
 

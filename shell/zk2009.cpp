@@ -9,6 +9,7 @@
 #include "shell/frm_options.h"
 #include "shell/frm_zk.h"
 #include "shell/frm_zku.h"
+#include "shell/m_general.h"
 #include "shell/toolbar_settings.h"
 
 namespace zk::shell {
@@ -134,8 +135,9 @@ void ZK2009::ShowNotes() {
 void ZK2009::ToggleEditor() {
   if (!editor_) {
     editorSettings_ = std::make_unique<EditorSettings>(services.registry, services.environment, app.EXEName);
-    editor_ = std::make_unique<accessories::frmZKEditor>(forms, services.desktop.focus, services.desktop.clipboard,
-                                                         *editorSettings_);
+    editor_ = std::make_unique<accessories::frmZKEditor>(
+        forms, services.desktop.focus, services.desktop.clipboard, *editorSettings_,
+        [&windows = forms.windows](HWND hwnd, int16_t lock) { mGeneral::LockRedraw(windows, hwnd, lock); });
   }
   if (editor_->Loaded() && editor_->Visible()) {
     editor_->HideNotepad();

@@ -31,20 +31,17 @@ using namespace zk::cli;
 constexpr int64_t kMsBetweenStrokes = 30;
 constexpr int kExitError = 1, kExitAlreadyRunning = 3;
 
-// "FORM.CONTROL=DX,DY": a drag of a control by a distance in pixels.
+// "FORM.CONTROL=DX,DY": a drag of a control by a distance in pixels; "FORM@X,Y=DX,DY": a
+// drag from a point of the form's client area (its background, the notepad's grip).
 struct Drag {
-  std::string target;
+  std::string target;  // FORM.CONTROL, or FORM when `at` is given
+  std::optional<Point> at;
   Point by;
 };
 
-std::optional<Drag> ParseDrag(const std::string& v) {
-  const size_t eq = v.find('=');
-  if (eq == std::string::npos) return std::nullopt;
-  Drag d{v.substr(0, eq), {}};
-  const CommandAction click{"--click", d.target};
-  if (!FormCommands::IsFormAction(click) || FormCommands::CheckSyntax(click)) return std::nullopt;
-  const std::string by = v.substr(eq + 1);
-  const size_t comma = by.find(',');
+// "X,Y": two whole numbers of pixels, -9999 to 9999.
+std::optional<Point> ParsePoint(const std::string& text) {
+  const size_t comma = text.find(',');
   if (comma == std::string::npos) return std::nullopt;
   auto number = [](const std::string& t) -> std::optional<int32_t> {
     const bool minus = !t.empty() && t[0] == '-';
@@ -54,9 +51,27 @@ std::optional<Drag> ParseDrag(const std::string& v) {
     }
     return (minus ? -1 : 1) * std::stoi(digits);
   };
-  const auto x = number(by.substr(0, comma)), y = number(by.substr(comma + 1));
+  const auto x = number(text.substr(0, comma)), y = number(text.substr(comma + 1));
   if (!x || !y) return std::nullopt;
-  d.by = {*x, *y};
+  return Point{*x, *y};
+}
+
+std::optional<Drag> ParseDrag(const std::string& v) {
+  const size_t eq = v.find('=');
+  if (eq == std::string::npos) return std::nullopt;
+  Drag d{v.substr(0, eq), std::nullopt, {}};
+  if (const size_t at = d.target.find('@'); at != std::string::npos) {
+    d.at = ParsePoint(d.target.substr(at + 1));
+    d.target.resize(at);
+    const CommandAction show{"--show", d.target};
+    if (!d.at || d.target.empty() || FormCommands::CheckSyntax(show)) return std::nullopt;
+  } else {
+    const CommandAction click{"--click", d.target};
+    if (!FormCommands::IsFormAction(click) || FormCommands::CheckSyntax(click)) return std::nullopt;
+  }
+  const auto by = ParsePoint(v.substr(eq + 1));
+  if (!by) return std::nullopt;
+  d.by = *by;
   return d;
 }
 
@@ -245,9 +260,12 @@ void Register(CommandLine& cl, Session& s) {
       "                 cbKeyView cbMin cbExit; frmZK also cbEditor), a popup-menu item (mnuHide\n"
       "                 mnuOptions mnuUnicode mnuNonUnicode ...) or drag the handle (cbResize)\n");
   cl.Action(
-      "--drag", true, "  --drag FORM.CONTROL=DX,DY   drag a control (a drag handle) by DX,DY pixels\n",
+      "--drag", true,
+      "  --drag FORM.CONTROL=DX,DY   drag a control (a drag handle) by DX,DY pixels\n"
+      "  --drag FORM@X,Y=DX,DY       press the mouse at X,Y of a form (pixels of its client area:\n"
+      "                 its background, the notepad's grip) and drag it by DX,DY pixels\n",
       [](const std::string& v) -> Why {
-        if (!ParseDrag(v)) return "--drag takes FORM.CONTROL=DX,DY (pixels, -9999 to 9999)";
+        if (!ParseDrag(v)) return "--drag takes FORM.CONTROL=DX,DY or FORM@X,Y=DX,DY (pixels, -9999 to 9999)";
         return std::nullopt;
       },
       [&s](const std::string& v) {
@@ -258,7 +276,11 @@ void Register(CommandLine& cl, Session& s) {
           WindowManager& w;
           ~Release() { w.nextDragBy.reset(); }
         } release{s.m.windows};
-        s.forms->RunFormAction({"--click", drag->target});
+        if (!drag->at) return s.forms->RunFormAction({"--click", drag->target});
+        Form* f = s.program->forms.Find(FromUtf8(drag->target));
+        if (!f) throw FormCommandError("there is no form " + drag->target);
+        if (!f->Loaded() || !f->Visible()) throw FormCommandError(drag->target + " is not shown: it cannot be dragged");
+        f->UserMouseDown(1, drag->at->x, drag->at->y);
       });
   cl.Action("--tray", true,
             "  --tray KEY     choose a tray menu item by its key (keyGeez keyLatin keyPhonetic keyType\n"

@@ -17,6 +17,18 @@ run() {
   "$Z" --registry "$reg" "$@" >out.txt 2>err.txt || fail "zk2009 $*: exit $?: $(cat err.txt)"
 }
 has() { grep -qF -- "$1" out.txt || fail "no line '$1' in: $(cat out.txt)"; }
+# Each value of an option is refused as a bad argument (exit code 2): refused REG OPTION VALUE...
+refused() {
+  reg=$1 opt=$2
+  shift 2
+  for bad; do
+    set +e
+    "$Z" --registry "$reg" "$opt" "$bad" >/dev/null 2>&1
+    rc=$?
+    set -e
+    [ $rc -eq 2 ] || fail "$opt $bad exited $rc"
+  done
+}
 
 # The calendar from the Unicode toolbar's menu: by the item's name, by the toolbar's settings
 # button and its popup menu, and from the legacy toolbar's.  Today: Pagume 5, 2018, marked.
@@ -84,6 +96,12 @@ convert "txtDay1=31 txtMonth1=4 txtYear1=2000 cmdToEC" "  Ethiopian: day 5, mont
   "Please enter valid day."
 convert "txtYear1=abc cmdToEC" "  Ethiopian: day 5, month 13, year 2018   [To GC]" "please enter a four digit year"
 
+# The converter never shows a cut year: Gregorian 1/1/0001 is in the Ethiopian year -7, the
+# Ethiopian 1/1/9999 in the Gregorian year 10006.
+convert "txtDay1=1 txtMonth1=1 txtYear1=0001 cmdToEC" "  Ethiopian: day 8, month 5, year -7   [To GC]"
+convert "txtDay=1 txtMonth=1 txtYear=9999 cmdToGC" "  Gregorian: day 10, month 11, year 10006   [To EC]"
+convert "txtDay=22 txtMonth=2 txtYear=9992 cmdToGC" "  Gregorian: day 1, month 1, year 10000   [To EC]"
+
 # The notes from each toolbar's menu; an action aimed elsewhere closes them.
 for how in "--click mnuNotes" "--engine legacy --layout 4 --click frmZK.cbExit --click frmZK.mnuNotes"; do
   rm -f notes.reg
@@ -109,12 +127,32 @@ has '  text box txtNote: ""'
 # Its handle is reached only while it is shown.
 "$Z" --registry pad.reg --engine legacy --drag frmZKEditor.cbResize=1,1 >/dev/null 2>err.txt && fail "hidden notepad dragged"
 grep -q "frmZKEditor" err.txt || fail "drag refused without a reason: $(cat err.txt)"
-for bad in "frmZKEditor.cbResize" "frmZKEditor.cbResize=1" "cbResize=1,1" "frmZKEditor.cbResize=1,x" \
-           "frmZKEditor.cbResize=99999,1"; do
-  set +e
-  "$Z" --registry pad.reg --drag "$bad" >/dev/null 2>&1
-  rc=$?
-  set -e
-  [ $rc -eq 2 ] || fail "--drag $bad exited $rc"
-done
+refused pad.reg --drag "frmZKEditor.cbResize" "frmZKEditor.cbResize=1" "cbResize=1,1" "frmZKEditor.cbResize=1,x" \
+  "frmZKEditor.cbResize=99999,1"
+# The notepad's grip sizes it, its background moves it; the placement holds when the program
+# ends from the tray's Exit (no form is unloaded then).
+rm -f grip.reg
+run grip.reg --engine legacy --tray keyEditor --drag "frmZKEditor@212,115=30,20" --drag "frmZKEditor@100,5=10,5" \
+  --show frmZKEditor --answer yes --tray keyExit
+has 'frmZKEditor "Geez Notepad" at left 150, top 75, 3645 x 2040 twips'
+run grip.reg --engine legacy --tray keyEditor --show frmZKEditor
+has 'frmZKEditor "Geez Notepad" at left 150, top 75, 3645 x 2040 twips'
+refused grip.reg --drag "frmZKEditor@1=1,1" "frmZKEditor@x,1=1,1" "@1,1=1,1" "frmZKEditor.cbHide@1,1=1,1"
+"$Z" --registry grip.reg --engine legacy --tray keyEditor --drag "frmZKEditor@400,5=1,1" >/dev/null 2>err.txt &&
+  fail "a drag outside the notepad"
+grep -q "outside frmZKEditor" err.txt || fail "no reason for a point outside: $(cat err.txt)"
+
+# Pictures of the forms as PNG files: the signature and the size in pixels.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $3*256+$4 "x" $7*256+$8}'; }
+run grip.reg --today 2026-09-10 --click mnuCalan --snapshot frmCalan=cal.png --tray keyToolbar
+[ "$(od -An -c -N4 cal.png | tr -d ' ')" = "211PNG" ] || fail "cal.png is no PNG"
+[ "$(png_size cal.png)" = "311x356" ] || fail "cal.png: $(png_size cal.png)"
+run pad2.reg --engine legacy --tray keyEditor --keys sela --snapshot frmZKEditor=pad.png
+[ "$(png_size pad.png)" = "213x116" ] || fail "pad.png: $(png_size pad.png)"
+rm -f snap.reg
+"$Z" --registry snap.reg --click mnuCalan --state --snapshot frmCalan=none.png >/dev/null 2>err.txt &&
+  fail "a snapshot of a form not loaded"
+grep -q "frmCalan is not loaded" err.txt || fail "no reason for the snapshot: $(cat err.txt)"
+[ ! -e none.png ] || fail "a picture of a form not loaded"
+refused pad2.reg --snapshot "frmCalan" "frmCalan=" "=x.png" "frmCalan.picCal=x.png"
 echo "accessories: all cases passed"

@@ -6,32 +6,12 @@
 #include "accessories/m_notes.h"
 #include "platform/machine.h"
 #include "base/text.h"
+#include "tests/accessories/calendar_fixture.h"
 
 namespace zk::accessories {
 namespace {
 
 using namespace zk::platform;
-
-struct Calendar {
-  Machine m;
-  App app;
-  Forms forms{m.windows, m.messageBoxes, app};
-  std::unique_ptr<frmCalan> form;
-  explicit Calendar(CivilDate today) {
-    m.clock.Set(today);
-    form = std::make_unique<frmCalan>(forms, m.clock);
-    form->Show();
-  }
-  std::string Fields() const {
-    auto t = [](const TextBox& b) { return ToUtf8(b.Text()); };
-    return t(form->txtDay) + "/" + t(form->txtMonth) + "/" + t(form->txtYear) + " = " + t(form->txtDay1) + "/" +
-           t(form->txtMonth1) + "/" + t(form->txtYear1);
-  }
-  std::string Shown() const { return std::to_string(form->ShownMonth()) + "/" + std::to_string(form->ShownYear()); }
-  std::string LastMessage() const {
-    return m.messageBoxes.shown.empty() ? "" : ToUtf8(m.messageBoxes.shown.back().prompt);
-  }
-};
 
 TEST(frmCalan, OpensOnTodaysMonthWithTodayMarked) {
   Calendar c({2007, 9, 12});

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/bitmap.h"
 #include "platform/machine.h"
 #include "shell/frm_splash.h"
 #include "shell/zk2009.h"
@@ -107,6 +108,66 @@ TEST(cLogo, PictureWritesAsPpm) {
   ASSERT_EQ(ppm.substr(0, 11), "P6\n2 3\n255\n");
   ASSERT_EQ(ppm.size(), 11u + 2 * 3 * 3);
   EXPECT_EQ(static_cast<unsigned char>(ppm[11 + 5 * 3 + 2]), 0);  // bottom right: black
+}
+
+// Each band's colour is start + (h - i) x delta / h rounded as a whole, halves to the even
+// number: from red 255 to 0 in 4 pixels the rows are 128, 191, 255, 255 (rounding only the
+// step would give 127 for 127.5).  Start colours other than 0 round the same way.
+TEST(cLogo, GradientRoundsTheWholeSum) {
+  struct Case {
+    COLORREF start, end;
+    COLORREF rows[4];  // from the top
+  };
+  for (const Case& k : {Case{RGB(255, 0, 0), RGB(0, 0, 0), {RGB(128, 0, 0), RGB(191, 0, 0), RGB(255, 0, 0), RGB(255, 0, 0)}},
+                        Case{RGB(11, 20, 7), RGB(14, 20, 5),
+                             {RGB(12, 20, 6), RGB(12, 20, 6), RGB(11, 20, 7), RGB(11, 20, 7)}},
+                        Case{RGB(100, 200, 50), RGB(101, 197, 53),
+                             {RGB(100, 198, 52), RGB(100, 199, 51), RGB(100, 200, 50), RGB(100, 200, 50)}}}) {
+    Box box(3, 4);
+    cLogo logo;
+    logo.DrawingObject(box);
+    logo.StartColor(k.start);
+    logo.EndColor(k.end);
+    for (int32_t y = 0; y < 4; ++y) {
+      EXPECT_EQ(box.canvas.Pixel(1, y), k.rows[y]) << std::hex << k.start << " row " << y;
+    }
+  }
+}
+
+TEST(cLogo, PaintsTheImageAndTheRotatedCaptionWithPixels) {
+  Box box(40, 200);
+  ImageList list;
+  Bitmap dot{2, 2, {RGB(1, 2, 3), Bitmap::kTransparent, Bitmap::kTransparent, RGB(4, 5, 6)}};
+  list.images = {Bitmap{}, dot};
+  cLogo logo;
+  logo.DrawingObject(box);
+  logo.StartColor(RGB(255, 255, 255));
+  logo.EndColor(RGB(255, 255, 255));
+  logo.hImageList(list.Handle());
+  logo.IconIndex(1);
+  logo.Caption(u"Zanvik");
+  logo.Draw();
+  const Canvas& c = box.canvas;
+  EXPECT_EQ(c.Pixel(12, 182), RGB(1, 2, 3));
+  EXPECT_EQ(c.Pixel(13, 182), RGB(255, 255, 255));  // transparent
+  EXPECT_EQ(c.Pixel(13, 183), RGB(4, 5, 6));
+  // The caption reads upwards from (0, h - 20), its letters to the right of the left edge.
+  int inked = 0;
+  for (int32_t y = 100; y < 180; ++y) {
+    for (int32_t x = 0; x < 20; ++x) inked += c.Pixel(x, y) != RGB(255, 255, 255);
+  }
+  EXPECT_GT(inked, 60);
+  for (int32_t x = 0; x < 40; ++x) EXPECT_EQ(c.Pixel(x, 195), RGB(255, 255, 255)) << x;
+  // A handle that names no list draws nothing there.
+  Box other(40, 200);
+  cLogo stray;
+  stray.DrawingObject(other);
+  stray.StartColor(RGB(255, 255, 255));
+  stray.EndColor(RGB(255, 255, 255));
+  stray.hImageList(77);
+  stray.IconIndex(1);
+  stray.Draw();
+  EXPECT_EQ(other.canvas.Pixel(12, 182), RGB(255, 255, 255));
 }
 
 TEST(FRMsPLASH, GradientPlusFromStartToEndColour) {
