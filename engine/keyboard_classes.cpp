@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/state.h"
 #include "platform/keys.h"
 
 namespace zk::engine {
@@ -113,6 +114,11 @@ std::u16string CKeyboard::Name(int16_t& iIndex) const {
   if (iIndex == 0) iIndex = static_cast<int16_t>(keyboard_.KeyboardType());
   if (iIndex < 1 || iIndex > static_cast<int16_t>(kKeyboardNames.size())) return {};
   return kKeyboardNames[static_cast<size_t>(iIndex - 1)];
+}
+
+clsKeyboard& EngineState::Keyboard(platform::IKeyboard& keyboard, platform::MessageLoop& loop) {
+  if (!keyboard_) keyboard_ = std::make_shared<clsKeyboard>(keyboard, loop);
+  return *keyboard_;
 }
 
 }  // namespace zk::engine

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/keyboard_classes.h"
 #include "engine/legacy_tables.h"
 #include "platform/key_script.h"
 #include "platform/keys.h"
@@ -26,6 +27,7 @@ struct LegacyEngine::Impl {
   Impl(EngineState& s, platform::Desktop& d, ILegacyToolbar& t)
       : state(s),
         keyboard(d.keyboard),
+        loop(d.loop),
         toolbar(t),
         hookKbd1(d.keyboard, EmbeddedLegacyTables().keysHookKbd1),
         hookKbd2(d.keyboard, EmbeddedLegacyTables().keysHookKbd2),
@@ -34,6 +36,7 @@ struct LegacyEngine::Impl {
 
   EngineState& state;
   platform::KeyboardBus& keyboard;
+  platform::MessageLoop& loop;
   ILegacyToolbar& toolbar;
   WinHook hookKbd1, hookKbd2, hookKbd5, winHook1;
   int16_t prevkey = 0;
@@ -101,6 +104,16 @@ struct LegacyEngine::Impl {
           break;
         case Op::Tap: mods.ctrl = false; break;
         case Op::Keypad: press(static_cast<uint16_t>(s.value)); break;
+        case Op::Press:
+          if (const auto key = s.text.empty() ? std::nullopt : KeyScan(s.text[0])) {
+            const platform::Modifiers held = mods;
+            mods.shift = mods.shift || key->mods.shift;
+            mods.ctrl = mods.ctrl || key->mods.ctrl;
+            mods.alt = mods.alt || key->mods.alt;
+            press(key->vk);
+            mods = held;
+          }
+          break;
         case Op::Script:
           for (const auto& e : platform::ParseKeyScript(s.text)) {
             const uint16_t g = platform::GenericKey(e.vk);
@@ -147,6 +160,7 @@ struct LegacyEngine::Impl {
       switch (s.op) {
         case Op::Tap: keyboard.SendKeys(u"^"); break;
         case Op::Script: keyboard.SendKeys(s.text); break;
+        case Op::Press: state.Keyboard(keyboard, loop).PressKey(s.text); break;
         case Op::Release: ReleaseModifier(static_cast<uint16_t>(s.value)); break;
         case Op::Keypad:
           keyboard.KeybdEvent(static_cast<uint16_t>(s.value), 0, platform::KEYEVENTF_EXTENDEDKEY);

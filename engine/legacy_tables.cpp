@@ -117,6 +117,8 @@ Steps ParseSteps(const Record& r, std::string_view text) {
       out.push_back({Op::Sentinel});
     } else if (word == "script" && !arg.empty()) {
       out.push_back({Op::Script, 0, zk::FromCp1252(std::string(arg))});
+    } else if (word == "press" && arg.size() == 1) {
+      out.push_back({Op::Press, 0, zk::FromCp1252(std::string(arg))});
     } else if (word == "byte") {
       out.push_back({Op::Script, 0, GlyphScript(Byte(r, arg))});
     } else if (word == "keypad") {

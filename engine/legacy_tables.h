@@ -17,6 +17,7 @@ namespace zk::engine {
 enum class Op {
   Tap,       // a bare Ctrl tap ("^")
   Script,    // a key script
+  Press,     // clsKeyboard.PressKey of the text's first character (with the modifiers it needs)
   Release,   // a synthesised key-up of a modifier held by the user (value: 16, 17 or 18)
   Withhold,  // take a key from the controls that trap it until the next event (value: HookKey)
   Keypad,    // a keypad key down and up (value: virtual-key code)
@@ -28,6 +29,7 @@ struct Step {
   Op op;
   int32_t value = 0;
   std::u16string text;  // Script: the key script (glyph bytes already written as characters);
+                        // Press: the character;
                         // Withhold: "mkey1" when the typewriter records it as its second key
 };
 using Steps = std::vector<Step>;

@@ -4,8 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+namespace zk::platform {
+class IKeyboard;
+class MessageLoop;
+}  // namespace zk::platform
 
 namespace zk::engine {
+
+class clsKeyboard;
 
 // The Unicode engine's keyboard layouts (the "KBType" setting of the Unicode toolbar).  A
 // stored number outside 0 to 5 is kept as it is and types nothing.
@@ -41,6 +49,13 @@ struct EngineState {
 
   // Layout 5, the phonetic layout with the backquote prefix, is current.
   bool TildeMode() const { return CurrentKBType == LayoutUnicodePhonetic; }
+
+  // The program's one clsKeyboard, made when it is first used, on the keyboard and message
+  // loop given then (a program has one of each).
+  clsKeyboard& Keyboard(platform::IKeyboard& keyboard, platform::MessageLoop& loop);
+
+ private:
+  std::shared_ptr<clsKeyboard> keyboard_;
 };
 
 }  // namespace zk::engine

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/keyboard_classes.h"
+#include "engine/state.h"
 #include "platform/desktop.h"
 
 namespace zk::engine {
@@ -69,6 +70,20 @@ TEST(KeyboardClasses, PressStringPausesAfterEachCharacter) {
   kb.PressString(u"f", true);
   EXPECT_EQ(fired, 1);
   EXPECT_EQ(d.app.Text(), u"abcdef");
+}
+
+// The program has one clsKeyboard: made at its first use, the same one afterwards, for the
+// engine state's every holder.
+TEST(KeyboardClasses, OneSharedInstanceMadeOnFirstUse) {
+  platform::Desktop d;
+  EngineState state;
+  clsKeyboard& first = state.Keyboard(d.keyboard, d.loop);
+  EXPECT_EQ(&state.Keyboard(d.keyboard, d.loop), &first);
+  const EngineState copy = state;
+  EXPECT_EQ(&const_cast<EngineState&>(copy).Keyboard(d.keyboard, d.loop), &first);
+  first.PressKey(u"{");
+  d.loop.DoEvents();
+  EXPECT_EQ(d.app.Text(), u"{");
 }
 
 }  // namespace
