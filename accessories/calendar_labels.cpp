@@ -62,27 +62,10 @@ const CalendarLabels& TheCalendarLabels() {
   return labels;
 }
 
-std::u16string LegacyFontToUnicode(std::u16string_view legacy) {
-  static convsort::clsConvert* converter = [] {
-    auto* c = new convsort::clsConvert();
-    c->ConvertFrom(convsort::eZK2000);
-    c->ConvertTo(convsort::eZKUnicode);
-    c->FillDic(convsort::eZK2000, convsort::eZKUnicode);
-    return c;
-  }();
-  return converter->ConvertValue(legacy, convsort::eZK2000);
-}
-
 std::u16string LegacyToUnicode(std::u16string_view legacy) {
-  return std::u16string(TrimSpaces(LegacyFontToUnicode(legacy)));
+  return std::u16string(TrimSpaces(convsort::LegacyFontToUnicode(legacy)));
 }
 
-void InstallLegacyFont() {
-  static const bool installed = [] {
-    platform::Typefaces::Desktop().InstallEncoding("ZK2000 Main", LegacyFontToUnicode);
-    return true;
-  }();
-  (void)installed;
-}
+void InstallLegacyFont() { platform::Typefaces::InstallEncoding("ZK2000 Main", convsort::LegacyFontToUnicode); }
 
 }  // namespace zk::accessories

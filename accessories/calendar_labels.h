@@ -27,11 +27,9 @@ const CalendarLabels& TheCalendarLabels();
 
 // "ZK2000 Main" text as Unicode Ethiopic, without its leading and trailing blanks.
 std::u16string LegacyToUnicode(std::u16string_view legacy);
-// The same, whole.
-std::u16string LegacyFontToUnicode(std::u16string_view legacy);
 
-// Installs "ZK2000 Main" on the desktop, so that its text is drawn as the Ethiopic it stands
-// for (once; later calls do nothing).
+// Installs "ZK2000 Main" on the desktop, so that its text is drawn and shown as the Ethiopic it
+// stands for.
 void InstallLegacyFont();
 
 }  // namespace zk::accessories

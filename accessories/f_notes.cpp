@@ -12,8 +12,9 @@ constexpr int32_t kWidth = 8415, kHeight = 6675;
 
 fNotes::fNotes(Forms& forms, InputFocus& focus) : Form(forms, u"fNotes", kWidth, kHeight), focus_(focus) {
   Caption = u"Notes";
-  Left((forms.ScreenWidth() - kWidth) / 2);
-  Top((forms.ScreenHeight() - kHeight) / 2);
+  BorderStyle = vbFixedDialog;
+  MinButton = MaxButton = ShowInTaskbar = false;
+  StartUpPosition = vbStartUpScreen;
   BackColor = 0xFFFFFF;
   heading.Caption = u"Important Notes";
   heading.font = {u"Arial", 12, true};

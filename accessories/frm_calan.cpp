@@ -40,9 +40,10 @@ std::string Centred(const std::u16string& text, size_t width) {
 frmCalan::frmCalan(Forms& forms, const IClock& clock) : Form(forms, u"frmCalan", kWidth, kHeight), clock_(clock) {
   InstallLegacyFont();
   Caption = u"Ethiopian Calendar ";
+  BorderStyle = vbFixedDialog;
+  MinButton = MaxButton = ShowInTaskbar = false;
+  StartUpPosition = vbStartUpScreen;
   BackColor = kCalendarBackColour;
-  Left((forms.ScreenWidth() - kWidth) / 2);
-  Top((forms.ScreenHeight() - kHeight) / 2);
   const CalendarLabels& labels = TheCalendarLabels();
   const Font legacy{u"ZK2000 Main", 9.75, false};
   lblMonth.Caption = labels.lblMonth;
@@ -371,6 +372,7 @@ std::string frmCalan::Render() const {
   const CalendarLabels& labels = TheCalendarLabels();
   constexpr size_t kColumn = 6;
   std::string out = "frmCalan \"" + ToUtf8(Caption) + "\"" + (Visible() ? "" : " (hidden)") + "\n";
+  out += RenderWindow();
   if (cboMonth.ListIndex() >= 0 && cboYear.ListIndex() >= 0) {
     const int32_t m = ShownMonth();
     out += "  " + ToUtf8(LegacyToUnicode(labels.months[static_cast<size_t>(m - 1)])) + " (month " +
@@ -401,7 +403,7 @@ std::string frmCalan::Render() const {
          ToUtf8(txtYear.Text()) + "   [To GC]\n";
   out += "  Gregorian: day " + ToUtf8(txtDay1.Text()) + ", month " + ToUtf8(txtMonth1.Text()) + ", year " +
          ToUtf8(txtYear1.Text()) + "   [To EC]\n";
-  return out;
+  return out + "Controls\n" + RenderControls();
 }
 
 }  // namespace zk::accessories

@@ -53,7 +53,9 @@ frmZKEditor::frmZKEditor(Forms& forms, InputFocus& focus, IClipboard& clipboard,
       note_(clipboard),
       lockRedraw_(std::move(lockRedraw)) {
   InstallLegacyFont();
-  Caption = u"Geez Notepad";
+  // No caption bar: the notepad paints its own title band.
+  BorderStyle = vbFixedSingle;
+  ControlBox = MinButton = MaxButton = false;
   BackColor = 0xFFFFFF;
   ForeColor = kGrey;
   font = {u"Arial", 8.25, false};
@@ -243,7 +245,7 @@ void frmZKEditor::Form_Unload(int32_t& /*cancel*/) {
 std::string frmZKEditor::Render() const {
   return "frmZKEditor \"Geez Notepad\"" + std::string(Visible() ? "" : " (hidden)") + " at left " +
          std::to_string(Left()) + ", top " + std::to_string(Top()) + ", " + std::to_string(Width()) + " x " +
-         std::to_string(Height()) + " twips\n" + RenderControls();
+         std::to_string(Height()) + " twips\n" + RenderWindow() + RenderControls();
 }
 
 }  // namespace zk::accessories

@@ -44,4 +44,21 @@ const WordDictionary* clsConvert::FillTextDic(std::u16string_view SourceText) {
   return &word_dictionary_;
 }
 
+std::u16string LegacyFontToUnicode(std::u16string_view legacy) {
+  static clsConvert* const converter = [] {
+    auto* c = new clsConvert();
+    c->ConvertFrom(eZK2000);
+    c->ConvertTo(eZKUnicode);
+    c->FillDic(eZK2000, eZKUnicode);
+    return c;
+  }();
+  const std::size_t first = legacy.find_first_not_of(u' ');
+  if (first == std::u16string_view::npos) return std::u16string(legacy);
+  const std::size_t last = legacy.find_last_not_of(u' ');
+  // ConvertValue reads the text without its blanks and ends it with one space.
+  std::u16string out = converter->ConvertValue(legacy, eZK2000);
+  if (!out.empty() && out.back() == u' ') out.pop_back();
+  return std::u16string(first, u' ') + out + std::u16string(legacy.size() - 1 - last, u' ');
+}
+
 }  // namespace zk::convsort

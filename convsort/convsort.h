@@ -102,6 +102,10 @@ class clsConvert {
   WordDictionary word_dictionary_;
 };
 
+// What a text in the legacy font "ZK2000 Main" (LegacyFontText) reads as in Unicode Ethiopic,
+// glyph by glyph, its leading and trailing spaces kept.
+std::u16string LegacyFontToUnicode(std::u16string_view legacy);
+
 // Sort-table columns that GetSortValue reads its source text by.
 inline constexpr int32_t kSortSourceZK2000 = 2;
 inline constexpr int32_t kSortSourceUnicode = 3;

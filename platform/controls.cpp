@@ -1,11 +1,13 @@
 #include "platform/controls.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include "base/error.h"
 #include "platform/forms.h"
 #include "base/text.h"
+#include "platform/typeface.h"
 
 namespace zk::platform {
 
@@ -92,9 +94,42 @@ bool PictureBox::UserClick() {
   return true;
 }
 
-std::string Button::Describe() const { return Quoted(Caption); }
-std::string Label::Describe() const { return Quoted(Caption); }
-std::string Frame::Describe() const { return Quoted(Caption); }
+std::u16string Control::AsSeen(std::u16string_view text) const {
+  auto reading = Typefaces::Reading(ToUtf8(font.Name), text);
+  return reading ? std::move(*reading) : std::u16string(text);
+}
+
+std::string Control::Shows(std::u16string_view text) const { return Quoted(AsSeen(text)); }
+
+std::string ColourText(int64_t colour) {
+  char text[24];
+  std::snprintf(text, sizeof text, "&H%08llX&", static_cast<unsigned long long>(colour & 0xFFFFFFFF));
+  return text;
+}
+
+std::string FontText(const Font& font) {
+  char size[32];
+  std::snprintf(size, sizeof size, "%g", font.Size);
+  return Quoted(font.Name) + " " + size + (font.Bold ? " bold" : "");
+}
+
+std::string Control::DescribeLook() const {
+  std::vector<std::string> parts;
+  const Font plain;
+  if (font.Name != plain.Name || font.Size != plain.Size || font.Bold != plain.Bold) parts.push_back("font " + FontText(font));
+  if (ForeColor) parts.push_back("fore " + ColourText(*ForeColor));
+  if (BackColor) parts.push_back("back " + ColourText(*BackColor));
+  if (Alignment == vbRightJustify) parts.push_back("right aligned");
+  if (Alignment == vbCenter) parts.push_back("centred");
+  if (BorderStyle) parts.push_back(*BorderStyle ? "single border" : "no border");
+  std::string out;
+  for (const auto& p : parts) out += (out.empty() ? "" : ", ") + p;
+  return out;
+}
+
+std::string Button::Describe() const { return Shows(Caption); }
+std::string Label::Describe() const { return Shows(Caption); }
+std::string Frame::Describe() const { return Shows(Caption); }
 
 // --- text box -----------------------------------------------------------------------------
 
@@ -123,7 +158,7 @@ void TextBox::UserSet(std::u16string_view value) {
   Text(std::u16string(value));
 }
 
-std::string TextBox::Describe() const { return Quoted(text_); }
+std::string TextBox::Describe() const { return Shows(text_); }
 
 // --- check box ----------------------------------------------------------------------------
 
@@ -146,7 +181,7 @@ void CheckBox::UserSet(std::u16string_view value) {
 }
 
 std::string CheckBox::Describe() const {
-  return Quoted(Caption) + (value_ == vbChecked ? " [x]" : value_ == vbGrayed ? " [-]" : " [ ]");
+  return Shows(Caption) + (value_ == vbChecked ? " [x]" : value_ == vbGrayed ? " [-]" : " [ ]");
 }
 
 // --- option button ------------------------------------------------------------------------
@@ -178,7 +213,7 @@ void OptionButton::UserSet(std::u16string_view value) {
   Value(true);
 }
 
-std::string OptionButton::Describe() const { return Quoted(Caption) + (value_ ? " (o)" : " ( )"); }
+std::string OptionButton::Describe() const { return Shows(Caption) + (value_ ? " (o)" : " ( )"); }
 
 // --- combo box ----------------------------------------------------------------------------
 
@@ -258,7 +293,8 @@ bool ComboBox::UserClick() { throw FormCommandError("a combo box is not clicked:
 
 void ComboBox::UserSet(std::u16string_view value) {
   for (int32_t i = 0; i < ListCount(); ++i) {
-    if (items_[static_cast<size_t>(i)].text == value) {
+    const std::u16string& text = items_[static_cast<size_t>(i)].text;
+    if (text == value || AsSeen(text) == value) {
       ListIndex(i);
       return;
     }
@@ -274,12 +310,12 @@ void ComboBox::UserSet(std::u16string_view value) {
 }
 
 std::string ComboBox::Describe() const {
-  std::string out = Quoted(Text());
+  std::string out = Shows(Text());
   out += listIndex_ >= 0 ? " (item " + std::to_string(listIndex_) + ")" : " (no item)";
   out += " of [";
   for (size_t i = 0; i < items_.size(); ++i) {
     if (i) out += ", ";
-    out += Quoted(items_[i].text);
+    out += Shows(items_[i].text);
   }
   return out + "]";
 }
@@ -296,7 +332,7 @@ bool TabStrip::UserClick() { throw FormCommandError("a tab strip is not clicked:
 
 void TabStrip::UserSet(std::u16string_view value) {
   for (size_t i = 0; i < Tabs.size(); ++i) {
-    if (Tabs[i] == value) {
+    if (Tabs[i] == value || AsSeen(Tabs[i]) == value) {
       SelectedIndex(static_cast<int32_t>(i));
       return;
     }
@@ -312,7 +348,7 @@ std::string TabStrip::Describe() const {
   std::string out;
   for (size_t i = 0; i < Tabs.size(); ++i) {
     if (i) out += " | ";
-    out += (static_cast<int32_t>(i) == selected_ ? "[" : "") + Quoted(Tabs[i]) +
+    out += (static_cast<int32_t>(i) == selected_ ? "[" : "") + Shows(Tabs[i]) +
            (static_cast<int32_t>(i) == selected_ ? "]" : "");
   }
   return out;

@@ -31,6 +31,11 @@ struct Font {
   bool Bold = false;
 };
 
+// A colour as the form designer writes it, "&H00BBGGRR&" (a system colour "&H800000nn&"); a
+// font as "\"Arial\" 12 bold".
+std::string ColourText(int64_t colour);
+std::string FontText(const Font& font);
+
 // Alignment of a control's text.
 inline constexpr int32_t vbLeftJustify = 0, vbRightJustify = 1, vbCenter = 2;
 
@@ -83,9 +88,17 @@ class Control {
   // The user gives it a value (text, a choice, a check); throws FormCommandError when the
   // control takes no value or not this one.  The caller checks that it can be reached.
   virtual void UserSet(std::u16string_view value);
-  // The kind as a word ("button", "text box") and what it shows, for a text rendering.
+  // The kind as a word ("button", "text box") and what it shows, for a text rendering; its
+  // look where it is its own (font, colours, alignment, border).
   virtual std::string KindName() const = 0;
   virtual std::string Describe() const { return {}; }
+  std::string DescribeLook() const;
+  // A text of the control as a user sees it: in a legacy font, the Ethiopic it stands for.
+  std::u16string AsSeen(std::u16string_view text) const;
+
+ protected:
+  // The text as seen, quoted.
+  std::string Shows(std::u16string_view text) const;
 
  private:
   friend class Form;

@@ -166,6 +166,7 @@ std::string Form::RenderControls() const {
     out += c->KindName() + " " + ToUtf8(c->FullName());
     const std::string what = c->Describe();
     if (!what.empty()) out += ": " + what;
+    if (const std::string look = c->DescribeLook(); !look.empty()) out += " [" + look + "]";
     if (!c->Visible) {
       out += " (hidden)";
     } else if (!c->Shown()) {
@@ -198,11 +199,41 @@ std::string Form::RenderMenus() const {
   return out;
 }
 
+std::string Form::RenderWindow() const {
+  static constexpr const char* kBorders[] = {"no border", "fixed single border", "sizable border", "fixed dialog border",
+                                             "fixed tool-window border", "sizable tool-window border"};
+  std::string out = "  window: ";
+  out += BorderStyle >= vbBSNone && BorderStyle <= vbSizableToolWindow ? kBorders[BorderStyle] : "border " + std::to_string(BorderStyle);
+  if (!HasCaptionBar()) {
+    out += ", no caption bar";
+  } else {
+    out += BorderStyle >= vbFixedToolWindow ? ", tool-window caption" : ", caption";
+    out += ControlBox ? ", close box" : ", no control box";
+  }
+  if (ControlBox && HasCaptionBar() && BorderStyle < vbFixedToolWindow) {
+    out += MinButton && MaxButton ? ", minimise and maximise buttons"
+           : MinButton             ? ", minimise button, no maximise button"
+           : MaxButton             ? ", maximise button, no minimise button"
+                                   : ", no minimise or maximise button";
+  }
+  out += ShowInTaskbar ? ", in the taskbar" : ", not in the taskbar";
+  switch (StartUpPosition) {
+    case vbStartUpManual: out += ", placed by the program"; break;
+    case vbStartUpOwner: out += ", centred on its owner"; break;
+    case vbStartUpScreen: out += ", centred on the screen"; break;
+    default: out += ", placed by the system"; break;
+  }
+  out += "; back " + (BackColor ? ColourText(*BackColor) : std::string("button face"));
+  out += ", fore " + (ForeColor ? ColourText(*ForeColor) : std::string("button text"));
+  out += ", font " + FontText(font);
+  return out + "\n";
+}
+
 std::string Form::Render() const {
   std::string out = "form " + ToUtf8(name_);
   if (!Caption.empty()) out += " \"" + ToUtf8(Caption) + "\"";
   out += !loaded_ ? " (not loaded)" : !Visible() ? " (hidden)" : ShownModal() ? " (shown modal)" : " (shown)";
-  return out + "\n" + RenderControls() + RenderMenus();
+  return out + "\n" + RenderWindow() + RenderControls() + RenderMenus();
 }
 
 void Form::EnsureInitialized() {
@@ -215,6 +246,10 @@ void Form::Load() {
   EnsureInitialized();
   if (loaded_) return;
   loaded_ = true;
+  if (StartUpPosition == vbStartUpOwner || StartUpPosition == vbStartUpScreen) {
+    Left((forms_.ScreenWidth() - Width()) / 2);
+    Top((forms_.ScreenHeight() - Height()) / 2);
+  }
   Form_Load();
 }
 

@@ -22,6 +22,15 @@ inline constexpr int32_t kTwipsPerPixel = 15;
 // Window states.
 inline constexpr int32_t vbNormal = 0, vbMinimized = 1, vbMaximized = 2;
 
+// A window's border (BorderStyle): none, a fixed single line, sizable, a fixed dialog frame, a
+// tool window's fixed or sizable frame (a thin caption bar).
+inline constexpr int32_t vbBSNone = 0, vbFixedSingle = 1, vbSizable = 2, vbFixedDialog = 3, vbFixedToolWindow = 4,
+                         vbSizableToolWindow = 5;
+// Where a window appears when it is loaded (StartUpPosition): where it is put, centred on its
+// owner (headless, no window owns a form: on the screen), centred on the screen, where the
+// system puts new windows (the stand-in leaves it where it is).
+inline constexpr int32_t vbStartUpManual = 0, vbStartUpOwner = 1, vbStartUpScreen = 2, vbStartUpWindowsDefault = 3;
+
 // MsgBox buttons, icons and answers.
 inline constexpr int32_t vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3,
                          vbYesNo = 4, vbRetryCancel = 5;
@@ -181,6 +190,14 @@ class Form {
   // The form's colours (none: the system's button face and button text) and font.
   std::optional<int64_t> BackColor, ForeColor;
   Font font;
+  // The window's frame: its border, the control box (the system menu and close button), the
+  // minimise and maximise buttons; whether the taskbar shows it; where it appears.  Without a
+  // border, or without a caption and a control box, it has no caption bar.
+  int32_t BorderStyle = vbSizable;
+  bool ControlBox = true, MinButton = true, MaxButton = true;
+  bool ShowInTaskbar = true;
+  int32_t StartUpPosition = vbStartUpWindowsDefault;
+  bool HasCaptionBar() const { return BorderStyle != vbBSNone && (!Caption.empty() || ControlBox); }
   void PopupMenu(const MenuItem& menu, int32_t x, int32_t y);
 
   std::function<void(Form&)> modalUser;
@@ -209,8 +226,10 @@ class Form {
   void AddControl(Control& control, Control* container = nullptr);
   // Gives the form a menu (a menu bar's or a popup menu), with its items.
   void AddMenu(MenuItem& menu);
-  // The lines of the controls, then the menus, as Render gives them.
+  // The lines of the controls, then the menus, as Render gives them; the line of the window's
+  // frame, colours and font.
   std::string RenderControls() const;
+  std::string RenderWindow() const;
   std::string RenderMenus() const;
 
   virtual void Form_Initialize() {}

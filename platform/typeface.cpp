@@ -61,13 +61,11 @@ struct Typefaces::Impl {
   FT_Library library = nullptr;
   // By family, regular and bold (a bold face may be missing: then emboldened).
   FT_Face faces[kFamilies][2] = {};
-  // The legacy fonts installed, by face name in lower case.
-  std::map<std::string, Encoding> encodings;
 
   // A text as Unicode: a legacy font's glyph codes read through its encoding.
-  std::u16string Unicode(std::u16string_view text, const LogFont& font) const {
-    const auto it = encodings.find(Lower(font.faceName));
-    return it == encodings.end() ? std::u16string(text) : it->second(text);
+  static std::u16string Unicode(std::u16string_view text, const LogFont& font) {
+    auto reading = Typefaces::Reading(font.faceName, text);
+    return reading ? std::move(*reading) : std::u16string(text);
   }
 
   FT_Face Open(const std::array<const char*, 2>& paths) {
@@ -171,8 +169,23 @@ bool Typefaces::Available() const {
   return true;
 }
 
-void Typefaces::InstallEncoding(std::string faceName, Encoding toUnicode) {
-  impl_->encodings[Lower(faceName)] = std::move(toUnicode);
+namespace {
+// The legacy fonts installed, by face name in lower case.
+std::map<std::string, Typefaces::Encoding>& Encodings() {
+  static std::map<std::string, Typefaces::Encoding> encodings;
+  return encodings;
+}
+}  // namespace
+
+void Typefaces::InstallEncoding(std::string_view faceName, Encoding toUnicode) {
+  Encodings()[Lower(faceName)] = std::move(toUnicode);
+}
+
+std::optional<std::u16string> Typefaces::Reading(std::string_view faceName, std::u16string_view text) {
+  const auto& encodings = Encodings();
+  const auto it = encodings.find(Lower(faceName));
+  if (it == encodings.end() || !it->second) return std::nullopt;
+  return it->second(text);
 }
 
 bool Typefaces::IsEthiopicFace(std::string_view faceName) {

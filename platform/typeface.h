@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,9 +31,12 @@ class Typefaces {
   // Whether a face name is one of the Ethiopic family.
   static bool IsEthiopicFace(std::string_view faceName);
   // A font whose characters are not Unicode (a legacy font: its text is glyph codes) is
-  // installed with what each of its texts reads as in Unicode; text in it is drawn so.
+  // installed with what each of its texts reads as in Unicode; text in it is drawn so, and
+  // shown so in a form's text rendering.  The fonts installed are the program's, opened or not.
   using Encoding = std::function<std::u16string(std::u16string_view)>;
-  void InstallEncoding(std::string faceName, Encoding toUnicode);
+  static void InstallEncoding(std::string_view faceName, Encoding toUnicode);
+  // What a text in a legacy font reads as; none for a font that is not one.
+  static std::optional<std::u16string> Reading(std::string_view faceName, std::u16string_view text);
 
   // The size of a text in a font, unrotated.
   TextExtent Measure(std::u16string_view text, const LogFont& font);

@@ -34,8 +34,9 @@ constexpr int32_t kTypewriterEntry = 0, kPhoneticEntry = 1;
 frmOptions::frmOptions(const OptionsServices& services)
     : Form(services.forms, u"frmOptions", kWidth, kHeight), services_(services), os_(services.osVersion) {
   Caption = u"Options";
-  Left((services.forms.ScreenWidth() - kWidth) / 2);
-  Top((services.forms.ScreenHeight() - kHeight) / 2);
+  BorderStyle = vbFixedToolWindow;
+  MinButton = MaxButton = ShowInTaskbar = false;
+  StartUpPosition = vbStartUpScreen;
   lblHeading.Caption = u"Zanvik Options";
   lblHeading.font = Font{u"Tahoma", 14.25, true};
   Frame1.Caption = u"Startup";

@@ -18,8 +18,9 @@ constexpr int32_t kWidth = 6750, kHeight = 3585;
 
 FRMsPLASH::FRMsPLASH(const SplashServices& services)
     : Form(services.forms, u"frmSplash", kWidth, kHeight), services_(services) {
-  Left((services.forms.ScreenWidth() - kWidth) / 2);
-  Top((services.forms.ScreenHeight() - kHeight) / 2);
+  BorderStyle = vbFixedSingle;
+  ControlBox = MinButton = MaxButton = false;
+  StartUpPosition = vbStartUpScreen;
   Picture = services.forms.windows.CreateIcon();
   Image2.Picture = services.forms.windows.CreateIcon();
   AddControl(Image2);

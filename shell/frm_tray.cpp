@@ -41,6 +41,9 @@ constexpr RadioPair kRadioPairs[] = {{1, 1, 2}, {2, 2, 1}, {3, 3, 4}, {4, 4, 3}}
 
 frmTray::frmTray(Forms& forms, INotifyArea& notifyArea, IPopupMenuLibrary& menus)
     : Form(forms, u"frmTray", 0, 0), notifyArea_(notifyArea), menus_(menus) {
+  BorderStyle = vbBSNone;
+  ShowInTaskbar = false;
+  BackColor = 0xE0E0E0;
   formIcon_ = forms.windows.CreateIcon();
   picBackground_.Picture = forms.windows.CreateIcon();
   picBackground_.Visible = false;

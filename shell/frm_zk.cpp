@@ -5,6 +5,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "shell/toolbar_settings.h"
+#include "accessories/calendar_labels.h"
 
 namespace zk::shell {
 
@@ -45,6 +46,12 @@ frmZK::frmZK(const ToolbarServices& services)
   modes_ = std::make_unique<engine::LegacyModes>(state_, *engine_);
   modes_->View(this);
   Forms& forms = services.forms;
+  // A white tool window without caption buttons; its place comes from the settings.
+  BorderStyle = vbFixedToolWindow;
+  ControlBox = MinButton = MaxButton = ShowInTaskbar = false;
+  StartUpPosition = vbStartUpManual;
+  BackColor = 0xFFFFFF;
+  accessories::InstallLegacyFont();
 
   cbResize.ToolTipText = u"Move Zanvik Toolbar";
   cbResize.Picture = forms.windows.CreateIcon();

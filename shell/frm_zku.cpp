@@ -44,6 +44,10 @@ frmZKU::frmZKU(const ToolbarServices& services)
   engine_->Modes().View(this);
   Timer1.OnTimer = [] {};
   Forms& forms = services.forms;
+  // A bar without a caption; its place comes from the settings.
+  BorderStyle = vbFixedDialog;
+  ControlBox = MinButton = MaxButton = ShowInTaskbar = false;
+  StartUpPosition = vbStartUpManual;
 
   cbResize.ToolTipText = u"Move Zanvik Toolbar";
   cbResize.Picture = forms.windows.CreateIcon();
@@ -211,7 +215,7 @@ void frmZKU::ShowConverter() { mKeysU::RunProgramFile(services_.shell, services_
 void frmZKU::NumLockOn() {
   auto& keyboard = services_.desktop.keyboard;
   if (!engine::CKeyboard(keyboard).NumLock()) {
-    engine::clsKeyboard(keyboard, services_.desktop.loop).PressKeyVK(platform::vk::NumLock);
+    state_.Keyboard(keyboard, services_.desktop.loop).PressKeyVK(platform::vk::NumLock);
   }
 }
 

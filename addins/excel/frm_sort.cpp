@@ -1,6 +1,8 @@
 #include "addins/excel/frm_sort.h"
 
 #include "base/text.h"
+#include "convsort/convsort.h"
+#include "platform/typeface.h"
 
 namespace zk::excel_addin {
 
@@ -12,6 +14,9 @@ constexpr int32_t kWidth = 3960, kHeight = 4125;
 
 frmSort::frmSort(Forms& forms) : Form(forms, u"frmSort", kWidth, kHeight) {
   Caption = u"Sorting Options (Zanvik)";
+  BorderStyle = vbFixedToolWindow;
+  MinButton = MaxButton = ShowInTaskbar = false;
+  StartUpPosition = vbStartUpOwner;
   lblTitle.Caption = u"Sorting Options";
   lblTitle.font = {u"MS Sans Serif", 12, true};
   Frame1.Caption = u"Sort by:";
@@ -25,6 +30,7 @@ frmSort::frmSort(Forms& forms) : Form(forms, u"frmSort", kWidth, kHeight) {
   // "Tigrigna" in the legacy font's bytes.
   chkTig.Caption = FromCp1252("\x54\x47\x52\xBE");
   chkTig.font = {u"ZK2000 Main", 9.75, false};
+  platform::Typefaces::InstallEncoding("ZK2000 Main", convsort::LegacyFontToUnicode);
   cmdOK.Caption = u"&OK";
   cmdCancel.Caption = u"&Cancel";
 

@@ -37,8 +37,9 @@ std::u16string Decimal(int32_t n) { return FromUtf8(std::to_string(n)); }
 frmFonts::frmFonts(Forms& forms, IRegistry* settings)
     : Form(forms, u"frmFonts", kWidth, kHeight), settings_(settings) {
   Caption = u"Zanvik Converter";
-  Left((forms.ScreenWidth() - kWidth) / 2);
-  Top((forms.ScreenHeight() - kHeight) / 2);
+  BorderStyle = vbFixedToolWindow;
+  MinButton = MaxButton = ShowInTaskbar = false;
+  StartUpPosition = vbStartUpScreen;
   lblHeading.Caption = u"Zanvik Converter";
   lblHeading.font = {u"MS Sans Serif", 12, true};
   lblFrom.Caption = u"Convert From:";

@@ -3,6 +3,8 @@
 #include "addins/word/word_fonts.h"
 #include "base/error.h"
 #include "base/text.h"
+#include "convsort/convsort.h"
+#include "platform/typeface.h"
 
 namespace zk::word_addin {
 
@@ -40,6 +42,9 @@ void WordCountBox::UserSet(std::u16string_view value) {
 
 frmSort::frmSort(Forms& forms) : Form(forms, u"frmSort", kWidth, kHeight) {
   Caption = u"Sorting Options (Zanvik)";
+  BorderStyle = vbFixedToolWindow;
+  MinButton = MaxButton = ShowInTaskbar = false;
+  StartUpPosition = vbStartUpOwner;
   fraOrder.Caption = u"Sort Order";
   opAsc.Caption = u"Ascending";
   opDes.Caption = u"Descending";
@@ -56,6 +61,7 @@ frmSort::frmSort(Forms& forms) : Form(forms, u"frmSort", kWidth, kHeight) {
   // "Tigrigna" in the legacy font's bytes.
   chkTig.Caption = FromCp1252("\x54\x47\x52\xBE");
   chkTig.font = {u"ZK2000 Main", 9.75, false};
+  platform::Typefaces::InstallEncoding("ZK2000 Main", convsort::LegacyFontToUnicode);
   cmdOK.Caption = u"&OK";
   cmdCancel.Caption = u"&Cancel";
 

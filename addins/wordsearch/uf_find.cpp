@@ -10,6 +10,8 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "platform/windows.h"
+#include "convsort/convsort.h"
+#include "platform/typeface.h"
 
 namespace zk::wordsearch {
 
@@ -68,13 +70,18 @@ ufFind::ufFind(platform::Forms& forms, office::Document& document)
   Caption = u"Geez Find and Replace (Zanvik)";
   const FindDialogCaptions& c = TheFindDialogCaptions();
   const platform::Font legacy{u"ZK2000 Main", 9.75, false};
+  platform::Typefaces::InstallEncoding("ZK2000 Main", convsort::LegacyFontToUnicode);
   const platform::Font unicode{u"Zanvik Unicode", 9.75, false};
+  // Buttons and labels draw their text in dark grey.
+  constexpr int64_t kDarkGrey = 0x535353;
   tbQuorvel.Tabs = {u"", u""};
+  tbQuorvel.font = legacy;
   tbQuorvel.TabClick = [this](int32_t index) { TabClick(index); };
   AddControl(tbQuorvel);
   AddControl(frameFind);
   Label3.Caption = c.Label3;
   Label3.font = legacy;
+  Label3.ForeColor = kDarkGrey;
   AddControl(Label3, &frameFind);
   txtFind.font = unicode;
   txtFind.KeyDown = [this](int32_t& keyCode, int32_t) {
@@ -85,11 +92,13 @@ ufFind::ufFind(platform::Forms& forms, office::Document& document)
   AddControl(frameReplace);
   Label2.Caption = c.Label2;
   Label2.font = legacy;
+  Label2.ForeColor = kDarkGrey;
   AddControl(Label2, &frameReplace);
   txtReplace.font = unicode;
   AddControl(txtReplace, &frameReplace);
   Label4.Caption = c.Label4;
   Label4.font = legacy;
+  Label4.ForeColor = kDarkGrey;
   AddControl(Label4);
   cboDirection.font = legacy;
   AddControl(cboDirection);
@@ -97,6 +106,7 @@ ufFind::ufFind(platform::Forms& forms, office::Document& document)
                                  {&cmdFind, &c.cmdFind}, {&cmdClose, &c.cmdClose}}) {
     button->Caption = *caption;
     button->font = legacy;
+    button->ForeColor = kDarkGrey;
     AddControl(*button);
   }
   cmdReplace.Visible = false;

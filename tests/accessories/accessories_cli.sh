@@ -119,11 +119,11 @@ run pad.reg --engine legacy --layout 4 --geez --tray keyEditor --keys sela --dra
   --click frmZKEditor.cbHide --keys la --show frmZKEditor --tray keyEditor --keys m --show frmZKEditor --hex
 has 'frmZKEditor "Geez Notepad" (hidden) at left 600, top 450, 3195 x 1740 twips'
 has 'frmZKEditor "Geez Notepad" at left 600, top 450, 3195 x 1740 twips'
-has '  text box txtNote: "s¤§m"'
+has '  text box txtNote: "ሴላመ" [font "ZK2000 Main" 9.75, back &H00FFFFFF&, no border]'
 [ "$(tail -n 1 out.txt)" = "A7" ] || fail "the application's text: $(cat out.txt)"
 run pad.reg --engine legacy --click frmZK.cbEditor --show frmZKEditor
 has 'frmZKEditor "Geez Notepad" at left 600, top 450, 3195 x 1740 twips'
-has '  text box txtNote: ""'
+has '  text box txtNote: "" [font "ZK2000 Main" 9.75, back &H00FFFFFF&, no border]'
 # Its handle is reached only while it is shown.
 "$Z" --registry pad.reg --engine legacy --drag frmZKEditor.cbResize=1,1 >/dev/null 2>err.txt && fail "hidden notepad dragged"
 grep -q "frmZKEditor" err.txt || fail "drag refused without a reason: $(cat err.txt)"

@@ -9,6 +9,7 @@
 #include "cli/form_commands.h"
 #include "platform/forms.h"
 #include "base/text.h"
+#include "platform/typeface.h"
 #include "platform/windows.h"
 
 namespace zk::platform {
@@ -209,6 +210,8 @@ TEST_F(FormsTest, TheRenderingShowsControlsInOrderWithTheirState) {
   cmd.RunFormAction({"--show", "frmDialog"});
   EXPECT_EQ(out.str(),
             "form frmDialog \"Options\" (shown)\n"
+            "  window: sizable border, caption, close box, minimise and maximise buttons, in the taskbar, placed by the "
+            "system; back button face, fore button text, font \"MS Sans Serif\" 8.25\n"
             "  label lblHeading: \"Heading\"\n"
             "  frame fraStart: \"Startup\"\n"
             "    option button opStartup(0): \"Automatic\" ( )\n"
@@ -224,6 +227,58 @@ TEST_F(FormsTest, TheRenderingShowsControlsInOrderWithTheirState) {
             "  text box txtName: \"ሰላም\"\n"
             "  button cmdOK: \"&OK\" (focus)\n"
             "  button cmdCancel: \"&Cancel\"\n");
+}
+
+// The window's frame, colours and font as set, and each control's own look: a text in a legacy
+// font is shown as what it reads, its font named, and a user chooses its items by that reading.
+TEST_F(FormsTest, TheRenderingShowsTheWindowAndTheLookOfItsControls) {
+  Typefaces::InstallEncoding("Test Legacy Forms", [](std::u16string_view text) {
+    std::u16string out;
+    for (char16_t c : text) out += c == u'a' ? u"ሀ" : c == u'b' ? u"በ" : std::u16string(1, c);
+    return out;
+  });
+  dlg.BorderStyle = vbFixedToolWindow;
+  dlg.MinButton = dlg.MaxButton = dlg.ShowInTaskbar = false;
+  dlg.StartUpPosition = vbStartUpScreen;
+  dlg.BackColor = 0xFBDBC4;
+  dlg.font = {u"Verdana", 9, true};
+  const Font legacy{u"Test Legacy Forms", 9.75, false};
+  dlg.lblHeading.Caption = u"ab";
+  dlg.lblHeading.font = legacy;
+  dlg.lblHeading.ForeColor = 0x80000008;
+  dlg.lblHeading.Alignment = vbRightJustify;
+  dlg.cboKBD.font = legacy;
+  dlg.txtName.BorderStyle = 0;
+  windows.screenWidthPx = 800;
+  windows.screenHeightPx = 600;
+  dlg.Show();
+  dlg.cboKBD.Clear();
+  dlg.cboKBD.AddItem(u"a");
+  dlg.cboKBD.AddItem(u"b");
+  // Centred on the screen when it loads (to the pixel).
+  EXPECT_NEAR(dlg.Left(), (800 * kTwipsPerPixel - dlg.Width()) / 2, kTwipsPerPixel);
+  EXPECT_NEAR(dlg.Top(), (600 * kTwipsPerPixel - dlg.Height()) / 2, kTwipsPerPixel);
+  FormCommands cmd(forms, out);
+  cmd.RunFormAction({"--set", "frmDialog.cboKBD=በ"});
+  EXPECT_EQ(dlg.cboKBD.ListIndex(), 1);
+  cmd.RunFormAction({"--show", "frmDialog"});
+  const std::string shown = out.str();
+  EXPECT_THAT(shown, HasSubstr("form frmDialog \"Options\" (shown)\n"
+                               "  window: fixed tool-window border, tool-window caption, close box, not in the taskbar, "
+                               "centred on the screen; back &H00FBDBC4&, fore button text, font \"Verdana\" 9 bold\n"
+                               "  label lblHeading: \"ሀበ\" [font \"Test Legacy Forms\" 9.75, fore &H80000008&, right aligned]\n"));
+  EXPECT_THAT(shown, HasSubstr("combo box cboKBD: \"በ\" (item 1) of [\"ሀ\", \"በ\"] [font \"Test Legacy Forms\" 9.75]\n"));
+  EXPECT_THAT(shown, HasSubstr("text box txtName: \"\" [no border]\n"));
+
+  // Without a border, or without a caption and a control box, there is no caption bar.
+  dlg.ControlBox = false;
+  dlg.Caption.clear();
+  EXPECT_FALSE(dlg.HasCaptionBar());
+  dlg.Caption = u"Options";
+  EXPECT_TRUE(dlg.HasCaptionBar());
+  dlg.BorderStyle = vbBSNone;
+  EXPECT_FALSE(dlg.HasCaptionBar());
+  EXPECT_THAT(dlg.Render(), HasSubstr("  window: no border, no caption bar, not in the taskbar,"));
 }
 
 TEST_F(FormsTest, CommandLineClicksAndSetsWhatAUserCanReachOnly) {

@@ -136,12 +136,14 @@ TEST_F(ExcelFixture, TheDialogListsTheSelectedColumnsAndReadsItsChoices) {
   EXPECT_TRUE(choice->tigrigna);
   EXPECT_TRUE(choice->unicode);
   const std::string text = shown.str();
-  for (const char* line : {"form frmSort \"Sorting Options (Zanvik)\" (shown modal)", "label lblTitle: \"Sorting Options\"",
+  for (const char* line : {"form frmSort \"Sorting Options (Zanvik)\" (shown modal)\n"
+                           "  window: fixed tool-window border, tool-window caption, close box, not in the taskbar, centred on its owner;",
+                           "label lblTitle: \"Sorting Options\"",
                            "frame Frame1: \"Sort by:\"", "combo box cboSortField: \"B\" (item 0) of [\"B\", \"C\", \"D\"]",
                            "frame Frame2: \"Sort Order\"", "option button opAsc: \"Ascending\" (o)",
                            "option button opDes: \"Descending\" ( )", "frame Frame3: \"Options\"",
                            "check box chkHeader: \"The list has header row\" [ ]", "check box chkUnicode: \"Unicode Font\" [x]",
-                           "check box chkTig: \"TGR\u00BE\" [ ]", "button cmdOK: \"&OK\"", "button cmdCancel: \"&Cancel\""}) {
+                           "check box chkTig: \"ትግርኛ\" [ ] [font \"ZK2000 Main\" 9.75]", "button cmdOK: \"&OK\"", "button cmdCancel: \"&Cancel\""}) {
     EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
   }
   EXPECT_EQ(dialog.chkTig.font.Name, u"ZK2000 Main");

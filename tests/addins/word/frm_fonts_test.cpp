@@ -29,7 +29,9 @@ TEST_F(FontDialogTest, ListsEveryEncodingSortedAndPreselectsUnicodeFromZanvik200
   commands.RunFormAction({"--show", "frmFonts"});
   EXPECT_EQ(shown.str(),
             "form frmFonts \"Zanvik Converter\" (shown)\n"
-            "  label lblHeading: \"Zanvik Converter\"\n"
+            "  window: fixed tool-window border, tool-window caption, close box, not in the taskbar, centred on the screen; "
+            "back button face, fore button text, font \"MS Sans Serif\" 8.25\n"
+            "  label lblHeading: \"Zanvik Converter\" [font \"MS Sans Serif\" 12 bold]\n"
             "  label lblFrom: \"Convert From:\" (hidden)\n"
             "  combo box cboFrom: \"Zanvik 2000/2002\" (item 11) of [\"Agafari\", \"Alex Ethiopia\", \"Alpas\", \"Alpas New\", "
             "\"Geez\", \"GeezType\", \"NCI\", \"Power Geez\", \"Samawarfa\", \"Unicode\", \"Zanvik 2.X\", \"Zanvik 2000/2002\"] (hidden)\n"

@@ -45,13 +45,15 @@ grep -q '^Edit: "Find and Replace (Geez)" tag Quorvel action !<pQuorvel.AddInDes
   >out.txt 2>err.txt || fail "replace all: $(cat err.txt)"
 grep -q "message box: Word has finshed searching. \[OK\] -> OK" err.txt || fail "no message: $(cat err.txt)"
 grep -q "^form ufFind" out.txt || fail "show: $(cat out.txt)"
+# The tabs and captions in the legacy font show as the Ethiopic a user sees, the font named.
+grep -qF '  tab strip tbQuorvel: "ፈልግ" | ["ተካ"] [font "ZK2000 Main" 9.75]' out.txt || fail "tabs: $(cat out.txt)"
 [ "$(read_doc all.docx)" = "P ደህና |ደህና/b| ለሁሉም
 P ሰው ሠው
 R ደህና|ደህና/i" ] || fail "all.docx: $(read_doc all.docx)"
 
 # Replace All never cascades: each occurrence is replaced once although the replacement holds
-# a spelling of the phrase.
-"$Z" word in.docx --registry reg.reg --button "$F" --set ufFind.tbQuorvel=1 --set "ufFind.txtFind=ሰው" \
+# a spelling of the phrase.  (The Replace tab chosen by its caption as a user reads it.)
+"$Z" word in.docx --registry reg.reg --button "$F" --set "ufFind.tbQuorvel=ተካ" --set "ufFind.txtFind=ሰው" \
   --set "ufFind.txtReplace=ሠው ልጅ" --click ufFind.cmdReplaceAll --save once.docx 2>err.txt || fail "once: $(cat err.txt)"
 read_doc once.docx | grep -qx "P ሠው ልጅ ሠው ልጅ" || fail "once.docx: $(read_doc once.docx)"
 
