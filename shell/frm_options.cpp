@@ -78,10 +78,10 @@ frmOptions::frmOptions(const OptionsServices& services)
   AddControl(cmdOK);
   AddControl(cmdCancel);
 
-  opStartup0_.Click = [this] { autoStart_ = true; };
-  opStartup1_.Click = [this] { autoStart_ = false; };
-  opUnicode.Click = [this] { EncodingChosen(true); };
-  opNonUnicode.Click = [this] { EncodingChosen(false); };
+  opStartup0_.Click = [this] { opStartup_Click(0); };
+  opStartup1_.Click = [this] { opStartup_Click(1); };
+  opUnicode.Click = [this] { opUnicode_Click(); };
+  opNonUnicode.Click = [this] { opNonUnicode_Click(); };
   cmdOK.Click = [this] { cmdOK_Click(); };
   cmdCancel.Click = [this] { cmdCancel_Click(); };
 }
@@ -93,6 +93,11 @@ void frmOptions::FillLayoutList(bool unicodeList) {
   for (const auto& e : kLayouts) {
     if (all || !e.unicodeOnly) cboKBD.AddItem(e.text, e.id);
   }
+}
+
+void frmOptions::Form_Paint() {
+  constexpr int32_t kHeadingBandHeight = 540;  // twips: the heading, above the first frame
+  canvas.FillRect(0, 0, ScaleWidth(), kHeadingBandHeight / kTwipsPerPixel, RGB(255, 255, 255));
 }
 
 void frmOptions::Form_Load() {
@@ -138,6 +143,10 @@ void frmOptions::LoadSettings() {
 void frmOptions::LoadStartup() {
   opStartup(toolbar::AutoStartRegistered(services_.settings, u"ZK2009") ? 0 : 1).Value(true);
 }
+
+void frmOptions::opStartup_Click(int16_t Index) { autoStart_ = Index == 0; }
+void frmOptions::opUnicode_Click() { EncodingChosen(true); }
+void frmOptions::opNonUnicode_Click() { EncodingChosen(false); }
 
 void frmOptions::EncodingChosen(bool unicode) {
   if (loading_) return;

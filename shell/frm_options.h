@@ -43,9 +43,14 @@ class frmOptions : public platform::Form {
 
   void cmdOK_Click();
   void cmdCancel_Click();
+  void opStartup_Click(int16_t Index);
+  void opUnicode_Click();
+  void opNonUnicode_Click();
 
  protected:
   void Form_Load() override;
+  // The white band across the top that carries the heading.
+  void Form_Paint() override;
 
  private:
   void FillLayoutList(bool unicodeList);

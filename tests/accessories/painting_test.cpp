@@ -348,6 +348,26 @@ TEST(CalendarPainting, YearsKeepTheirSignAndAllTheirDigits) {
   EXPECT_EQ(f.txtYear.Text(), u"7");
 }
 
+// The options dialog: its heading on a white band across the top, the dialog's own colour below.
+TEST_F(NotepadTest, OptionsHeadingOnAWhiteBandAcrossTheTop) {
+  shell::ZK2009& p = Start();
+  COLORREF face = 0;
+  ASSERT_TRUE(TranslateColor(0x8000000F, face));
+  ASSERT_NE(face, kPaper);
+  bool seen = false;
+  p.forms.modalUser = [&](Form& f) {
+    const Canvas& c = f.canvas;
+    EXPECT_EQ(c.Pixel(2, 2), kPaper);
+    EXPECT_EQ(c.Pixel(c.Width() - 3, 35), kPaper);
+    EXPECT_EQ(c.Pixel(2, 36), face);
+    EXPECT_TRUE(Any(c, {112, 2, 300, 36}, [](COLORREF x) { return x != kPaper; }));  // the heading's ink
+    seen = true;
+  };
+  p.ShowOptions(nullptr);
+  p.forms.modalUser = nullptr;
+  EXPECT_TRUE(seen);
+}
+
 TEST(NotesPainting, TheHeadingInTheSystemColourOne) {
   Machine m;
   App app;
