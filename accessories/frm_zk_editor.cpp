@@ -73,14 +73,10 @@ frmZKEditor::frmZKEditor(Forms& forms, InputFocus& focus, IClipboard& clipboard,
   AddControl(txtNote);
   AddControl(cbResize);
   AddControl(cbHide);
-  cbHide.Click = [this] { HideNotepad(); };
-  // The button control's event number 10 (the mouse comes over it): it comes to the front.
-  cbHide.MouseEnter = [this] { cbHide.ZOrder(); };
-  // The handle moves the window: the system's move loop, as a drag of the caption would.
+  cbHide.Click = [this] { cbHide_Click(); };
+  cbHide.MouseEnter = [this] { cbHide_Event10(); };
   cbResize.MousePointer = 15;  // size all
-  cbResize.MouseDown = [this](int32_t button) {
-    if (button == 1) DragWindow();
-  };
+  cbResize.MouseDown = [this](int32_t button) { cbResize_MouseDown(button); };
   // Its picture, in the middle of the handle.
   const Bitmap& handle = Picture("drag-handle");
   cbResize.canvas.Reset(cbResize.Width / kTwipsPerPixel, cbResize.Height / kTwipsPerPixel, kLightGrey);
@@ -90,13 +86,25 @@ frmZKEditor::frmZKEditor(Forms& forms, InputFocus& focus, IClipboard& clipboard,
   txtNote.Change = [this] {
     if (!syncing_) note_.SetText(txtNote.Text());
   };
-  // A click on the text selects all of it.
-  txtNote.Click = [this] {
-    note_.SetText(note_.Text(), 0);
-    note_.KeyDown(vk::End, Modifiers{true, false, false}, false);
-    txtNote.SelStart(0);
-    txtNote.SelLength(static_cast<int32_t>(std::min<size_t>(txtNote.Text().size(), INT32_MAX)));
-  };
+  txtNote.Click = [this] { txtNote_Click(); };
+}
+
+void frmZKEditor::cbHide_Click() { HideNotepad(); }
+
+// The button control's event number 10 (the mouse comes over it): it comes to the front.
+void frmZKEditor::cbHide_Event10() { cbHide.ZOrder(); }
+
+// The handle moves the window: the system's move loop, as a drag of the caption would.
+void frmZKEditor::cbResize_MouseDown(int32_t button) {
+  if (button == 1) DragWindow();
+}
+
+// A click on the text selects all of it.
+void frmZKEditor::txtNote_Click() {
+  note_.SetText(note_.Text(), 0);
+  note_.KeyDown(vk::End, Modifiers{true, false, false}, false);
+  txtNote.SelStart(0);
+  txtNote.SelLength(static_cast<int32_t>(std::min<size_t>(txtNote.Text().size(), INT32_MAX)));
 }
 
 void frmZKEditor::Synced() {

@@ -73,6 +73,10 @@ class frmZKEditor : public platform::Form, public platform::IFocusWindow {
  protected:
   void Form_Load() override;
   void Form_Activate() override;
+  void cbHide_Click();
+  void cbHide_Event10();
+  void cbResize_MouseDown(int32_t button);
+  void txtNote_Click();
   void Form_QueryUnload(int32_t& cancel, int32_t unloadMode) override;
   void Form_Unload(int32_t& cancel) override;
   void Form_Resize() override;

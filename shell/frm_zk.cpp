@@ -84,13 +84,8 @@ frmZK::frmZK(const ToolbarServices& services)
   cbType_.Click = [this] { cbType_Click(); };
   cbKeyView.Click = [this] { ShowKeyboardLayout(); };
   cbEditor.Click = [this] { services_.accessories.ShowEditor(); };
-  cbExit.Click = [this] {
-    SkipOnError([&] { PopupMenu(mnuPop, cbResize.Left - 30, cbResize.Top + cbResize.Height + 50); });
-  };
-  cbMin.Click = [this] {
-    SkipOnError([&] { mfrmTray().Checked(kShowHideItem, false); });
-    SkipOnError([&] { Hide(); });
-  };
+  cbExit.Click = [this] { cbExit_Click(); };
+  cbMin.Click = [this] { cbMin_Click(); };
 
   mnuPop.Visible = false;
   mnuPop.items = {&mnuUnicode, &mnuNonUnicode, &mnuDummy, &mnuNotes, &mnuOptions, &mnuCalan, &mnuDummy2, &mnuHide};
@@ -183,6 +178,15 @@ void frmZK::Form_Activate() {
 }
 
 void frmZK::cbLatin_Click() { modes_->ToGeez(); }
+void frmZK::cbExit_Click() {
+  SkipOnError([&] { PopupMenu(mnuPop, cbResize.Left - 30, cbResize.Top + cbResize.Height + 50); });
+}
+
+void frmZK::cbMin_Click() {
+  SkipOnError([&] { mfrmTray().Checked(kShowHideItem, false); });
+  SkipOnError([&] { Hide(); });
+}
+
 void frmZK::cbGeez_Click() { modes_->ToLatin(); }
 void frmZK::cbPhonetic_Click() { modes_->ToTypewriter(); }
 void frmZK::cbType_Click() { modes_->FromTypewriter(); }

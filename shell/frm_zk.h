@@ -43,6 +43,8 @@ class frmZK : public platform::Form,
   bool zkPhonetic() const { return state_.KBLayout == engine::LegacyPhonetic; }
 
   // The mode buttons' handlers (also the tray menu's, the hotkeys' and the options dialog's).
+  void cbExit_Click();
+  void cbMin_Click();
   void cbGeez_Click();
   void cbLatin_Click();
   void cbPhonetic_Click();

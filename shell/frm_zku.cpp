@@ -78,13 +78,8 @@ frmZKU::frmZKU(const ToolbarServices& services)
   cbPhonetic_.Click = [this] { cbPhonetic_Click(); };
   cbType_.Click = [this] { cbType_Click(); };
   cbKeyView.Click = [this] { ShowKeyboardLayout(); };
-  cbExit.Click = [this] {
-    SkipOnError([&] { PopupMenu(mnuPop, cbResize.Left - 30, cbResize.Top + cbResize.Height + 50); });
-  };
-  cbMin.Click = [this] {
-    SkipOnError([&] { mfrmTray().Checked(kShowHideItem, false); });
-    SkipOnError([&] { Hide(); });
-  };
+  cbExit.Click = [this] { cbExit_Click(); };
+  cbMin.Click = [this] { cbMin_Click(); };
 
   mnuPop.Visible = false;
   mnuPop.items = {&mnuUnicode, &mnuNonUnicode, &mnuDummy, &mnuNotes, &mnuOptions, &mnuCalan, &mnuDummy2, &mnuHide};
@@ -193,6 +188,15 @@ void frmZKU::Form_Activate() {
   if (!showToolbar_) SkipOnError([&] { Hide(); });
   engine_->Modes().Reflect();
   SkipOnError([&] { mfrmTray().CheckMenu(kShowHideItem); });
+}
+
+void frmZKU::cbExit_Click() {
+  SkipOnError([&] { PopupMenu(mnuPop, cbResize.Left - 30, cbResize.Top + cbResize.Height + 50); });
+}
+
+void frmZKU::cbMin_Click() {
+  SkipOnError([&] { mfrmTray().Checked(kShowHideItem, false); });
+  SkipOnError([&] { Hide(); });
 }
 
 void frmZKU::cbGeez_Click() { engine_->Modes().ToLatin(); }

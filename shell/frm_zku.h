@@ -36,6 +36,8 @@ class frmZKU : public platform::Form, public ToolbarSurface, public IOptionsOwne
   void InSysTray(bool bState) { inSysTray_ = bState; }
 
   // The mode buttons' handlers (also the tray menu's): the engine's mode commands.
+  void cbExit_Click();
+  void cbMin_Click();
   void cbGeez_Click();
   void cbLatin_Click();
   void cbPhonetic_Click();
