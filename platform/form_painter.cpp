@@ -125,6 +125,18 @@ std::vector<std::u16string> Lines(Canvas& c, const std::u16string& text, const L
 
 enum class Align { Left, Right, Centre };
 
+// A caption as drawn: an "&" marks the access key that follows it and is not drawn ("&&" is one
+// "&"); the system draws no underline until the user asks for keyboard cues.
+std::u16string WithoutAccessKeys(std::u16string_view caption) {
+  std::u16string out;
+  out.reserve(caption.size());
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == u'&' && i + 1 < caption.size()) ++i;
+    out.push_back(caption[i]);
+  }
+  return out;
+}
+
 // A text in a rectangle, line by line from its top (or centred in its height).
 void Text(Canvas& c, const std::u16string& text, const Font& font, COLORREF colour, const PixelRect& r, Align align,
           bool wrap, bool middle) {
@@ -159,14 +171,15 @@ void PaintButton(const Button& b, Canvas& c, const PixelRect& r) {
   if (b.Picture.width > 0) {
     c.DrawBitmap(r.left + (r.Width() - b.Picture.width) / 2, r.top + (r.Height() - b.Picture.height) / 2, b.Picture);
   }
-  Text(c, b.Caption, b.font, Fore(b), {r.left + 2, r.top + 2, r.right - 2, r.bottom - 2}, Align::Centre, false, true);
+  Text(c, WithoutAccessKeys(b.Caption), b.font, Fore(b), {r.left + 2, r.top + 2, r.right - 2, r.bottom - 2}, Align::Centre,
+       false, true);
 }
 
 void PaintLabel(const Label& l, Canvas& c, const PixelRect& r) {
   if (const auto back = Back(l)) c.FillRect(r.left, r.top, r.right, r.bottom, *back);
   if (Border(l) == 1) c.FrameRect(r.left, r.top, r.right, r.bottom, RGB(0, 0, 0));
   const int32_t inset = Border(l) == 1 ? 1 : 0;
-  Text(c, l.Caption, l.font, Fore(l), {r.left + inset, r.top + inset, r.right - inset, r.bottom - inset},
+  Text(c, WithoutAccessKeys(l.Caption), l.font, Fore(l), {r.left + inset, r.top + inset, r.right - inset, r.bottom - inset},
        AlignmentOf(l), true, false);
 }
 
@@ -193,7 +206,8 @@ void PaintComboBox(const ComboBox& b, Canvas& c, const PixelRect& r) {
 void PaintFrame(const Frame& f, Canvas& c, const PixelRect& r) {
   if (const auto back = Back(f)) c.FillRect(r.left, r.top, r.right, r.bottom, *back);
   const LogFont font = FontOf(f.font);
-  const TextExtent caption = c.TextSize(f.Caption, font);
+  const std::u16string shown = WithoutAccessKeys(f.Caption);
+  const TextExtent caption = c.TextSize(shown, font);
   // An etched line round the frame, broken by the caption at its top left.
   const int32_t top = r.top + caption.height / 2;
   const COLORREF shadow = Colour(kButtonShadow), light = Colour(kButtonHighlight);
@@ -206,7 +220,7 @@ void PaintFrame(const Frame& f, Canvas& c, const PixelRect& r) {
     c.Line(e.left, e.bottom - 1, e.right, e.bottom - 1, col);
     c.Line(e.right - 1, e.top, e.right - 1, e.bottom, col);
   }
-  c.DrawText(r.left + 8, r.top, f.Caption, font, Fore(f));
+  c.DrawText(r.left + 8, r.top, shown, font, Fore(f));
 }
 
 void PaintCheck(const Control& k, const std::u16string& caption, bool round, int32_t value, Canvas& c,
@@ -228,7 +242,8 @@ void PaintCheck(const Control& k, const std::u16string& caption, bool round, int
       }
     }
   }
-  Text(c, caption, k.font, Fore(k), {box.right + 4, r.top, r.right, r.bottom}, Align::Left, false, true);
+  Text(c, WithoutAccessKeys(caption), k.font, Fore(k), {box.right + 4, r.top, r.right, r.bottom}, Align::Left, false,
+       true);
 }
 
 void PaintPictureBox(const PictureBox& p, Canvas& c, const PixelRect& r) {

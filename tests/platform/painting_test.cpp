@@ -213,6 +213,28 @@ TEST(FormPainter, FormPaintsBackgroundItsOwnDrawingThenControls) {
   EXPECT_EQ(PlaceOnForm(f.inFrame).left, 120);
 }
 
+// A caption's access-key mark is not drawn: "&OK" looks as "OK" does; "&&" draws one "&".
+TEST(FormPainter, AccessKeyMarksAreNotDrawn) {
+  Machine m;
+  App app;
+  Forms forms{m.windows, m.messageBoxes, app};
+  Sample f(forms);
+  f.Show();
+  auto buttonPixels = [&](const char16_t* caption) {
+    f.button.Caption = caption;
+    f.Refresh();
+    std::vector<COLORREF> pixels;
+    for (int32_t y = 40; y < 65; ++y) {
+      for (int32_t x = 120; x < 180; ++x) pixels.push_back(f.canvas.Pixel(x, y));
+    }
+    return pixels;
+  };
+  EXPECT_EQ(buttonPixels(u"&OK"), buttonPixels(u"OK"));
+  EXPECT_EQ(buttonPixels(u"R&D"), buttonPixels(u"RD"));
+  EXPECT_NE(buttonPixels(u"R&&D"), buttonPixels(u"RD"));  // an "&" drawn
+  EXPECT_NE(buttonPixels(u"&OK"), buttonPixels(u"&&OK"));
+}
+
 TEST(FormPainter, PointsReachTheControlOnTopElseTheForm) {
   Machine m;
   App app;
