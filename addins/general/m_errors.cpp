@@ -37,6 +37,8 @@ std::string WindowsMessage(int32_t code) {
       return "The filename, directory name, or volume label syntax is incorrect.";
     case 161:
       return "The specified path is invalid.";
+    case 206:
+      return "The filename or extension is too long.";
     case 267:
       return "The directory name is invalid.";
     default:

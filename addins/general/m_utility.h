@@ -2,8 +2,8 @@
 //
 // The routines that read or wrote raw memory take the memory as a span whose bounds are known,
 // and positions outside a text raise error 5 instead of writing past it.  The system's services
-// come from the platform layer; members tied to Windows' controls, sounds, processes and file
-// searches, and the writers of files, are not part of this library.
+// come from the platform layer, each through its seam: the mouse pointer, the message loop's
+// clock, the sound device, the process, the drives and the environment.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,12 @@
 #include "addins/general/m_errors.h"
 #include "addins/general/value.h"
 #include "platform/environment.h"
+#include "platform/message_loop.h"
+#include "platform/mouse_pointer.h"
 #include "platform/os_version.h"
+#include "platform/process.h"
+#include "platform/sound.h"
+#include "platform/volumes.h"
 
 namespace zk::general::MUtility {
 
@@ -177,5 +182,94 @@ std::u16string FolderOfPath(std::string_view file, std::u16string_view path);
 std::u16string FileNameOfPath(std::string_view file, std::u16string_view path);
 std::u16string ExtensionOfPath(std::string_view file, std::u16string_view path);
 std::u16string BaseNameOfPath(std::string_view file, std::u16string_view path);
+
+// The memory address of a variable.
+template <class T>
+intptr_t VariableAddress(const T& variable) {
+  return reinterpret_cast<intptr_t>(&variable);
+}
+
+// HourGlass's saved pointer: on after a first call, off again after the next.
+struct HourGlassState {
+  bool on = false;
+  int32_t saved = platform::vbDefault;
+};
+// Toggles an object's mouse pointer: the first call saves it and shows the hourglass (11), the
+// next puts the saved one back.  Error 13001 when the object has no mouse pointer (nothing);
+// errors of the object itself are skipped.
+void HourGlass(std::string_view file, HourGlassState& state, platform::IMousePointer* object);
+
+// The RGB value of a colour of the forms toolkit (RGB, or a system colour &H800000xx), -1 when
+// it stands for none.  The colours here need no palette: the palette is not consulted.
+int32_t TranslateColor(int32_t colour, intptr_t palette = 0);
+
+// Lets window messages run until the clock of the message loop has advanced n milliseconds (a
+// negative or zero n lets them run once).
+void WaitMilliseconds(platform::MessageLoop& loop, int32_t n);
+
+// Plays the wave file held in the bytes (sndPlaySound of the memory, flags added to
+// SND_MEMORY); True when it played.  Error 9 for an empty array (it has no first byte).
+bool PlaySoundBytes(std::string_view file, platform::ISoundDevice& device, std::span<const uint8_t> bytes,
+                    uint32_t flags);
+
+// The path of the process's executable in upper case (at most 255 characters).
+std::u16string ProcessFileName(const platform::IProcess& process);
+// The two letters that begin the names of the development environment's executables.
+inline constexpr std::u16string_view kDevelopmentLetters = u"ZD";
+// False when the process runs in the development environment: its executable's name ends in
+// ".EXE" and begins with kDevelopmentLetters or has a number from its third character up to
+// its first "." ("ZD6.EXE"); else True.
+bool IsCompiledProcess(const platform::IProcess& process);
+
+// The system's services the file members use: the drives, the process (its folder and its
+// current folder) and the environment (PATH, TMP, TEMP, SystemRoot).  Paths are Windows paths;
+// one without a drive counts from the current folder.
+struct FileSystem {
+  const platform::IVolumes& volumes;
+  const platform::IProcess& process;
+  const platform::IEnvironment& environment;
+};
+
+// SearchPath: the full path of the file in the folders of searchPath (separated by ";"), or,
+// when it is empty, in the folder of the executable, the current folder, the system folders
+// (SystemRoot's System32 and System, SystemRoot) and the folders of PATH, in this order.  The
+// extension (with its ".") is added to a name that has none.  Empty when the file is not
+// found (the last error then 2); an empty name raises Windows error 87.  parts: the positions
+// in the path found (all 0 when none is).
+std::u16string SearchFile(std::string_view file, const FileSystem& fs, std::u16string_view name,
+                          std::u16string_view extension, std::u16string_view searchPath, PathParts& parts);
+// The first hit of SearchFile with ".EXE", ".COM", ".PIF", ".BAT" and ".CMD", or empty.
+std::u16string FindProgram(std::string_view file, const FileSystem& fs, std::u16string_view name);
+// GetTempPath: the folder TMP names, else TEMP, else USERPROFILE, else the Windows folder,
+// ending with "\".  A folder too long for a path (260 characters) raises Windows error 206.
+std::u16string TempFolder(std::string_view file, const platform::IEnvironment& environment);
+// GetTempFileName: creates a new empty file "<folder>\<first 3 characters of the prefix><4 hex
+// digits>.TMP" (exclusively: never an existing file; private to its owner) and returns its
+// full path.  An empty folder is the temporary folder.  A folder that is not there raises
+// Windows error 267; no free number, 80.
+std::u16string NewTempFile(std::string_view file, const FileSystem& fs, std::u16string_view prefix,
+                           std::u16string_view folder);
+// The volume label of the drive the path is on (the current folder's drive for a path without
+// one); error 52 when there is no such drive.
+std::u16string VolumeLabel(std::string_view file, const FileSystem& fs, std::u16string_view drivePath);
+// GetFileAttributes succeeds: a file or a folder of that path exists.
+bool ExistsByAttributes(const FileSystem& fs, std::u16string_view path);
+
+// Attributes of ListFiles (Dir).
+inline constexpr int32_t vbNormal = 0, vbReadOnly = 1, vbHidden = 2, vbSystem = 4, vbVolume = 8,
+                         vbDirectory = 16, vbArchive = 32;
+// Dir: the names in the folder of the pattern that match its last part ("*" any characters,
+// "?" any one; "*.*" every name), letter case ignored, in the order of their names.  Files are
+// listed; folders too with vbDirectory ("." and ".." first below a drive's root); vbVolume
+// lists the drive's label alone.  No name, or no such folder: an empty array.
+std::vector<std::u16string> ListFiles(std::string_view file, const FileSystem& fs, std::u16string_view pattern,
+                                      int32_t attributes);
+// Writes the value as one line (its text in ANSI and CR LF) as the file's new content, through
+// the safe writer: the old content is replaced whole or not at all, the file's mode is kept, a
+// new file is private, and a read-only file is refused (error 70).  A folder that is not there
+// raises error 76; a path that names no file, 52.
+void WriteTextFile(std::string_view file, const FileSystem& fs, std::u16string_view path, const Value& value);
+// WriteTextFile, returning the error's number instead (0 when written).
+int32_t TryWriteTextFile(std::string_view file, const FileSystem& fs, std::u16string_view path, const Value& value);
 
 }  // namespace zk::general::MUtility
