@@ -4,6 +4,7 @@
 
 #include "office/word.h"
 #include "base/error.h"
+#include "base/text.h"
 #include "platform/windows.h"
 
 namespace zk::wordsearch {
@@ -30,15 +31,21 @@ AddInDesigner1::~AddInDesigner1() {
 void AddInDesigner1::OnConnection(office::Host& application, int32_t, office::AddInInstance& addInInst) {
   shared_.SetHost(application, addInInst);
   offCBarB_ = std::make_unique<office::ButtonEvents>(application.CommandBars());
+  offCBarB1_ = std::make_unique<office::ButtonEvents>(application.CommandBars());
   *offCBarB_ = AddFindAndReplaceButton(shared_, 0);
   offCBarB_->Click = [this](office::CommandBarControl&, bool&) { ShowDialog(); };
+  offCBarB1_->Click = [this](office::CommandBarControl&, bool&) { offCBarB1_Click(); };
 }
 
 void AddInDesigner1::OnDisconnection(int32_t removeMode) {
   if (removeMode == office::ext_dm_UserClosed) RemoveFindAndReplaceButton(shared_);
 }
 
-void AddInDesigner1::ShowDialog() {
+void AddInDesigner1::ShowDialog() { OpenDialog(false); }
+
+void AddInDesigner1::offCBarB1_Click() { OpenDialog(true); }
+
+void AddInDesigner1::OpenDialog(bool modal) {
   if (!shared_.oHost) return;
   office::WordApplication* wdApp = shared_.oHost->Word();
   if (!wdApp) throw ZkError(13, "ZK2004F", "Type mismatch");
@@ -55,6 +62,10 @@ void AddInDesigner1::ShowDialog() {
   const FindDialogCaptions& c = TheFindDialogCaptions();
   f.tbQuorvel.Tabs = {c.tabFind, c.tabReplace};
   f.DoClose = [this, &f] { uf_DoClose(f); };
+  if (modal) {
+    f.Show(true);
+    return;
+  }
   f.Show(false);
   shared_.oHost->Forms().windows.SetWindowPos(f.hWnd(), platform::HWND_TOPMOST, 0, 0, 0, 0,
                                                platform::SWP_NOMOVE | platform::SWP_NOSIZE);
@@ -71,6 +82,68 @@ std::vector<ufFind*> AddInDesigner1::Dialogs() const {
 void AddInDesigner1::uf_DoClose(ufFind& dialog) {
   dialog.ReleaseVariants();
   dialog.Unload();
+}
+
+namespace {
+// The newest dialog while it is loaded, with a search phrase.
+ufFind* Searching(ufFind* dialog) {
+  return dialog && dialog->Loaded() && !TrimSpaces(dialog->txtFind.Text()).empty() ? dialog : nullptr;
+}
+}  // namespace
+
+bool AddInDesigner1::FindNextSpelling() {
+  ufFind* f = Searching(uf_);
+  if (!f || (f->bFinished && f->SameSearch()) || !f->EnsureVariants()) return false;
+  if (f->FindPhrase(f->CurrentSpelling(), f->cboDirection.ListIndex())) return true;
+  f->GoOnWithNextSpelling();
+  return !f->bFinished;
+}
+
+bool AddInDesigner1::FindWholeWord(const std::u16string& spelling, int32_t direction) {
+  if (!uf_ || spelling.empty()) return false;
+  office::Find& find = uf_->Document().Selection().Find();
+  find.Text = spelling;
+  find.ClearFormatting();
+  find.MatchWholeWord = true;
+  if (direction == 0) find.Forward = true;
+  if (direction == 1) find.Forward = false;
+  find.Wrap = direction > 1 ? office::wdFindContinue : office::wdFindStop;
+  return find.Execute();
+}
+
+bool AddInDesigner1::ReplaceAndFindNextSpelling(const std::u16string& spelling, const std::u16string& replacement,
+                                                int32_t direction) {
+  if (!uf_) return false;
+  office::Selection& sel = uf_->Document().Selection();
+  if (sel.Type() != office::wdSelectionIP && !spelling.empty() && FoldedText(sel.Text()) == FoldedText(spelling) &&
+      SkipOnError([&] { sel.Text(replacement); })) {
+    uf_->replaced_.push_back(sel.Range());
+  }
+  return uf_->FindPhrase(spelling, direction);
+}
+
+bool AddInDesigner1::ReplaceNextSpelling() {
+  ufFind* f = Searching(uf_);
+  if (!f || TrimSpaces(f->txtReplace.Text()).empty() || (f->bFinished && f->SameSearch()) || !f->EnsureVariants()) {
+    return false;
+  }
+  if (ReplaceAndFindNextSpelling(f->CurrentSpelling(), f->txtReplace.Text(), f->cboDirection.ListIndex())) return true;
+  f->GoOnWithNextSpelling();
+  return !f->bFinished;
+}
+
+size_t AddInDesigner1::ReplaceAllSpellings(int32_t direction) {
+  ufFind* f = Searching(uf_);
+  if (!f || TrimSpaces(f->txtReplace.Text()).empty() || !f->MakeVariants()) return 0;
+  office::Document& document = f->Document();
+  const office::Selection& sel = document.Selection();
+  const int32_t lo = direction == 0 ? sel.Start() : 0;
+  const int32_t hi = direction == 1 ? sel.End() : document.Length();
+  const std::vector<office::Document::Replacement> reps = f->Replacements(lo, hi);
+  f->ReleaseVariants();
+  f->lVariantIndex = 0;
+  if (!reps.empty()) document.ReplaceMany(reps);
+  return reps.size();
 }
 
 }  // namespace zk::wordsearch

@@ -54,10 +54,36 @@ class AddInDesigner1 : public office::IAddIn {
   std::vector<ufFind*> Dialogs() const;
 
  private:
+  friend struct AddInDesigner1Access;  // the tests reach the procedures nothing calls
+
+  // Opens a new dialog as ShowDialog describes it, shown modally or modeless.
+  void OpenDialog(bool modal);
   void uf_DoClose(ufFind& dialog);
+  // The click of the second button variable, offCBarB1: a new dialog, shown modally.  Nothing
+  // puts a button into offCBarB1, so no click reaches it.
+  void offCBarB1_Click();
+
+  // Variants of the dialog's routines, on the newest dialog; nothing calls them.
+  // Find Next's walk without its messages: the current spelling from the selection, then the
+  // following ones from where the search began.  True when one is found (it is selected).
+  bool FindNextSpelling();
+  // A find of whole words of the spelling from the selection: direction 0 forward and 1
+  // backward, stopping at the end of the document; above 1 in the find's own direction, going
+  // on past the end from the other end.  An empty spelling is not searched.
+  bool FindWholeWord(const std::u16string& spelling, int32_t direction);
+  // Replaces the selection when it holds the spelling (in any letter case), then searches the
+  // spelling on in the direction.
+  bool ReplaceAndFindNextSpelling(const std::u16string& spelling, const std::u16string& replacement,
+                                  int32_t direction);
+  // Replace's walk without its messages: the selected spelling replaced, the next one found.
+  bool ReplaceNextSpelling();
+  // Replace All in a direction: 0 from the selection to the end, 1 from the start to the
+  // selection, any other the whole document; every occurrence of every spelling (whole words)
+  // replaced once, in one edit.  The number of occurrences replaced.
+  size_t ReplaceAllSpellings(int32_t direction);
 
   addins_shared::basSharedCode& shared_;
-  std::unique_ptr<office::ButtonEvents> offCBarB_;
+  std::unique_ptr<office::ButtonEvents> offCBarB_, offCBarB1_;
   std::vector<std::unique_ptr<ufFind>> dialogs_;
   ufFind* uf_ = nullptr;
 };

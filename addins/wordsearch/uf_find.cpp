@@ -49,16 +49,15 @@ FindDialogCaptions ReadCaptions() {
   return c;
 }
 
-// Text with its case folded as Word's find folds it (Ethiopic letters have no case).
-std::u16string Folded(std::u16string_view text) {
+std::u16string Decimal(std::uint64_t n) { return FromUtf8(std::to_string(n)); }
+
+}  // namespace
+
+std::u16string FoldedText(std::u16string_view text) {
   std::u16string out(text);
   for (char16_t& c : out) c = office::FoldCase(c);
   return out;
 }
-
-std::u16string Decimal(std::uint64_t n) { return FromUtf8(std::to_string(n)); }
-
-}  // namespace
 
 const FindDialogCaptions& TheFindDialogCaptions() {
   static const FindDialogCaptions captions = ReadCaptions();
@@ -165,7 +164,7 @@ bool ufFind::MakeVariants() {
             u" are searched). Please enter a shorter phrase.");
     return false;
   }
-  foldedVariants_.emplace(Folded(phrase), amharic);
+  foldedVariants_.emplace(FoldedText(phrase), amharic);
   phraseVariants_.emplace(std::move(forms));
   variantsAmharic_ = amharic;
   // Every spelling of the new phrase is searched from here.
@@ -183,7 +182,7 @@ std::u16string ufFind::CurrentSpelling() const { return phraseVariants_->Spellin
 
 bool ufFind::SelectionIsASpelling() const {
   const office::Selection& sel = document_.Selection();
-  return sel.Type() != office::wdSelectionIP && foldedVariants_ && foldedVariants_->IndexOf(Folded(sel.Text()));
+  return sel.Type() != office::wdSelectionIP && foldedVariants_ && foldedVariants_->IndexOf(FoldedText(sel.Text()));
 }
 
 bool ufFind::FindPhrase(const std::u16string& spelling, int32_t direction) {
@@ -270,28 +269,7 @@ void ufFind::Replace() {
   GoOnWithNextSpelling();
 }
 
-void ufFind::ReplaceAll() {
-  if (bFinished) {
-    // The search before this one had gone through every spelling: it is ended, and this
-    // Replace All starts afresh.
-    Message(kFinishedReplacements);
-    ReleaseVariants();
-    bFinished = false;
-  }
-  if (TrimSpaces(txtReplace.Text()).empty()) {
-    Message(kEnterReplacement);
-    return;
-  }
-  if (TrimSpaces(txtFind.Text()).empty()) {
-    Message(kEnterSearchPhrase);
-    return;
-  }
-  if (!MakeVariants()) return;
-  // Every occurrence of every spelling in the text as it stands, whole words, forward from
-  // where the selection starts to the end of the document; then all of them replaced in one
-  // edit, so that the replacement is never searched itself.
-  const int32_t lo = document_.Selection().Start();
-  const int32_t hi = document_.Length();
+std::vector<office::Document::Replacement> ufFind::Replacements(int32_t lo, int32_t hi) {
   struct Hit {
     int32_t start, end;
   };
@@ -319,6 +297,30 @@ void ufFind::ReplaceAll() {
     reps.push_back({h.start, h.end, txtReplace.Text(), document_.FormatIdAt(h.start)});
     taken = h.end;
   }
+  return reps;
+}
+
+void ufFind::ReplaceAll() {
+  if (bFinished) {
+    // The search before this one had gone through every spelling: it is ended, and this
+    // Replace All starts afresh.
+    Message(kFinishedReplacements);
+    ReleaseVariants();
+    bFinished = false;
+  }
+  if (TrimSpaces(txtReplace.Text()).empty()) {
+    Message(kEnterReplacement);
+    return;
+  }
+  if (TrimSpaces(txtFind.Text()).empty()) {
+    Message(kEnterSearchPhrase);
+    return;
+  }
+  if (!MakeVariants()) return;
+  // Every occurrence of every spelling in the text as it stands, whole words, forward from
+  // where the selection starts to the end of the document; then all of them replaced in one
+  // edit, so that the replacement is never searched itself.
+  const std::vector<office::Document::Replacement> reps = Replacements(document_.Selection().Start(), document_.Length());
   // The walk of Find Next and Replace starts afresh from here.
   ReleaseVariants();
   lVariantIndex = 0;

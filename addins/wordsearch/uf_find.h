@@ -43,6 +43,11 @@ struct FindDialogCaptions {
 };
 const FindDialogCaptions& TheFindDialogCaptions();
 
+// Text with its letters' case folded as Word's find folds it (Ethiopic letters have none).
+std::u16string FoldedText(std::u16string_view text);
+
+class AddInDesigner1;
+
 class ufFind : public platform::Form {
  public:
   // A dialog for one document of Word; its search begins at the document's selection.
@@ -96,6 +101,8 @@ class ufFind : public platform::Form {
   void Form_Unload(int32_t& cancel) override;
 
  private:
+  friend class AddInDesigner1;  // its procedures are variants of the ones below
+
   // The spellings of the search box's phrase under the chosen rules, made anew when the
   // phrase or the rules differ from the ones of the current spellings; a new set starts at
   // the first spelling from the selection as it is now.  False (and the user told) when the
@@ -116,6 +123,10 @@ class ufFind : public platform::Form {
   void GoOnWithNextSpelling();
   // Every spelling has been searched: the message, and the dialog ends.
   void EndOfSpellings();
+  // Every occurrence of every spelling in [lo, hi) of the text as it stands, whole words, as
+  // replacements by the replacement box's text; an occurrence that overlaps one before it is
+  // left out.
+  std::vector<office::Document::Replacement> Replacements(int32_t lo, int32_t hi);
   // Whether the selection holds a spelling of the phrase (found, or selected by the user).
   bool SelectionIsASpelling() const;
   void Message(std::u16string_view text);

@@ -19,6 +19,22 @@
 #include "platform/windows.h"
 
 namespace zk::wordsearch {
+
+// The add-in's button variable and procedures that nothing in the add-in reaches.
+struct AddInDesigner1Access {
+  static office::ButtonEvents& offCBarB1(AddInDesigner1& a) { return *a.offCBarB1_; }
+  static bool FindNextSpelling(AddInDesigner1& a) { return a.FindNextSpelling(); }
+  static bool FindWholeWord(AddInDesigner1& a, const std::u16string& spelling, int32_t direction) {
+    return a.FindWholeWord(spelling, direction);
+  }
+  static bool ReplaceAndFindNextSpelling(AddInDesigner1& a, const std::u16string& spelling,
+                                         const std::u16string& replacement, int32_t direction) {
+    return a.ReplaceAndFindNextSpelling(spelling, replacement, direction);
+  }
+  static bool ReplaceNextSpelling(AddInDesigner1& a) { return a.ReplaceNextSpelling(); }
+  static size_t ReplaceAllSpellings(AddInDesigner1& a, int32_t direction) { return a.ReplaceAllSpellings(direction); }
+};
+
 namespace {
 
 using namespace zk::platform;
@@ -501,6 +517,147 @@ TEST(FindAddIn, ReplaceAllInTablesKeepsTheFormattingAndTheCells) {
   EXPECT_FALSE(d.FormatAt(3).font.bold);
   EXPECT_TRUE(d.FormatAt(4).font.bold);
   EXPECT_TRUE(d.FormatAt(6).font.bold);
+}
+
+
+TEST(FindAddIn, TheSecondButtonVariableHoldsNothingAndWouldOpenAModalDialog) {
+  FindRun r;
+  r.SetText(kGreetings);
+  office::ButtonEvents& second = AddInDesigner1Access::offCBarB1(r.addin);
+  EXPECT_EQ(second.Held(), nullptr);
+  r.Open();
+  EXPECT_EQ(r.addin.Dialogs().size(), 1u);  // the click reached the Edit button's variable only
+  EXPECT_FALSE(r.addin.uf()->ShownModal());
+  // Were the button put into it, its click would open a dialog modally as well.
+  const office::ControlPtr edit = r.word.CommandBars().Item(u"Edit").FindControl(kButtonTag);
+  second = edit;
+  std::vector<bool> modal;
+  r.forms.modalUser = [&](Form& form) {
+    auto& dialog = dynamic_cast<ufFind&>(form);
+    modal.push_back(dialog.ShownModal());
+    EXPECT_EQ(dialog.cboDirection.ListCount(), 2);
+    EXPECT_EQ(dialog.tbQuorvel.Tabs, (std::vector<std::u16string>{u"fLG", u"t\u00B5"}));
+    dialog.cmdClose.UserClick();
+  };
+  r.word.CommandBars().Click(edit);
+  r.forms.modalUser = nullptr;
+  EXPECT_EQ(modal, std::vector<bool>{true});
+  EXPECT_EQ(r.addin.Dialogs().size(), 2u);  // the modal one is closed, the two modeless ones stay
+}
+
+TEST(FindAddIn, TheFindNextVariantWalksTheSpellingsWithoutAWord) {
+  FindRun r;
+  r.SetText(kGreetings);
+  ufFind& f = r.Open();
+  EXPECT_FALSE(AddInDesigner1Access::FindNextSpelling(r.addin));  // no phrase
+  f.txtFind.Text(u" ሰላም ");
+  Spans spans;
+  std::vector<bool> found;
+  for (int i = 0; i < 6; ++i) {
+    found.push_back(AddInDesigner1Access::FindNextSpelling(r.addin));
+    spans.push_back(r.Sel());
+  }
+  EXPECT_EQ(spans, (Spans{{0, 3}, {8, 11}, {4, 7}, {12, 15}, {0, 0}, {0, 0}}));
+  EXPECT_EQ(found, (std::vector<bool>{true, true, true, true, false, false}));
+  EXPECT_TRUE(r.Messages().empty());
+  EXPECT_TRUE(f.Loaded());
+}
+
+TEST(FindAddIn, TheWholeWordFindGoesOnPastTheEndForADirectionAboveOne) {
+  FindRun r;
+  r.SetText(u"cat concat cat");
+  r.Open();
+  const struct {
+    int32_t caret;
+    std::u16string spelling;
+    std::vector<int32_t> directions;
+    Spans spans;
+    std::vector<bool> found;
+  } cases[] = {
+      {0, u"cat", {0, 0, 0, 2}, {{0, 3}, {11, 14}, {11, 14}, {0, 3}}, {true, true, false, true}},
+      {14, u"cat", {1, 1, 1, 2}, {{11, 14}, {0, 3}, {0, 3}, {11, 14}}, {true, true, false, true}},
+      {4, u"CAT", {0}, {{11, 14}}, {true}},  // letter case ignored, "concat" is no whole word
+      {4, u"", {0, 2}, {{4, 4}, {4, 4}}, {false, false}},
+  };
+  for (const auto& c : cases) {
+    r.Caret(c.caret);
+    Spans spans;
+    std::vector<bool> found;
+    for (int32_t direction : c.directions) {
+      found.push_back(AddInDesigner1Access::FindWholeWord(r.addin, c.spelling, direction));
+      spans.push_back(r.Sel());
+    }
+    EXPECT_EQ(spans, c.spans) << ToUtf8(c.spelling) << " from " << c.caret;
+    EXPECT_EQ(found, c.found) << ToUtf8(c.spelling) << " from " << c.caret;
+  }
+}
+
+TEST(FindAddIn, TheReplaceVariantsReplaceOnlyTheSpellingAndGoOn) {
+  const struct {
+    const char* what;
+    std::pair<int32_t, int32_t> selection;
+    std::u16string spelling;
+    std::u16string text;
+    bool found;
+    std::pair<int32_t, int32_t> after;
+  } cases[] = {
+      {"the selected spelling", {0, 3}, u"cat", u"cow dog cat", true, {8, 11}},
+      {"in another letter case", {0, 3}, u"CAT", u"cow dog cat", true, {8, 11}},
+      {"another word is left", {4, 7}, u"cat", u"cat dog cat", true, {8, 11}},
+      {"a cursor inserts nothing", {4, 4}, u"cat", u"cat dog cat", true, {8, 11}},
+      {"no spelling replaces nothing", {0, 3}, u"", u"cat dog cat", false, {0, 3}},
+  };
+  for (const auto& c : cases) {
+    FindRun r;
+    r.SetText(u"cat dog cat");
+    r.Open();
+    r.Doc().Selection().SetRange(c.selection.first, c.selection.second);
+    EXPECT_EQ(AddInDesigner1Access::ReplaceAndFindNextSpelling(r.addin, c.spelling, u"cow", 0), c.found) << c.what;
+    EXPECT_EQ(r.Text(), c.text) << c.what;
+    EXPECT_EQ(r.Sel(), c.after) << c.what;
+  }
+
+  // The walk: the first press finds, each further one replaces the hit and finds the next, over
+  // every spelling, without a message.
+  FindRun r;
+  r.SetText(u"ሰው ሠው ሰው");
+  ufFind& f = r.Open();
+  f.txtFind.Text(u"ሰው");
+  f.txtReplace.Text(u"ሰዎች");
+  std::vector<bool> found;
+  for (int i = 0; i < 4; ++i) found.push_back(AddInDesigner1Access::ReplaceNextSpelling(r.addin));
+  EXPECT_EQ(found, (std::vector<bool>{true, true, true, false}));
+  EXPECT_EQ(r.Text(), u"ሰዎች ሰዎች ሰዎች");
+  EXPECT_TRUE(r.Messages().empty());
+  f.txtReplace.Text(u" ");
+  EXPECT_FALSE(AddInDesigner1Access::ReplaceNextSpelling(r.addin));  // no replacement
+}
+
+TEST(FindAddIn, TheReplaceAllVariantTakesADirection) {
+  const std::u16string text = u"ሰው ሠው ሰው ሠው ሰውነት";
+  const struct {
+    int32_t direction;
+    std::u16string replacement;
+    std::u16string expect;
+    size_t replaced;
+  } cases[] = {
+      {0, u"ሰዎች", u"ሰው ሠው ሰዎች ሰዎች ሰውነት", 2},  // from the selection to the end
+      {1, u"ሰዎች", u"ሰዎች ሰዎች ሰው ሠው ሰውነት", 2},  // from the start to the selection
+      {2, u"ሰዎች", u"ሰዎች ሰዎች ሰዎች ሰዎች ሰውነት", 4},
+      {-1, u"ሰው ሠው", u"ሰው ሠው ሰው ሠው ሰው ሠው ሰው ሠው ሰውነት", 4},  // each occurrence once
+  };
+  for (const auto& c : cases) {
+    FindRun r;
+    r.SetText(text);
+    ufFind& f = r.Open();
+    f.txtFind.Text(u"ሰው");
+    f.txtReplace.Text(c.replacement);
+    r.Caret(6);
+    EXPECT_EQ(AddInDesigner1Access::ReplaceAllSpellings(r.addin, c.direction), c.replaced) << c.direction;
+    EXPECT_EQ(r.Text(), c.expect) << c.direction;
+    EXPECT_TRUE(r.Messages().empty());
+    EXPECT_TRUE(f.Loaded());
+  }
 }
 
 }  // namespace
