@@ -40,6 +40,7 @@ class ByteKeys {
     }
     starts_[n] = bytes_.size();
   }
+  std::uint64_t Lead(std::size_t i) const { return leads_[i]; }
   int Compare(std::size_t a, std::size_t b) const {
     if (leads_[a] != leads_[b]) return leads_[a] < leads_[b] ? -1 : 1;
     const std::size_t la = starts_[a + 1] - starts_[a], lb = starts_[b + 1] - starts_[b];
@@ -74,18 +75,41 @@ class Comparison {
     else c = texts_[a].compare(texts_[b]);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
   }
-  // The positions in their order; those that compare equal in the order they had.
+  // The positions in their order; those that compare equal in the order they had.  The texts
+  // with Ethiopic letters are sorted as records of their leading number and position, which
+  // settle most comparisons without reaching for the keys.
   std::vector<std::size_t> Order(bool descending) const {
-    std::vector<std::size_t> order(n_);
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    std::vector<Record> ethiopic;
+    std::vector<std::size_t> others;
+    for (std::size_t i = 0; i < n_; ++i) {
+      if (ethiopic_[i]) {
+        ethiopic.push_back({keys_.Lead(i), i});
+      } else {
+        others.push_back(i);
+      }
+    }
+    std::stable_sort(ethiopic.begin(), ethiopic.end(), [&](const Record& a, const Record& b) {
+      const int c = a.lead != b.lead ? (a.lead < b.lead ? -1 : 1) : keys_.Compare(a.position, b.position);
+      return descending ? c > 0 : c < 0;
+    });
+    std::stable_sort(others.begin(), others.end(), [&](std::size_t a, std::size_t b) {
       const int c = (*this)(a, b);
       return descending ? c > 0 : c < 0;
     });
+    // Ethiopic texts come first, and last when descending.
+    std::vector<std::size_t> order;
+    order.reserve(n_);
+    if (descending) order = others;
+    for (const Record& r : ethiopic) order.push_back(r.position);
+    if (!descending) order.insert(order.end(), others.begin(), others.end());
     return order;
   }
 
  private:
+  struct Record {
+    std::uint64_t lead;
+    std::size_t position;
+  };
   const std::vector<std::u16string>& texts_;
   const CompareOthers& compareOthers_;
   std::size_t n_;
