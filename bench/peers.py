@@ -1,0 +1,186 @@
+#!/usr/bin/python3
+"""The office host against other tools on the same files, in one run.
+
+Makes documents of N words (paragraphs of ten) and workbooks of N rows (an Ethiopic word and a
+number) for each size, then times, each as a process of its own under /usr/bin/time -v:
+
+  docx open+save   zkoffice word, python-docx, LibreOffice headless (--convert-to docx)
+  xlsx open+save   zkoffice excel, openpyxl, LibreOffice headless (--convert-to xlsx)
+  xlsx sort        zkoffice excel with the sort add-in (column A, Amharic order), openpyxl
+                   sorting the rows by ICU's Amharic collation keys (PyICU; by code points
+                   when PyICU is missing)
+
+The tools take turns within each repetition (the first of the turn moves on each time), and
+the report gives each one's median wall time, its ratio to zkoffice's (above 1: zkoffice is
+faster) and its median peak memory.  LibreOffice gets a new profile folder for every call.
+
+  bench/peers.py --build build --sizes 1000,10000,100000 --repeat 3
+"""
+import argparse
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import uuid
+
+PYTHON = "/usr/bin/python3"
+
+DOCX_SAVE = "import docx, sys; docx.Document(sys.argv[1]).save(sys.argv[2])"
+XLSX_SAVE = "import openpyxl, sys; openpyxl.load_workbook(sys.argv[1]).save(sys.argv[2])"
+XLSX_SORT = r"""
+import openpyxl, sys
+try:
+    import icu
+    collator = icu.Collator.createInstance(icu.Locale('am'))
+    key = lambda row: collator.getSortKey(row[0] if isinstance(row[0], str) else '')
+except ImportError:
+    key = lambda row: row[0] if isinstance(row[0], str) else ''
+wb = openpyxl.load_workbook(sys.argv[1])
+ws = wb.active
+rows = sorted((list(r) for r in ws.iter_rows(values_only=True)), key=key)
+for i, row in enumerate(rows, start=1):
+    for j, value in enumerate(row, start=1):
+        ws.cell(row=i, column=j, value=value)
+wb.save(sys.argv[2])
+"""
+
+# Syllables of the Ethiopic block for the words: consonant rows 0x1200-0x1357, seven orders.
+def words(count):
+    state = 2009
+    out = []
+    for _ in range(count):
+        state = (state * 1103515245 + 12345) & 0x7FFFFFFF
+        length = 2 + state % 4
+        w = []
+        for _ in range(length):
+            state = (state * 1103515245 + 12345) & 0x7FFFFFFF
+            w.append(chr(0x1200 + (state >> 8) % 0x158))
+        out.append("".join(w))
+    return out
+
+
+def make_docx(path, count):
+    import docx
+    d = docx.Document()
+    ws = words(count)
+    for i in range(0, count, 10):
+        d.add_paragraph(" ".join(ws[i:i + 10]))
+    d.save(path)
+
+
+def make_xlsx(path, count):
+    import openpyxl
+    wb = openpyxl.Workbook(write_only=True)
+    ws = wb.create_sheet()
+    for i, w in enumerate(words(count)):
+        ws.append([w, i])
+    wb.save(path)
+
+
+def timed(cmd, cwd):
+    """Wall seconds and peak resident KiB of one run; raises when the command fails."""
+    proc = subprocess.run(["/usr/bin/time", "-v"] + cmd, cwd=cwd, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.PIPE, text=True)
+    if proc.returncode != 0:
+        raise RuntimeError("failed (%d): %s\n%s" % (proc.returncode, " ".join(cmd), proc.stderr[-2000:]))
+    wall = re.search(r"Elapsed \(wall clock\) time \(h:mm:ss or m:ss\): (?:(\d+):)?(\d+):([\d.]+)", proc.stderr)
+    rss = re.search(r"Maximum resident set size \(kbytes\): (\d+)", proc.stderr)
+    hours = int(wall.group(1) or 0)
+    seconds = hours * 3600 + int(wall.group(2)) * 60 + float(wall.group(3))
+    return seconds, int(rss.group(1))
+
+
+def libreoffice(src, fmt, outdir):
+    """The command, its private profile folder and the file it writes."""
+    profile = "file:///tmp/lo-%s" % uuid.uuid4().hex
+    written = os.path.join(outdir, os.path.splitext(os.path.basename(src))[0] + "." + fmt)
+    return (["soffice", "-env:UserInstallation=" + profile, "--headless", "--norestore", "--convert-to", fmt,
+             "--outdir", outdir, src], profile[len("file://"):], written)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--build", default="build", help="the project's build folder")
+    parser.add_argument("--sizes", default="1000,10000,100000")
+    parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--skip", default="", help="tools to leave out, e.g. libreoffice")
+    args = parser.parse_args()
+    zkoffice = os.path.abspath(os.path.join(args.build, "apps", "zkoffice"))
+    addin = os.path.abspath(os.path.join(args.build, "apps", "ZK2004E.so"))
+    skip = set(filter(None, args.skip.split(",")))
+    have_lo = shutil.which("soffice") is not None and "libreoffice" not in skip
+    work = tempfile.mkdtemp(prefix="zk-peers-")
+    registry = os.path.join(work, "zk.reg")
+    results = {}  # (measure, size, tool) -> [(wall, kib)]
+
+    # The sort add-in registered and loaded once, on a small workbook, before any timing.
+    make_xlsx(os.path.join(work, "setup.xlsx"), 4)
+    subprocess.run([zkoffice, "excel", os.path.join(work, "setup.xlsx"), "--registry", registry, "--install",
+                    addin, "--select", "A1:B4", "--button", "Sort (Zanvik)", "--click", "frmSort.cmdOK",
+                    "--save", os.path.join(work, "setup-out.xlsx")], check=True, stdout=subprocess.DEVNULL)
+
+    for size in [int(s) for s in args.sizes.split(",")]:
+        docx_in = os.path.join(work, "doc-%d.docx" % size)
+        xlsx_in = os.path.join(work, "book-%d.xlsx" % size)
+        make_docx(docx_in, size)
+        make_xlsx(xlsx_in, size)
+        out = os.path.join(work, "out")
+        os.makedirs(out, exist_ok=True)
+        measures = {
+            "docx open+save": {
+                "zkoffice": lambda: ([zkoffice, "word", docx_in, "--registry", registry, "--save",
+                                      os.path.join(out, "zk.docx")], None, os.path.join(out, "zk.docx")),
+                "python-docx": lambda: ([PYTHON, "-c", DOCX_SAVE, docx_in, os.path.join(out, "py.docx")], None,
+                                         os.path.join(out, "py.docx")),
+            },
+            "xlsx open+save": {
+                "zkoffice": lambda: ([zkoffice, "excel", xlsx_in, "--registry", registry, "--save",
+                                      os.path.join(out, "zk.xlsx")], None, os.path.join(out, "zk.xlsx")),
+                "openpyxl": lambda: ([PYTHON, "-c", XLSX_SAVE, xlsx_in, os.path.join(out, "py.xlsx")], None,
+                                      os.path.join(out, "py.xlsx")),
+            },
+            "xlsx sort": {
+                "zkoffice": lambda: ([zkoffice, "excel", xlsx_in, "--registry", registry, "--select",
+                                      "A1:B%d" % size, "--button", "Sort (Zanvik)", "--click", "frmSort.cmdOK",
+                                      "--save", os.path.join(out, "zk-sorted.xlsx")], None,
+                                     os.path.join(out, "zk-sorted.xlsx")),
+                "openpyxl+icu": lambda: ([PYTHON, "-c", XLSX_SORT, xlsx_in, os.path.join(out, "py-sorted.xlsx")],
+                                         None, os.path.join(out, "py-sorted.xlsx")),
+            },
+        }
+        if have_lo:
+            measures["docx open+save"]["libreoffice"] = lambda: libreoffice(docx_in, "docx", os.path.join(out, "lo"))
+            measures["xlsx open+save"]["libreoffice"] = lambda: libreoffice(xlsx_in, "xlsx", os.path.join(out, "lo"))
+        for rep in range(args.repeat):
+            for measure, tools in measures.items():
+                names = [t for t in tools if t not in skip]
+                shift = rep % len(names)
+                for tool in names[shift:] + names[:shift]:
+                    cmd, profile, written = tools[tool]()
+                    if os.path.exists(written):
+                        os.remove(written)
+                    try:
+                        results.setdefault((measure, size, tool), []).append(timed(cmd, work))
+                        if not os.path.exists(written):
+                            raise RuntimeError("%s wrote no %s" % (tool, written))
+                    finally:
+                        if profile:
+                            shutil.rmtree(profile, ignore_errors=True)
+            print("size %d: repetition %d done" % (size, rep + 1), file=sys.stderr)
+
+    print("| measure | size | tool | median s | ratio to zkoffice | peak MiB |")
+    print("|---|---|---|---|---|---|")
+    for (measure, size, tool), runs in results.items():
+        wall = statistics.median(r[0] for r in runs)
+        mib = statistics.median(r[1] for r in runs) / 1024
+        base = statistics.median(r[0] for r in results[(measure, size, "zkoffice")])
+        ratio = wall / base if base > 0 else float("nan")
+        print("| %s | %d | %s | %.3f | %.2f | %.0f |" % (measure, size, tool, wall, ratio, mib))
+    shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
