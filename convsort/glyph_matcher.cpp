@@ -149,6 +149,22 @@ void GlyphMatcher::Translate(std::u16string_view text, bool keep_unmatched,
   }
 }
 
+char16_t* GlyphMatcher::GrowForSteps(std::u16string& out, std::size_t positions) {
+  const std::size_t base = out.size();
+  out.resize(base + positions * kStepItemChars + kItemPad);
+  return out.data() + base;
+}
+
+std::uint64_t GlyphMatcher::WriteStep(char16_t* w, std::uint64_t e, char16_t c, std::uint64_t dropped) {
+  const std::uint64_t chars = (e & ((std::uint64_t{1} << kStepLengthShift) - 1)) | (e >> 63) * c;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(w, &chars, sizeof chars);
+  } else {
+    for (std::size_t k = 0; k < kItemPad; ++k) w[k] = static_cast<char16_t>(chars >> (16 * k));
+  }
+  return ((e >> kStepLengthShift) & 7) & (((e & dropped) >> 63) - 1);
+}
+
 // One entry a position and no branch on what it holds: only the carry (the position is the
 // second character of a pair) and the write position pass from one step to the next.
 void GlyphMatcher::TranslateBySteps(std::u16string_view text, bool keep_unmatched,
@@ -164,23 +180,13 @@ void GlyphMatcher::TranslateBySteps(std::u16string_view text, bool keep_unmatche
   std::uint32_t next = n != 0 ? row_column[p[0]] : 0;
   for (std::size_t i = 0; i < n;) {
     const std::size_t chunk_end = i + std::min(n - i, kChunk);
-    const std::size_t base = out.size();
-    // Every position writes a block of kItemPad characters, of which it keeps its item's.
-    out.resize(base + (chunk_end - i) * kStepItemChars + kItemPad);
-    char16_t* w = out.data() + base;
+    char16_t* w = GrowForSteps(out, chunk_end - i);
     for (; i < chunk_end; ++i) {
       const std::uint32_t here = next;
       next = i + 1 < n ? row_column[p[i + 1]] : 0;
       const std::uint64_t e = steps[(here & 0xFFFFu) * columns + (next >> 16)];
-      const std::uint64_t chars = (e & ((std::uint64_t{1} << kStepLengthShift) - 1)) | (e >> 63) * p[i];
-      if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(w, &chars, sizeof chars);
-      } else {
-        for (std::size_t k = 0; k < kItemPad; ++k) w[k] = static_cast<char16_t>(chars >> (16 * k));
-      }
-      // Masks rather than choices: the carry is as good as random, a branch on it would miss.
-      const std::uint64_t len = ((e >> kStepLengthShift) & 7) & (((e & dropped) >> 63) - 1) & (carry - 1);
-      w += len;
+      // A mask rather than a choice: the carry is as good as random, a branch on it would miss.
+      w += WriteStep(w, e, p[i], dropped) & (carry - 1);
       carry = (carry ^ 1) & (e >> 62);
     }
     out.resize(static_cast<std::size_t>(w - out.data()));
@@ -195,9 +201,7 @@ void GlyphMatcher::TranslateBySingles(std::u16string_view text, bool keep_unmatc
   const std::uint64_t* const singles = singles_.data();
   for (std::size_t i = 0; i < n;) {
     const std::size_t chunk_end = i + std::min(n - i, kChunk);
-    const std::size_t base = out.size();
-    out.resize(base + (chunk_end - i) * kStepItemChars + kItemPad);
-    char16_t* w = out.data() + base;
+    char16_t* w = GrowForSteps(out, chunk_end - i);
     while (i < chunk_end) {
       std::uint64_t e = singles[p[i]];
       std::size_t read = 1;
@@ -206,13 +210,7 @@ void GlyphMatcher::TranslateBySingles(std::u16string_view text, bool keep_unmatc
         e = steps_[(step_row_column_[p[i]] & 0xFFFFu) * step_columns_ + next];
         read += (e >> 62) & 1;
       }
-      const std::uint64_t chars = (e & ((std::uint64_t{1} << kStepLengthShift) - 1)) | (e >> 63) * p[i];
-      if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(w, &chars, sizeof chars);
-      } else {
-        for (std::size_t k = 0; k < kItemPad; ++k) w[k] = static_cast<char16_t>(chars >> (16 * k));
-      }
-      w += ((e >> kStepLengthShift) & 7) & (((e & dropped) >> 63) - 1);
+      w += WriteStep(w, e, p[i], dropped);
       i += read;
     }
     out.resize(static_cast<std::size_t>(w - out.data()));
