@@ -149,13 +149,13 @@ void GlyphMatcher::Translate(std::u16string_view text, bool keep_unmatched,
   }
 }
 
-char16_t* GlyphMatcher::GrowForSteps(std::u16string& out, std::size_t positions) {
+inline char16_t* GlyphMatcher::GrowForSteps(std::u16string& out, std::size_t positions) {
   const std::size_t base = out.size();
   out.resize(base + positions * kStepItemChars + kItemPad);
   return out.data() + base;
 }
 
-std::uint64_t GlyphMatcher::WriteStep(char16_t* w, std::uint64_t e, char16_t c, std::uint64_t dropped) {
+inline std::uint64_t GlyphMatcher::WriteStep(char16_t* w, std::uint64_t e, char16_t c, std::uint64_t dropped) {
   const std::uint64_t chars = (e & ((std::uint64_t{1} << kStepLengthShift) - 1)) | (e >> 63) * c;
   if constexpr (std::endian::native == std::endian::little) {
     std::memcpy(w, &chars, sizeof chars);

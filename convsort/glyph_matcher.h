@@ -80,10 +80,10 @@ class GlyphMatcher {
   void BuildSteps();
   // Room in out for the items of that many positions, each written as a block of kItemPad
   // characters of which it keeps its item's; where the first goes.
-  static char16_t* GrowForSteps(std::u16string& out, std::size_t positions);
+  [[gnu::always_inline]] static char16_t* GrowForSteps(std::u16string& out, std::size_t positions);
   // Writes an entry's item (the character c when it starts no key) at w and returns its
   // length: 0 for an unmatched character when `dropped` is kStepUnmatched.
-  static std::uint64_t WriteStep(char16_t* w, std::uint64_t e, char16_t c, std::uint64_t dropped);
+  [[gnu::always_inline]] static std::uint64_t WriteStep(char16_t* w, std::uint64_t e, char16_t c, std::uint64_t dropped);
   void TranslateBySteps(std::u16string_view text, bool keep_unmatched, std::u16string& out) const;
   // When few characters start a pair (Unicode text: only CR), the entry of a character alone,
   // by character, and kStepPair where it starts one: one lookup a position, and the step table
