@@ -16,7 +16,7 @@ constexpr int32_t kKeySemicolon = 39;
 
 }  // namespace
 
-void AgafariLayout::ProcessKey(int32_t& code, int32_t& prevkey) {
+void AgafariLayout::ProcessKeyAgafari(int32_t& code, int32_t& prevkey) {
   const std::span<const Consonant> consonants = kAgafariConsonants;
   KeyOutput& out = ctx_.Out();
 

@@ -14,7 +14,8 @@ namespace zk::engine {
 class AgafariLayout : public Layout {
  public:
   explicit AgafariLayout(LayoutContext& ctx, const IOsFacts& os = NtFamilySystem()) : ctx_(ctx), os_(os) {}
-  void ProcessKey(int32_t& typingCode, int32_t& prevkey) override;
+  // The layout entry (mZKUAg).
+  void ProcessKeyAgafari(int32_t& typingCode, int32_t& prevkey);
 
  private:
   LayoutContext& ctx_;

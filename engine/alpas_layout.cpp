@@ -19,7 +19,7 @@ bool SixthOnVowel(int32_t code) {
 
 }  // namespace
 
-void AlpasLayout::FlushSixth(int32_t& prevkey, int32_t& code) {
+void AlpasLayout::FlushSixthAlpas(int32_t& prevkey, int32_t& code) {
   const Consonant* c = Pending(prevkey);
   if (!c || IsVowelCode(code)) return;
   ctx_.Out().SendCharW(SixthOrder(*c, false));
@@ -27,7 +27,7 @@ void AlpasLayout::FlushSixth(int32_t& prevkey, int32_t& code) {
   prevkey = 0;
 }
 
-void AlpasLayout::ProcessKey(int32_t& code, int32_t& prevkey) {
+void AlpasLayout::ProcessKeyAlpas(int32_t& code, int32_t& prevkey) {
   if (const VowelRule* vowel = FindCode(std::span<const VowelRule>(kAlpasVowels), code)) {
     if (code == kAlpasClearsPendingLabial) ctx_.ForgetPendingLabial();
     const Consonant* c = Pending(prevkey);
@@ -41,13 +41,13 @@ void AlpasLayout::ProcessKey(int32_t& code, int32_t& prevkey) {
     return;
   }
   // Any other key: the pending consonant first, whatever a Power Geez labialisation left.
-  FlushSixth(prevkey, code);
+  FlushSixthAlpas(prevkey, code);
   RunKeyActions(ctx_, kAlpasKeys, code, prevkey);
 }
 
 void AlpasLayout::Forget(int32_t& prevkey) {
   int32_t passing = 0;
-  FlushSixth(prevkey, passing);
+  FlushSixthAlpas(prevkey, passing);
   prevkey = 0;
 }
 

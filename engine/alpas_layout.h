@@ -15,13 +15,14 @@ namespace zk::engine {
 class AlpasLayout : public Layout {
  public:
   explicit AlpasLayout(LayoutContext& ctx) : ctx_(ctx) {}
-  void ProcessKey(int32_t& typingCode, int32_t& prevkey) override;
+  // The layout entry (mAlpas).
+  void ProcessKeyAlpas(int32_t& typingCode, int32_t& prevkey);
   void Forget(int32_t& prevkey) override;
 
  private:
   // Types the pending consonant as its sixth order and clears it; a second press of the
   // same consonant is then spent (its code becomes 0).
-  void FlushSixth(int32_t& prevkey, int32_t& code);
+  void FlushSixthAlpas(int32_t& prevkey, int32_t& code);
   LayoutContext& ctx_;
 };
 

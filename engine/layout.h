@@ -1,6 +1,7 @@
-// The contract between the dispatcher and a Unicode layout.  A layout receives the typing
-// code of one keystroke and the previous key's code, and types its output through the
-// context; it may replace the typing code (which then becomes the previous key).
+// The contract between the dispatcher and a Unicode layout.  A layout's key entry
+// (ProcessKeyAgafari, ProcessKeyAlpas, ...) receives the typing code of one keystroke and the
+// previous key's code, and types its output through the context; it may replace the typing
+// code (which then becomes the previous key).
 #pragma once
 
 #include <cstdint>
@@ -30,7 +31,6 @@ class LayoutContext {
 class Layout {
  public:
   virtual ~Layout() = default;
-  virtual void ProcessKey(int32_t& typingCode, int32_t& prevkey) = 0;
   // A key reaches the application without being coded, or the typing mode or layout is
   // about to change: type whatever is pending, then forget the previous key.
   virtual void Forget(int32_t& prevkey) { prevkey = 0; }

@@ -52,7 +52,7 @@ void PhoneticLayout::ApplyPhoneticVowel(int32_t code, Base base) {
   if (result != 0) ctx_.Out().ReplaceSyllable(result);
 }
 
-void PhoneticLayout::ProcessKey(int32_t& code, int32_t& prevkey) {
+void PhoneticLayout::ProcessKeyPhonetic(int32_t& code, int32_t& prevkey) {
   EngineState& st = ctx_.State();
   const bool tilde = st.TildeMode();
   const bool shifted = code > ShiftKeyOffset && code < ShiftKeyOffset + 256;

@@ -14,7 +14,8 @@ namespace zk::engine {
 class PhoneticLayout : public Layout {
  public:
   explicit PhoneticLayout(LayoutContext& ctx) : ctx_(ctx) {}
-  void ProcessKey(int32_t& typingCode, int32_t& prevkey) override;
+  // The layout entry (mPhoneticU).
+  void ProcessKeyPhonetic(int32_t& typingCode, int32_t& prevkey);
 
   struct Base {
     char16_t base;

@@ -7,7 +7,7 @@
 
 namespace zk::engine {
 
-void PowerGeezLayout::ProcessKey(int32_t& code, int32_t& prevkey) {
+void PowerGeezLayout::ProcessKeyPowerGeez(int32_t& code, int32_t& prevkey) {
   const std::span<const Consonant> consonants = kPowerGeezConsonants;
   KeyOutput& out = ctx_.Out();
   if (const Consonant* c = FindCode(consonants, code)) {

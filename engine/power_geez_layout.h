@@ -13,7 +13,8 @@ namespace zk::engine {
 class PowerGeezLayout : public Layout {
  public:
   explicit PowerGeezLayout(LayoutContext& ctx) : ctx_(ctx) {}
-  void ProcessKey(int32_t& typingCode, int32_t& prevkey) override;
+  // The layout entry (mPowerGeez).
+  void ProcessKeyPowerGeez(int32_t& typingCode, int32_t& prevkey);
 
   // Two routines of the layout that no key reaches (the labialisation codes of a Caps Lock W
   // are never given to this layout).  The first replaces the two characters before the caret

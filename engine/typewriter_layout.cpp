@@ -76,7 +76,7 @@ char16_t TypewriterLayout::CharFor(int32_t code, int32_t prevkey) {
   return 0;
 }
 
-void TypewriterLayout::ProcessKey(int32_t& code, int32_t& prevkey) {
+void TypewriterLayout::ProcessKeyTypewriter(int32_t& code, int32_t& prevkey) {
   if (const char16_t ch = CharFor(code, prevkey)) {
     ctx_.Out().SendCharW(ch);
     return;

@@ -14,7 +14,8 @@ namespace zk::engine {
 class TypewriterLayout : public Layout {
  public:
   explicit TypewriterLayout(LayoutContext& ctx) : ctx_(ctx) {}
-  void ProcessKey(int32_t& typingCode, int32_t& prevkey) override;
+  // The layout entry (mTypeU).
+  void ProcessKeyTypewriter(int32_t& typingCode, int32_t& prevkey);
 
   // The character a key of the key table types after the previous code; 0 when it types
   // nothing there or the code is no key of the table.

@@ -38,14 +38,12 @@ UnicodeEngine::UnicodeEngine(EngineState& state, platform::Desktop& desktop, con
       coder_(state, [this] { return output_.RefreshCapsLock(); }),
       hook_(desktop.keyboard, kStartingKeys),
       timer2_(desktop.loop, 10, false),
-      modes_(state, *this) {
-  // Layouts 4 and 5 share the phonetic layout, which tells them apart by TildeMode.
-  LayoutContext& ctx = *this;
-  layouts_[LayoutAgafari] = std::make_unique<AgafariLayout>(ctx, os);
-  layouts_[LayoutAlpas] = std::make_unique<AlpasLayout>(ctx);
-  layouts_[LayoutPowerGeez] = std::make_unique<PowerGeezLayout>(ctx);
-  layouts_[LayoutPhonetic] = std::make_unique<PhoneticLayout>(ctx);
-  layouts_[LayoutTypewriter] = std::make_unique<TypewriterLayout>(ctx);
+      modes_(state, *this),
+      agafari_(*this, os),
+      alpas_(*this),
+      powerGeez_(*this),
+      typewriter_(*this),
+      phonetic_(*this) {
   hook_.KeyDownHookLL = [this](platform::KeyDownHookArgs& a) { HookKbd5_KeyDownHookLL(a); };
   hook_.KeyPassed = [this](const platform::PassedKey&) { ForgetPreviousKey(); };
   timer2_.OnTimer = [this] { Timer2_Timer(); };
@@ -54,10 +52,15 @@ UnicodeEngine::UnicodeEngine(EngineState& state, platform::Desktop& desktop, con
 UnicodeEngine::~UnicodeEngine() = default;
 
 Layout* UnicodeEngine::CurrentLayout() {
-  const int32_t k = state_.CurrentKBType;
-  if (k == LayoutUnicodePhonetic) return layouts_[LayoutPhonetic].get();
-  if (k < 0 || k >= static_cast<int32_t>(layouts_.size())) return nullptr;
-  return layouts_[static_cast<size_t>(k)].get();
+  switch (state_.CurrentKBType) {
+    case LayoutAgafari: return &agafari_;
+    case LayoutAlpas: return &alpas_;
+    case LayoutPowerGeez: return &powerGeez_;
+    case LayoutTypewriter: return &typewriter_;
+    case LayoutPhonetic:
+    case LayoutUnicodePhonetic: return &phonetic_;
+    default: return nullptr;
+  }
 }
 
 void UnicodeEngine::HookKbd5_KeyDownHookLL(platform::KeyDownHookArgs& a) {
@@ -81,7 +84,16 @@ void UnicodeEngine::HookKbd5_KeyDownHookLL(platform::KeyDownHookArgs& a) {
   if (alt7) return;
 
   int32_t typingCode = coder_.Code(a.KeyCode, a.Scancode, mods, prevkey_, state_.KBLayout);
-  if (Layout* layout = CurrentLayout()) layout->ProcessKey(typingCode, prevkey_);
+  // One layout entry per layout; any other CurrentKBType only codes the key.
+  switch (state_.CurrentKBType) {
+    case LayoutAgafari: agafari_.ProcessKeyAgafari(typingCode, prevkey_); break;
+    case LayoutAlpas: alpas_.ProcessKeyAlpas(typingCode, prevkey_); break;
+    case LayoutPowerGeez: powerGeez_.ProcessKeyPowerGeez(typingCode, prevkey_); break;
+    case LayoutTypewriter: typewriter_.ProcessKeyTypewriter(typingCode, prevkey_); break;
+    case LayoutPhonetic:
+    case LayoutUnicodePhonetic: phonetic_.ProcessKeyPhonetic(typingCode, prevkey_); break;
+    default: break;
+  }
   prevkey_ = typingCode;
 }
 

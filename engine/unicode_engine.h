@@ -9,12 +9,17 @@
 #include <memory>
 #include <vector>
 
+#include "engine/agafari_layout.h"
+#include "engine/alpas_layout.h"
 #include "engine/key_coding.h"
 #include "engine/key_output.h"
 #include "engine/layout.h"
 #include "engine/mode_commands.h"
 #include "engine/os_facts.h"
+#include "engine/phonetic_layout.h"
+#include "engine/power_geez_layout.h"
 #include "engine/state.h"
+#include "engine/typewriter_layout.h"
 #include "platform/desktop.h"
 #include "platform/keyboard.h"
 #include "platform/message_loop.h"
@@ -86,7 +91,12 @@ class UnicodeEngine : private LayoutContext, private IUnicodeLayouts {
   int32_t prevkey_ = 0;
   // Keys a literal step released that were trapped, put back by the timer.
   std::vector<int32_t> literalReleased_;
-  std::array<std::unique_ptr<Layout>, 6> layouts_;
+  // Layouts 4 and 5 share the phonetic layout, which tells them apart by TildeMode.
+  AgafariLayout agafari_;
+  AlpasLayout alpas_;
+  PowerGeezLayout powerGeez_;
+  TypewriterLayout typewriter_;
+  PhoneticLayout phonetic_;
 };
 
 }  // namespace zk::engine

@@ -152,7 +152,7 @@ TEST(AgafariLayout, OnWin9xTheAKeyUsesTheCapsLockStateLastRead) {
     AgafariLayout layout(ctx, win9x ? static_cast<const IOsFacts&>(old) : NtFamilySystem());
     int32_t prevkey = 0;
     for (int32_t code : {30, 30 + 5300, 30}) {
-      layout.ProcessKey(code, prevkey);
+      layout.ProcessKeyAgafari(code, prevkey);
       desktop.keyboard.Pump();
     }
     // Shift+A reads Caps Lock on every system, so the last A finds it stored.
