@@ -3,6 +3,8 @@
 // errors are std::logic_error and name the file and the line.
 #pragma once
 
+#include "base/export.h"
+
 #include <cstddef>
 #include <initializer_list>
 #include <span>
@@ -19,7 +21,7 @@ struct EmbeddedFile {
 };
 
 // A slip in a data file: "file:line: what" (the line is left out when it is 0).
-class DataFileError : public std::logic_error {
+class ZK_HOST_API DataFileError : public std::logic_error {
  public:
   DataFileError(std::string_view file, int line, std::string_view what);
   const std::string& File() const { return file_; }
@@ -31,7 +33,7 @@ class DataFileError : public std::logic_error {
 };
 
 // One record of a TSV text: its fields, and the file and line it stands on.
-struct TsvRecord {
+struct ZK_HOST_API TsvRecord {
   std::vector<std::string_view> fields;
   std::string_view file;
   int line = 0;
@@ -46,14 +48,14 @@ struct TsvRecord {
 // The records of a TSV text: lines starting with '#' are comments, the first other line is the
 // header, and empty lines are skipped.  Each record keeps all its fields (a missing trailing
 // field reads as empty through Field).  `file` names the text in errors.
-std::vector<TsvRecord> ParseTsv(std::string_view text, std::string_view file = {});
+ZK_HOST_API std::vector<TsvRecord> ParseTsv(std::string_view text, std::string_view file = {});
 
 // The records of a TSV text whose header must be exactly `columns` and whose every record has
 // that many fields; throws a DataFileError at the first line that differs.
-std::vector<TsvRecord> ReadTsv(std::string_view text, std::string_view file,
+ZK_HOST_API std::vector<TsvRecord> ReadTsv(std::string_view text, std::string_view file,
                                std::initializer_list<std::string_view> columns);
 
 // The text of one file of a set by its name; throws a DataFileError naming it when absent.
-std::string_view FindDataFile(std::span<const EmbeddedFile> files, std::string_view name);
+ZK_HOST_API std::string_view FindDataFile(std::span<const EmbeddedFile> files, std::string_view name);
 
 }  // namespace zk

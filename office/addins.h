@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "base/export.h"
 #include "office/host.h"
 #include "platform/registry.h"
 
@@ -58,15 +59,15 @@ struct AddInRegistration {
   uint32_t loadBehavior = 0;
 };
 
-void RegisterAddIn(platform::IRegistry& registry, const AddInRegistration& r, const std::string& libraryPath);
-void UnregisterAddIn(platform::IRegistry& registry, const AddInRegistration& r);
+ZK_HOST_API void RegisterAddIn(platform::IRegistry& registry, const AddInRegistration& r, const std::string& libraryPath);
+ZK_HOST_API void UnregisterAddIn(platform::IRegistry& registry, const AddInRegistration& r);
 // What a library's ZkDllRegisterServer and ZkDllUnregisterServer do with all of its classes:
 // 0 when done, 1 when the registry or the path is missing or a write failed.
-int32_t RegisterServer(platform::IRegistry* registry, const char* libraryPath, std::span<const AddInRegistration> classes);
-int32_t UnregisterServer(platform::IRegistry* registry, std::span<const AddInRegistration> classes);
+ZK_HOST_API int32_t RegisterServer(platform::IRegistry* registry, const char* libraryPath, std::span<const AddInRegistration> classes);
+ZK_HOST_API int32_t UnregisterServer(platform::IRegistry* registry, std::span<const AddInRegistration> classes);
 
 // The host's add-ins.
-class AddIns {
+class ZK_HOST_API AddIns {
  public:
   AddIns(Host& host, platform::IRegistry& registry);
   ~AddIns();
@@ -141,14 +142,14 @@ typedef int32_t (*ZkDllUnregisterServerFn)(zk::platform::IRegistry* registry);
 // is the class's ProgID, NEW_ADDIN the expression that makes a new object of it, and CLASSES an
 // expression giving every class the library registers (a span of AddInRegistration).
 #define ZK_ADDIN_LIBRARY(PROGID, NEW_ADDIN, CLASSES)                                                    \
-  extern "C" uint32_t ZkAddInAbi() { return zk::office::kAddInAbiVersion; }                            \
-  extern "C" zk::office::IAddIn* ZkAddInCreate(const char* progId) {                                   \
-    if (!progId || zk::FromUtf8(progId) != (PROGID)) return nullptr;                                   \
-    return (NEW_ADDIN);                                                                                \
-  }                                                                                                    \
-  extern "C" int32_t ZkDllRegisterServer(zk::platform::IRegistry* registry, const char* libraryPath) { \
-    return zk::office::RegisterServer(registry, libraryPath, (CLASSES));                               \
-  }                                                                                                    \
-  extern "C" int32_t ZkDllUnregisterServer(zk::platform::IRegistry* registry) {                        \
-    return zk::office::UnregisterServer(registry, (CLASSES));                                          \
+  ZK_ADDIN_ENTRY uint32_t ZkAddInAbi() { return zk::office::kAddInAbiVersion; }                         \
+  ZK_ADDIN_ENTRY zk::office::IAddIn* ZkAddInCreate(const char* progId) {                                \
+    if (!progId || zk::FromUtf8(progId) != (PROGID)) return nullptr;                                    \
+    return (NEW_ADDIN);                                                                                 \
+  }                                                                                                     \
+  ZK_ADDIN_ENTRY int32_t ZkDllRegisterServer(zk::platform::IRegistry* registry, const char* libraryPath) {\
+    return zk::office::RegisterServer(registry, libraryPath, (CLASSES));                                \
+  }                                                                                                     \
+  ZK_ADDIN_ENTRY int32_t ZkDllUnregisterServer(zk::platform::IRegistry* registry) {                     \
+    return zk::office::UnregisterServer(registry, (CLASSES));                                           \
   }

@@ -3,12 +3,14 @@
 // that a search or sort without regard to case compares.
 #pragma once
 
+#include "base/export.h"
+
 namespace zk::office {
 
 // Letters, marks and digits (Unicode classes); a surrogate counts as a letter (characters
 // beyond the first plane).
 bool IsWordChar(char16_t c);
 // Simple case folding; a surrogate folds to itself.
-char16_t FoldCase(char16_t c);
+ZK_HOST_API char16_t FoldCase(char16_t c);
 
 }  // namespace zk::office

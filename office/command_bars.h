@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/export.h"
 #include "platform/registry.h"
 
 namespace zk::office {
@@ -19,7 +20,7 @@ inline constexpr int32_t msoControlButton = 1;
 class CommandBar;
 class CommandBars;
 
-class CommandBarControl {
+class ZK_HOST_API CommandBarControl {
  public:
   int32_t Type() const { return type_; }
   std::u16string Caption;
@@ -39,7 +40,7 @@ class CommandBarControl {
 
 using ControlPtr = std::shared_ptr<CommandBarControl>;
 
-class CommandBar {
+class ZK_HOST_API CommandBar {
  public:
   explicit CommandBar(std::u16string name, CommandBars& bars) : name_(std::move(name)), bars_(bars) {}
   const std::u16string& Name() const { return name_; }
@@ -67,7 +68,7 @@ class CommandBar {
 
 class ButtonEvents;
 
-class CommandBars {
+class ZK_HOST_API CommandBars {
  public:
   explicit CommandBars(std::vector<std::u16string> barNames = {});
   ~CommandBars();
@@ -104,7 +105,7 @@ class CommandBars {
 
 // A variable holding one button with its events.  Assigning another button (or nullptr)
 // replaces the one held.  Click receives the clicked control and CancelDefault.
-class ButtonEvents {
+class ZK_HOST_API ButtonEvents {
  public:
   explicit ButtonEvents(CommandBars& bars);
   ~ButtonEvents();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/export.h"
 #include "office/command_bars.h"
 #include "platform/forms.h"
 #include "platform/registry.h"
@@ -17,7 +18,7 @@ namespace zk::office {
 class WordApplication;
 class ExcelApplication;
 
-class Host {
+class ZK_HOST_API Host {
  public:
   // `forms` are the forms of the host's process: the add-ins' dialogs and message boxes.
   Host(std::u16string name, std::vector<std::u16string> barNames, platform::Forms& forms);

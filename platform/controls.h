@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/export.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 
@@ -42,7 +43,7 @@ inline constexpr int32_t vbLeftJustify = 0, vbRightJustify = 1, vbCenter = 2;
 // Check box values.
 inline constexpr int32_t vbUnchecked = 0, vbChecked = 1, vbGrayed = 2;
 
-class Control {
+class ZK_HOST_API Control {
  public:
   explicit Control(std::u16string name, int32_t left = 0, int32_t top = 0, int32_t width = 0,
                    int32_t height = 0)
@@ -105,7 +106,7 @@ class Control {
   Form* form_ = nullptr;
 };
 
-class Button : public Control {
+class ZK_HOST_API Button : public Control {
  public:
   using Control::Control;
   std::u16string Caption;
@@ -117,7 +118,7 @@ class Button : public Control {
   std::string Describe() const override;
 };
 
-class Label : public Control {
+class ZK_HOST_API Label : public Control {
  public:
   using Control::Control;
   std::u16string Caption;
@@ -125,7 +126,7 @@ class Label : public Control {
   std::string Describe() const override;
 };
 
-class Frame : public Control {
+class ZK_HOST_API Frame : public Control {
  public:
   using Control::Control;
   std::u16string Caption;
@@ -133,7 +134,7 @@ class Frame : public Control {
   std::string Describe() const override;
 };
 
-class TextBox : public Control {
+class ZK_HOST_API TextBox : public Control {
  public:
   using Control::Control;
   // The text; setting it raises Change when it differs.
@@ -157,7 +158,7 @@ class TextBox : public Control {
   int32_t selStart_ = 0, selLength_ = 0;
 };
 
-class CheckBox : public Control {
+class ZK_HOST_API CheckBox : public Control {
  public:
   using Control::Control;
   std::u16string Caption;
@@ -174,7 +175,7 @@ class CheckBox : public Control {
 };
 
 // Option buttons with the same container form a group: one of them is chosen at a time.
-class OptionButton : public Control {
+class ZK_HOST_API OptionButton : public Control {
  public:
   using Control::Control;
   std::u16string Caption;
@@ -192,7 +193,7 @@ class OptionButton : public Control {
 
 // A combo box: a list of items (text and item data) with one chosen, or none (ListIndex -1);
 // the style with an edit field also takes text that is no item.
-class ComboBox : public Control {
+class ZK_HOST_API ComboBox : public Control {
  public:
   enum class Style { DropdownCombo = 0, DropdownList = 2 };
   using Control::Control;
@@ -236,7 +237,7 @@ class ComboBox : public Control {
 };
 
 // A row of tabs, one of them selected.
-class TabStrip : public Control {
+class ZK_HOST_API TabStrip : public Control {
  public:
   using Control::Control;
   std::vector<std::u16string> Tabs;  // the captions

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/export.h"
 #include "platform/controls.h"
 #include "platform/windows.h"
 
@@ -39,10 +40,10 @@ inline constexpr int32_t vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgn
                          vbNo = 7;
 
 // The answers a message box with these buttons offers, the first being its default.
-std::vector<int32_t> MsgBoxAnswers(int32_t buttons);
+ZK_HOST_API std::vector<int32_t> MsgBoxAnswers(int32_t buttons);
 // "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"; and back (case ignored, 0 if none).
-std::string MsgBoxAnswerName(int32_t answer);
-int32_t MsgBoxAnswerFromName(std::string_view name);
+ZK_HOST_API std::string MsgBoxAnswerName(int32_t answer);
+ZK_HOST_API int32_t MsgBoxAnswerFromName(std::string_view name);
 
 struct MsgBoxCall {
   std::u16string prompt;
@@ -59,7 +60,7 @@ class IMessageBoxes {
 
 // The user in front of the message boxes: answers in the order scripted (an answer the box
 // does not offer, or none left, takes the box's first button), and a record of every box.
-class MessageBoxes : public IMessageBoxes {
+class ZK_HOST_API MessageBoxes : public IMessageBoxes {
  public:
   int32_t MsgBox(const std::u16string& prompt, int32_t buttons, const std::u16string& title) override;
   std::deque<int32_t> answers;
@@ -107,7 +108,7 @@ enum class ModalEnd { Modeless, Hidden, Unloaded, Closed };
 
 // The forms of one program: its App, the message boxes, the window manager and which form
 // is active.
-class Forms {
+class ZK_HOST_API Forms {
  public:
   Forms(IWindowManager& windows, IMessageBoxes& messageBoxes, App& app)
       : windows(windows), messageBoxes(messageBoxes), app(app) {}
@@ -140,7 +141,7 @@ class Forms {
   std::vector<Form*> all_;
 };
 
-class Form {
+class ZK_HOST_API Form {
  public:
   Form(Forms& forms, std::u16string name, int32_t widthTwips, int32_t heightTwips);
   virtual ~Form();

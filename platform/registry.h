@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/export.h"
 #include "platform/registry_file.h"
 
 namespace zk::platform {
@@ -80,7 +81,7 @@ enum class RootAccess { ReadWrite, ReadOnly, Denied };
 
 enum class RegOp { Open, Create, Query, Set, DeleteValue, DeleteKey, Enum };
 
-class Registry : public IRegistry {
+class ZK_HOST_API Registry : public IRegistry {
  public:
   Registry();
   ~Registry() override;
@@ -167,6 +168,6 @@ class Registry : public IRegistry {
 
 // Where a program keeps its registry file when none is given: $XDG_CONFIG_HOME/zanvik/
 // registry.reg, else ~/.config/zanvik/registry.reg.
-std::filesystem::path DefaultRegistryFile();
+ZK_HOST_API std::filesystem::path DefaultRegistryFile();
 
 }  // namespace zk::platform

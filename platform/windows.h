@@ -4,6 +4,8 @@
 // cursor and the screen.
 #pragma once
 
+#include "base/export.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -63,7 +65,7 @@ class IWindowManager {
   virtual intptr_t CreateIcon() = 0;
 };
 
-class WindowManager : public IWindowManager {
+class ZK_HOST_API WindowManager : public IWindowManager {
  public:
   HWND CreateWindow(WindowProc proc) override;
   void DestroyWindow(HWND hwnd) override;

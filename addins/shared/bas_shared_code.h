@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/export.h"
 #include "office/addins.h"
 #include "office/command_bars.h"
 #include "office/host.h"
@@ -27,7 +28,7 @@ namespace zk::addins_shared {
 inline constexpr std::u16string_view kConvertTextTag = u"ConvertText";
 inline constexpr std::u16string_view kConvertTextCaption = u"Convert Text (Zanvik)";
 
-class basSharedCode {
+class ZK_HOST_API basSharedCode {
  public:
   // The Application given to the connect event: reaches CommandBars.
   office::Host* oApp = nullptr;
@@ -68,6 +69,6 @@ class basSharedCode {
 // classes of the sort and conversion modules.  Each library has class ids of its own:
 // "{3E1A6C20-7B2F-4D0E-9A51-2004000000" + the library's letter + the class's number + "}", the
 // add-in class number 1.  `addIn.clsid` is filled in here.
-std::vector<office::AddInRegistration> LibraryClasses(char16_t libraryLetter, office::AddInRegistration addIn);
+ZK_HOST_API std::vector<office::AddInRegistration> LibraryClasses(char16_t libraryLetter, office::AddInRegistration addIn);
 
 }  // namespace zk::addins_shared

@@ -5,6 +5,8 @@
 // texts.  Descending reverses the order of the keys; equal ones again keep the order they had.
 #pragma once
 
+#include "base/export.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -15,14 +17,14 @@
 namespace zk::addins_shared {
 
 // Whether a sort key has an Ethiopic letter (a letter's key starts with a lower-case letter).
-bool HasEthiopicLetter(std::u16string_view key);
+ZK_HOST_API bool HasEthiopicLetter(std::u16string_view key);
 
 // How two texts without Ethiopic letters compare, by their positions: negative, 0 or positive
 // (without it, by their characters).  Texts it finds equal keep the order they had.
 using CompareOthers = std::function<int(std::size_t, std::size_t)>;
 
 // The positions of `texts` in their order; keys[i] is the sort key of texts[i].
-std::vector<std::size_t> EthiopicOrder(const std::vector<std::u16string>& texts,
+ZK_HOST_API std::vector<std::size_t> EthiopicOrder(const std::vector<std::u16string>& texts,
                                        const std::vector<std::u16string>& keys, bool descending,
                                        const CompareOthers& compareOthers = nullptr);
 

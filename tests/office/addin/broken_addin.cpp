@@ -1,2 +1,2 @@
 // A library that is no add-in: the host must refuse it and go on.
-extern "C" int ZkNotAnAddIn() { return 42; }
+extern "C" __attribute__((visibility("default"))) int ZkNotAnAddIn() { return 42; }

@@ -248,9 +248,9 @@ AddInRegistration Registration(const ClassInfo& c) {
 
 }  // namespace
 
-extern "C" uint32_t ZkAddInAbi() { return kAddInAbiVersion; }
+ZK_ADDIN_ENTRY uint32_t ZkAddInAbi() { return kAddInAbiVersion; }
 
-extern "C" IAddIn* ZkAddInCreate(const char* progId) {
+ZK_ADDIN_ENTRY IAddIn* ZkAddInCreate(const char* progId) {
   if (!progId) return nullptr;
   const std::u16string id = zk::FromUtf8(progId);
   for (const auto& c : kClasses) {
@@ -259,7 +259,7 @@ extern "C" IAddIn* ZkAddInCreate(const char* progId) {
   return nullptr;
 }
 
-extern "C" int32_t ZkDllRegisterServer(zk::platform::IRegistry* registry, const char* libraryPath) {
+ZK_ADDIN_ENTRY int32_t ZkDllRegisterServer(zk::platform::IRegistry* registry, const char* libraryPath) {
   if (!registry || !libraryPath) return 1;
   try {
     for (const auto& c : kClasses) RegisterAddIn(*registry, Registration(c), libraryPath);
@@ -269,7 +269,7 @@ extern "C" int32_t ZkDllRegisterServer(zk::platform::IRegistry* registry, const 
   return 0;
 }
 
-extern "C" int32_t ZkDllUnregisterServer(zk::platform::IRegistry* registry) {
+ZK_ADDIN_ENTRY int32_t ZkDllUnregisterServer(zk::platform::IRegistry* registry) {
   if (!registry) return 1;
   for (const auto& c : kClasses) UnregisterAddIn(*registry, Registration(c));
   return 0;
