@@ -63,6 +63,7 @@
 #include <string>
 #include <vector>
 
+#include "base/export.h"
 #include "office/characters.h"
 #include "office/errors.h"
 #include "office/files.h"
@@ -77,7 +78,7 @@
 
 namespace zk::office {
 
-class WordApplication : public Host {
+class ZK_HOST_API WordApplication : public Host {
  public:
   explicit WordApplication(platform::Forms& forms);
   ~WordApplication() override;

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/export.h"
 #include "office/word_format.h"
 #include "office/word_layout.h"
 #include "office/word_range.h"
@@ -38,7 +39,7 @@ class DocumentFile {
 class SearchIndex;
 struct FormatIndex;
 
-class Document {
+class ZK_HOST_API Document {
  public:
   // A new document: one empty paragraph in the default font.
   Document();

@@ -2,6 +2,8 @@
 // the range or selection it belongs to (the rules are written in office/word.h).
 #pragma once
 
+#include "base/export.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -27,7 +29,7 @@ struct ExecuteArgs {
   std::optional<int32_t> Replace = {};
 };
 
-class Find {
+class ZK_HOST_API Find {
  public:
   std::u16string Text;
   bool MatchCase = false, MatchWholeWord = false, MatchAllWordForms = false;
@@ -35,7 +37,7 @@ class Find {
   int32_t Wrap = wdFindStop;
   bool Format = false;
   bool Found = false;
-  struct ReplacementT {
+  struct ZK_HOST_API ReplacementT {
     std::u16string Text;
     FindFont font;
     void FontName(std::u16string name);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/export.h"
 #include "office/word_find.h"
 #include "office/word_format.h"
 
@@ -29,7 +30,7 @@ struct RangeState {
 };
 
 // The font of a range: reads give the common value (empty name, wdUndefined when mixed).
-class FontRef {
+class ZK_HOST_API FontRef {
  public:
   explicit FontRef(std::shared_ptr<RangeState> r) : r_(std::move(r)) {}
   std::u16string Name() const;
@@ -58,7 +59,7 @@ struct SortArgs {
 };
 
 // A range object.  Copies share one live extent, as object references do.
-class WordRange {
+class ZK_HOST_API WordRange {
  public:
   WordRange() = default;
   explicit WordRange(std::shared_ptr<RangeState> s) : s_(std::move(s)) {}

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/export.h"
 #include "office/word_range.h"
 #include "office/word_table.h"
 
@@ -13,7 +14,7 @@ namespace zk::office {
 
 inline constexpr int32_t wdSelectionIP = 1, wdSelectionNormal = 2;
 
-class Selection {
+class ZK_HOST_API Selection {
  public:
   explicit Selection(Document& doc);
   int32_t Start() const { return range_.Start(); }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/export.h"
 #include "office/word_layout.h"
 #include "office/word_range.h"
 
@@ -19,7 +20,7 @@ class TableCell {
 };
 
 // A table, found again from its first position at every call.
-class Table {
+class ZK_HOST_API Table {
  public:
   explicit Table(WordRange anchor) : anchor_(std::move(anchor)) {}
   int32_t RowsCount() const;
