@@ -34,6 +34,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/export.h"
 #include "office/characters.h"
 #include "office/errors.h"
 #include "office/excel_cell.h"
@@ -47,7 +48,7 @@
 
 namespace zk::office {
 
-class ExcelApplication : public Host {
+class ZK_HOST_API ExcelApplication : public Host {
  public:
   explicit ExcelApplication(platform::Forms& forms);
   ~ExcelApplication() override;

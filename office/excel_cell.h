@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/export.h"
 #include "office/excel_value.h"
 
 namespace zk::office {
@@ -37,6 +38,6 @@ struct Area {
 
 // "B" -> 2, "AA" -> 27 (0 when not a column); 2 -> "B".
 int32_t ColumnNumber(std::u16string_view letters);
-std::u16string ColumnLetters(int32_t col);
+ZK_HOST_API std::u16string ColumnLetters(int32_t col);
 
 }  // namespace zk::office

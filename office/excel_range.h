@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/export.h"
 #include "office/excel_cell.h"
 #include "office/excel_value.h"
 
@@ -21,13 +22,13 @@ class Worksheet;
 // Everything a cell holds, taken whole (value, formula in its array form, format, rich text and
 // what else the file keeps with it), as Excel's Range.Value(xlRangeValueXMLSpreadsheet) takes
 // it.  Put into a cell, its formula moves from where it was taken as if copied there.
-struct CellContents {
+struct ZK_HOST_API CellContents {
   const Worksheet* sheet = nullptr;
   int32_t row = 0, column = 0;
   std::optional<Cell> cell;  // nothing: the cell was empty
 };
 
-class ExcelRange {
+class ZK_HOST_API ExcelRange {
  public:
   ExcelRange() = default;
   ExcelRange(Worksheet* sheet, int32_t row1, int32_t col1, int32_t row2, int32_t col2);
@@ -77,6 +78,6 @@ class ExcelRange {
 };
 
 // The order of two values in an ascending sort (-1, 0, 1); blanks after everything.
-int CompareForSort(const Value& a, const Value& b);
+ZK_HOST_API int CompareForSort(const Value& a, const Value& b);
 
 }  // namespace zk::office

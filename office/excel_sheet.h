@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/export.h"
 #include "office/excel_cell.h"
 #include "office/excel_range.h"
 
@@ -16,7 +17,7 @@ namespace zk::office {
 
 class Workbook;
 
-class Worksheet {
+class ZK_HOST_API Worksheet {
  public:
   Worksheet(Workbook& book, std::u16string name) : book_(book), name_(std::move(name)) {}
   const std::u16string& Name() const { return name_; }

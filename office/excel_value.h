@@ -1,6 +1,8 @@
 // What an Excel cell holds: empty, a number (dates are numbers), text, a boolean or an error.
 #pragma once
 
+#include "base/export.h"
+
 #include <string>
 
 namespace zk::office {
@@ -16,6 +18,6 @@ struct Value {
 
 // A number as Excel writes it in a file and as VB's CStr reads it: the shortest of 15 to 17
 // significant digits that reads back as the same number.
-std::u16string NumberText(double v);
+ZK_HOST_API std::u16string NumberText(double v);
 
 }  // namespace zk::office

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/export.h"
 #include "office/excel_sheet.h"
 
 namespace zk::office {
@@ -41,7 +42,7 @@ struct WorkbookStyles {
   std::map<int32_t, std::u16string> numFmtCodes;    // the codes of the file's own number formats
 };
 
-class Workbook {
+class ZK_HOST_API Workbook {
  public:
   Workbook();  // a new workbook with one sheet
   ~Workbook();
