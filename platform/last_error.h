@@ -4,13 +4,15 @@
 
 #include <cstdint>
 
+#include "base/export.h"
+
 namespace zk::platform {
 
 inline constexpr uint32_t ERROR_SUCCESS = 0, ERROR_FILE_NOT_FOUND = 2, ERROR_PATH_NOT_FOUND = 3,
                           ERROR_ACCESS_DENIED = 5, ERROR_FILE_EXISTS = 80, ERROR_INVALID_PARAMETER = 87,
                           ERROR_INVALID_NAME = 123, ERROR_BAD_PATHNAME = 161, ERROR_DIRECTORY = 267;
 
-uint32_t GetLastError();
-void SetLastError(uint32_t code);
+ZK_HOST_API uint32_t GetLastError();
+ZK_HOST_API void SetLastError(uint32_t code);
 
 }  // namespace zk::platform

@@ -30,7 +30,7 @@ ZK_HOST_API std::vector<std::size_t> EthiopicOrder(const std::vector<std::u16str
 
 // The rank of each text in that order (0 first): texts that compare equal share a rank, so
 // that a stable sort by rank keeps them in the order they had, in both directions.
-std::vector<std::uint32_t> EthiopicRanks(const std::vector<std::u16string>& texts,
+ZK_HOST_API std::vector<std::uint32_t> EthiopicRanks(const std::vector<std::u16string>& texts,
                                          const std::vector<std::u16string>& keys,
                                          const CompareOthers& compareOthers = nullptr);
 
