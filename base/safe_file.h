@@ -22,6 +22,8 @@
 // change, replace" safe against another writer's change.
 #pragma once
 
+#include "base/export.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -49,7 +51,7 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 void CheckReplaceable(const std::filesystem::path& file);
 
 // Replaces the file's content as described above.  The target's folder must exist.
-void ReplaceFile(const std::filesystem::path& file, std::string_view bytes);
+ZK_HOST_API void ReplaceFile(const std::filesystem::path& file, std::string_view bytes);
 
 // What identifies a file's current content cheaply (device, inode, size, change time): a
 // changed stamp means another writer replaced or changed the file.

@@ -213,7 +213,9 @@ void* AddIns::Library(const std::string& path, std::u16string& error) {
     return nullptr;
   }
   ::dlerror();
-  void* lib = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Kept mapped after dlclose: what an add-in hands the host (a font's encoding, a callback)
+  // may be called or destroyed by the host's own objects after the add-in is let go.
+  void* lib = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (!lib) {
     const char* e = ::dlerror();
     error = u"its library could not be loaded (" + FromUtf8(e ? e : "unknown") + u")";
@@ -292,7 +294,7 @@ Fn LibraryEntry(const std::filesystem::path& library, const char* name, void*& l
   std::error_code ec;
   const std::filesystem::path abs = std::filesystem::absolute(library, ec);
   ::dlerror();
-  lib = ::dlopen(abs.c_str(), RTLD_NOW | RTLD_LOCAL);
+  lib = ::dlopen(abs.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (!lib) {
     const char* e = ::dlerror();
     throw std::runtime_error(library.string() + " could not be loaded (" + (e ? e : "unknown") + ")");

@@ -5,6 +5,8 @@
 // The pixels can be read back and written out as a PNG or PPM image.
 #pragma once
 
+#include "base/export.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,7 +26,7 @@ inline constexpr uint8_t GetBValue(COLORREF c) { return (c >> 16) & 0xFF; }
 // The colour a value of the forms toolkit stands for: an RGB value as it is, a system colour
 // (0x80000000 plus the index, &H8000000F the button face) as the desktop's current colour for
 // it (OleTranslateColor).  Returns false for a value that is neither.
-bool TranslateColor(int64_t oleColor, COLORREF& out);
+ZK_HOST_API bool TranslateColor(int64_t oleColor, COLORREF& out);
 
 // A font as a device context uses it (CreateFont's arguments that matter here).
 struct LogFont {
@@ -52,7 +54,7 @@ struct TextRun {
   COLORREF colour = 0;
 };
 
-class Canvas {
+class ZK_HOST_API Canvas {
  public:
   Canvas() = default;
   Canvas(int32_t widthPx, int32_t heightPx, COLORREF background = RGB(255, 255, 255));

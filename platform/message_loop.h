@@ -3,6 +3,8 @@
 // explicitly, so nothing here ever sleeps.
 #pragma once
 
+#include "base/export.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <deque>
@@ -38,7 +40,7 @@ class Timer {
   int64_t due_ = 0;
 };
 
-class MessageLoop {
+class ZK_HOST_API MessageLoop {
  public:
   MessageLoop() = default;
   MessageLoop(const MessageLoop&) = delete;

@@ -14,11 +14,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/export.h"
 #include "platform/canvas.h"
 
 namespace zk::platform {
 
-class Typefaces {
+class ZK_HOST_API Typefaces {
  public:
   // The fonts of the desktop, opened once.
   static Typefaces& Desktop();

@@ -4,6 +4,8 @@
 // under another case is found under it.
 #pragma once
 
+#include "base/export.h"
+
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -39,8 +41,8 @@ class Volumes : public IVolumes {
 };
 
 // Whether a name may stand in a Windows path (not empty, no character Windows refuses).
-bool IsValidFileName(std::u16string_view name);
+ZK_HOST_API bool IsValidFileName(std::u16string_view name);
 // Letters' case folded the way names are compared here (the Latin letters).
-std::u16string FoldNameCase(std::u16string_view name);
+ZK_HOST_API std::u16string FoldNameCase(std::u16string_view name);
 
 }  // namespace zk::platform
