@@ -45,6 +45,8 @@ struct LegacyEngine::Impl {
   bool shiftDown = false;
   // The keys the typewriter's last outputs withheld (frmZK's mkey and mkey1).
   int32_t mkey = 0, mkey1 = 0;
+  // The handler an event of HookKbd2 or HookKbd5 ran last (names live in the static tables).
+  std::string_view lastRoutine;
   // Modifiers this event released (queued key-ups not yet delivered).
   platform::Modifiers released;
   uint64_t serial = 0;
@@ -232,6 +234,7 @@ struct LegacyEngine::Impl {
     const auto& t = EmbeddedLegacyTables();
     const auto rule = t.glyphDefaults.find(code);
     if (rule == t.glyphDefaults.end()) return;
+    if (const auto it = t.glyphRoutines.find(code); it != t.glyphRoutines.end()) lastRoutine = it->second;
     const auto cell = t.glyphs.find(CellKey(code, prevkey));
     Run(cell != t.glyphs.end() ? cell->second : rule->second, keyCode, true);
     // Every glyph output ends with the KeySentinel (Run adds none after one that withheld).
@@ -274,7 +277,10 @@ struct LegacyEngine::Impl {
         case Memory::Forget: phoneticPrevkey = phoneticCurrentkey = 0; return;
       }
     }
-    const auto& vowels = EmbeddedLegacyTables().vowels;
+    const auto& t = EmbeddedLegacyTables();
+    // The previous key's vowel handler runs; a current key without a cell types nothing.
+    if (const auto it = t.vowelRoutines.find(phoneticPrevkey); it != t.vowelRoutines.end()) lastRoutine = it->second;
+    const auto& vowels = t.vowels;
     if (const auto it = vowels.find(CellKey(phoneticPrevkey, phoneticCurrentkey)); it != vowels.end()) {
       int32_t ignored = keyCode;
       Run(it->second, ignored);
@@ -380,6 +386,7 @@ int16_t LegacyEngine::Prevkey() const { return impl_->prevkey; }
 int16_t LegacyEngine::PhoneticPrevkey() const { return impl_->phoneticPrevkey; }
 int16_t LegacyEngine::PhoneticCurrentkey() const { return impl_->phoneticCurrentkey; }
 bool LegacyEngine::bShiftDown() const { return impl_->shiftDown; }
+std::string_view LegacyEngine::LastRoutine() const { return impl_->lastRoutine; }
 
 std::span<const int32_t> LegacyEngine::StartingKeysHookKbd1() { return EmbeddedLegacyTables().keysHookKbd1; }
 std::span<const int32_t> LegacyEngine::StartingKeysHookKbd2() { return EmbeddedLegacyTables().keysHookKbd2; }

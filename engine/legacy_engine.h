@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 
 #include "engine/state.h"
 #include "platform/desktop.h"
@@ -77,6 +78,10 @@ class LegacyEngine {
   int16_t PhoneticCurrentkey() const;
   // Shift held at the last report of WinHook1 or HookKbd1.
   bool bShiftDown() const;
+  // The handler that an event of HookKbd2 or HookKbd5 ran last: the previous key's vowel
+  // handler (mod_phonetic.VowelAfterB, ...) or the key's glyph handler (frmZK.tB, frmZK.shC,
+  // ..., frmZK.processkeys for the keys it types itself); empty until one has run.
+  std::string_view LastRoutine() const;
   // The HookKeys the typewriter's last outputs withheld: the first of an output (mkey) and the
   // second, or Alt+;'s (mkey1); 0 until one is withheld.  They are trapped again at the next
   // event.

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 #include "engine/engine_tables.h"
@@ -19,6 +20,48 @@ using platform::HookCtrlFlag;
 using platform::HookShiftFlag;
 
 using Record = TsvRecord;
+
+// The typewriter's glyph handlers, one per key; the keys that frmZK.processkeys types itself
+// share its name.
+constexpr std::string_view kProcessKeys = "frmZK.processkeys";
+constexpr std::array<std::string_view, 60> kGlyphRoutines = {
+    "frmZK.ta",          "frmZK.tB",          "frmZK.tC",          "frmZK.td",          "frmZK.te",
+    "frmZK.tf",          "frmZK.th",          "frmZK.ti",          "frmZK.tj",          "frmZK.tl",
+    "frmZK.tM",          "frmZK.tn",          "frmZK.to_",         "frmZK.tP",          "frmZK.tq",
+    "frmZK.tR",          "frmZK.tS",          "frmZK.tt",          "frmZK.tu_",         "frmZK.tv_",
+    "frmZK.tw",          "frmZK.tx",          "frmZK.ty",          "frmZK.shC",         "frmZK.shd",
+    "frmZK.shf",         "frmZK.shg",         "frmZK.shgreater",   "frmZK.shh",         "frmZK.shi",
+    "frmZK.shj",         "frmZK.shk",         "frmZK.shl",         "frmZK.shm",         "frmZK.shn",
+    "frmZK.shp",         "frmZK.shq",         "frmZK.sht",         "frmZK.shu",         "frmZK.shv",
+    "frmZK.shw",         "frmZK.shY",         "frmZK.shz",         "frmZK.shco_semi",   "frmZK.shlessthan",
+    "frmZK.shhyphen",    "frmZK.shtilde2",    "frmZK.shLeftSq",    "frmZK.shsLeftSq",   "frmZK.shSLessThan",
+    "frmZK.shscolonsemi", "frmZK.shshift0",   "frmZK.shiftOne",    "frmZK.shiftTwo",    "frmZK.shshift3",
+    "frmZK.shshift5",    "frmZK.shshift6",    "frmZK.shshift7",    "frmZK.shshift9",    kProcessKeys};
+
+// The phonetic vowel handlers, one per consonant key (VowelAfterBackquote has no row).
+constexpr std::array<std::string_view, 35> kVowelRoutines = {
+    "mod_phonetic.VowelAfterB",         "mod_phonetic.VowelAfterC",         "mod_phonetic.VowelAfterD",
+    "mod_phonetic.VowelAfterF",         "mod_phonetic.VowelAfterG",         "mod_phonetic.VowelAfterH",
+    "mod_phonetic.VowelAfterJ",         "mod_phonetic.VowelAfterK",         "mod_phonetic.VowelAfterL",
+    "mod_phonetic.VowelAfterM",         "mod_phonetic.VowelAfterN",         "mod_phonetic.VowelAfterP",
+    "mod_phonetic.VowelAfterQ",         "mod_phonetic.VowelAfterR",         "mod_phonetic.VowelAfterS",
+    "mod_phonetic.VowelAfterT",         "mod_phonetic.VowelAfterV",         "mod_phonetic.VowelAfterW",
+    "mod_phonetic.VowelAfterX",         "mod_phonetic.VowelAfterY",         "mod_phonetic.VowelAfterZ",
+    "mod_phonetic.VowelAfterCtrlQ",     "mod_phonetic.VowelAfterCtrlP",     "mod_phonetic.VowelAfterCtrlZ",
+    "mod_phonetic.VowelAfterCtrlK",     "mod_phonetic.VowelAfterShift6",    "mod_phonetic.VowelAfterSemicolon",
+    "mod_phonetic.VowelAfterEquals",    "mod_phonetic.VowelAfterComma",     "mod_phonetic.VowelAfterMinus",
+    "mod_phonetic.VowelAfterPeriod",    "mod_phonetic.VowelAfterSlash",     "mod_phonetic.VowelAfterLeftBracket",
+    "mod_phonetic.VowelAfterBackslash", "mod_phonetic.VowelAfterRightBracket"};
+
+// The routine a row names: one of `known`; throws naming the file and line otherwise.
+template <std::size_t N>
+std::string_view Routine(const Record& r, std::string_view name, const std::array<std::string_view, N>& known) {
+  for (const std::string_view k : known) {
+    if (k == name) return k;
+  }
+  r.Fail("unknown routine \"" + std::string(name) + "\"");
+  return {};
+}
 
 std::vector<std::string_view> Split(std::string_view s, char sep) {
   std::vector<std::string_view> out;
@@ -37,8 +80,9 @@ std::string_view Trim(std::string_view s) {
 }
 
 // The records of a data file whose header must be `columns`.
-std::vector<Record> Read(std::string_view file, std::initializer_list<std::string_view> columns) {
-  return ReadTsv(FindDataFile(EmbeddedEngineFiles(), file), file, columns);
+std::vector<Record> ReadFrom(std::span<const EmbeddedFile> files, std::string_view file,
+                             std::initializer_list<std::string_view> columns) {
+  return ReadTsv(FindDataFile(files, file), file, columns);
 }
 
 int32_t Number(const Record& r, std::string_view s, int base = 10) {
@@ -151,6 +195,7 @@ void AppendScript(Steps& steps, std::u16string text) {
 
 class Loader {
  public:
+  explicit Loader(std::span<const EmbeddedFile> files) : files_(files) {}
   LegacyTables Load() {
     HookKeys();
     TypewriterKeyCoding();
@@ -163,6 +208,10 @@ class Loader {
   }
 
  private:
+  std::vector<Record> Read(std::string_view file, std::initializer_list<std::string_view> columns) const {
+    return ReadFrom(files_, file, columns);
+  }
+
   void HookKeys() {
     std::map<std::string_view, std::vector<int32_t>*> lists = {
         {"HookKbd1", &t_.keysHookKbd1}, {"HookKbd1 added", &t_.keysHookKbd1}, {"HookKbd2", &t_.keysHookKbd2},
@@ -215,8 +264,16 @@ class Loader {
   }
 
   void TypewriterGlyphs() {
-    for (const Record& r : Read("legacy-typewriter-glyphs.tsv", {"key", "after", "glyphs", "withheld"})) {
+    std::map<std::string_view, int16_t> keyOfRoutine;
+    for (const Record& r : Read("legacy-typewriter-glyphs.tsv", {"key", "after", "glyphs", "withheld", "routine"})) {
       const int16_t code = CodeOf(r, r.Field(0));
+      const std::string_view routine = Routine(r, r.Field(4), kGlyphRoutines);
+      if (const auto [it, added] = keyOfRoutine.emplace(routine, code); !added && it->second != code && routine != kProcessKeys) {
+        r.Fail("the routine " + std::string(routine) + " is given twice");
+      }
+      if (const auto [it, added] = t_.glyphRoutines.emplace(code, routine); !added && it->second != routine) {
+        r.Fail("the key's rows name two routines");
+      }
       Steps steps;
       if (r.Field(3) != "-") {
         for (std::string_view k : Split(r.Field(3), ' ')) steps.push_back({Op::Withhold, HookKeyOf(r, k)});
@@ -319,9 +376,13 @@ class Loader {
 
   void Vowels() {
     static constexpr std::array<int32_t, 9> kVowelCodes = {85, 73, 65, 69, 79, 12, 2, 3, 4};
+    std::set<std::string_view> routines;
     for (const Record& r : Read("legacy-phonetic-vowels.tsv", {"key", "code", "U", "I", "A", "E", "O", "Shift+A",
-                                                               "Shift+I", "Shift+O", "Shift+U"})) {
+                                                               "Shift+I", "Shift+O", "Shift+U", "routine"})) {
       const int32_t prev = Number(r, r.Field(1));
+      const std::string_view routine = Routine(r, r.Field(11), kVowelRoutines);
+      if (!routines.insert(routine).second) r.Fail("the routine " + std::string(routine) + " is given twice");
+      if (!t_.vowelRoutines.emplace(prev, routine).second) r.Fail("the consonant is listed twice");
       for (std::size_t v = 0; v < kVowelCodes.size(); ++v) {
         if (r.Field(v + 2).empty()) continue;
         if (!t_.vowels.emplace(CellKey(prev, kVowelCodes[v]), VowelCell(r, r.Field(v + 2))).second) {
@@ -331,6 +392,7 @@ class Loader {
     }
   }
 
+  std::span<const EmbeddedFile> files_;
   LegacyTables t_;
   std::map<std::string, TypewriterCoding> byName_;
 };
@@ -363,8 +425,10 @@ std::u16string GlyphScript(unsigned char byte) {
 }
 
 const LegacyTables& EmbeddedLegacyTables() {
-  static const LegacyTables loaded = Loader().Load();
+  static const LegacyTables loaded = LoadLegacyTables(EmbeddedEngineFiles());
   return loaded;
 }
+
+LegacyTables LoadLegacyTables(std::span<const EmbeddedFile> files) { return Loader(files).Load(); }
 
 }  // namespace zk::engine

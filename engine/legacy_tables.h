@@ -5,11 +5,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "base/data_file.h"
 
 namespace zk::engine {
 
@@ -69,16 +72,22 @@ struct LegacyTables {
   // Glyph cells by (code, previous code); `defaults` by code (the keys with a glyph rule).
   std::unordered_map<int64_t, Steps> glyphs;
   std::unordered_map<int32_t, Steps> glyphDefaults;
+  // The glyph handler each key runs (frmZK.tB, frmZK.shC, ..., frmZK.processkeys), by code.
+  std::unordered_map<int32_t, std::string> glyphRoutines;
   // Phonetic.
   std::vector<KeyRow> first, second;
   // Vowel cells by (previous code, current code).
   std::unordered_map<int64_t, Steps> vowels;
+  // The vowel handler of each previous key (mod_phonetic.VowelAfterB, ...), by previous code.
+  std::unordered_map<int32_t, std::string> vowelRoutines;
 };
 
 inline int64_t CellKey(int32_t a, int32_t b) { return (static_cast<int64_t>(a) << 32) ^ static_cast<uint32_t>(b); }
 
 // The tables of the embedded files, loaded on first use.
 const LegacyTables& EmbeddedLegacyTables();
+// The tables of a set of files (the embedded ones, or a test's changed copy).
+LegacyTables LoadLegacyTables(std::span<const EmbeddedFile> files);
 
 // A HookKey by its readable name ("Shift+'", "Ctrl+F9", "0xB4"); throws std::logic_error.
 int32_t HookKeyByName(std::string_view name);
