@@ -15,7 +15,7 @@ class AgafariLayout : public Layout {
  public:
   explicit AgafariLayout(LayoutContext& ctx, const IOsFacts& os = NtFamilySystem()) : ctx_(ctx), os_(os) {}
   // The layout entry (mZKUAg).
-  void ProcessKeyAgafari(int32_t& typingCode, int32_t& prevkey);
+  void ProcessKeyAgafari(TypingCode& typingCode, TypingCode& prevkey);
 
  private:
   LayoutContext& ctx_;

@@ -16,7 +16,7 @@ class AlpasLayout : public Layout {
  public:
   explicit AlpasLayout(LayoutContext& ctx) : ctx_(ctx) {}
   // The layout entry (mAlpas).
-  void ProcessKeyAlpas(int32_t& typingCode, int32_t& prevkey);
+  void ProcessKeyAlpas(TypingCode& typingCode, TypingCode& prevkey);
   void Forget(int32_t& prevkey) override;
 
  private:

@@ -74,13 +74,13 @@ int32_t ApplyRules(std::span<const CodeRule> rules, int32_t s, int32_t prevkey, 
 
 }  // namespace
 
-int32_t KeyCoder::GetCurrentKey(int32_t prevkey, bool shiftDown, bool ctrlDown, int32_t s) {
-  if (!shiftDown && ctrlDown) return s + CtrlKeyOffset;
+int32_t KeyCoder::GetCurrentKey(int32_t prevkey, bool Shiftdown, bool ctrlDown, int32_t s) {
+  if (!Shiftdown && ctrlDown) return s + CtrlKeyOffset;
   const int32_t k = state_.CurrentKBType;
   // Power Geez reads Caps Lock afresh for the keys it codes by it.
   bool caps = false;
   if (k == LayoutPowerGeez) {
-    const auto& rules = shiftDown ? std::span<const CodeRule>(kShiftRules)
+    const auto& rules = Shiftdown ? std::span<const CodeRule>(kShiftRules)
                                   : std::span<const CodeRule>(kPlainRules);
     for (const auto& r : rules) {
       if (s >= r.lo && s <= r.hi) {
@@ -89,15 +89,15 @@ int32_t KeyCoder::GetCurrentKey(int32_t prevkey, bool shiftDown, bool ctrlDown, 
       }
     }
   }
-  if (shiftDown) return ApplyRules(kShiftRules, s, prevkey, k, 0, caps, pendingLabialKey_);
+  if (Shiftdown) return ApplyRules(kShiftRules, s, prevkey, k, 0, caps, pendingLabialKey_);
   return ApplyRules(kPlainRules, s, prevkey, k, 0, caps, pendingLabialKey_);
 }
 
-int32_t KeyCoder::GetCurrentKeyAlpas(int32_t prevkey, bool shiftDown, bool ctrlDown, int32_t s,
+int32_t KeyCoder::GetCurrentKeyAlpas(int32_t prevkey, bool Shiftdown, bool ctrlDown, int32_t s,
                                      int32_t kbLayout) {
-  if (!shiftDown && ctrlDown) return s + CtrlKeyOffset;
+  if (!Shiftdown && ctrlDown) return s + CtrlKeyOffset;
   const int32_t k = state_.CurrentKBType;
-  if (shiftDown) return ApplyRules(kAlpasShiftRules, s, prevkey, k, kbLayout, false, pendingLabialKey_);
+  if (Shiftdown) return ApplyRules(kAlpasShiftRules, s, prevkey, k, kbLayout, false, pendingLabialKey_);
   return ApplyRules(kAlpasPlainRules, s, prevkey, k, kbLayout, false, pendingLabialKey_);
 }
 

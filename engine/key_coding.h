@@ -31,8 +31,8 @@ class KeyCoder {
   int32_t Code(int32_t keyCode, int32_t scancode, KeyModifiers mods, int32_t prevkey,
                int32_t kbLayout);
 
-  int32_t GetCurrentKey(int32_t prevkey, bool shiftDown, bool ctrlDown, int32_t scancode);
-  int32_t GetCurrentKeyAlpas(int32_t prevkey, bool shiftDown, bool ctrlDown, int32_t scancode,
+  int32_t GetCurrentKey(int32_t prevkey, bool Shiftdown, bool ctrlDown, int32_t scancode);
+  int32_t GetCurrentKeyAlpas(int32_t prevkey, bool Shiftdown, bool ctrlDown, int32_t scancode,
                              int32_t kbLayout);
 
   // The consonant before a Power Geez Caps Lock W, the labialisation key (0: none).

@@ -33,8 +33,8 @@ class KeyOutput {
   bool CapsLockLastRead() const { return capsLock_; }
 
   // The window that opens the clipboard for the pastes (the toolbar's, once activated).
-  intptr_t ClipboardOwner() const { return clipboardOwner_; }
-  void ClipboardOwner(intptr_t hwnd) { clipboardOwner_ = hwnd; }
+  intptr_t ToolbarHwnd() const { return clipboardOwner_; }
+  void ToolbarHwnd(intptr_t hwnd) { clipboardOwner_ = hwnd; }
 
   // Releases Ctrl, then pastes the character without a Ctrl tap first.
   void PasteUnicodeChar(char16_t ch);

@@ -10,6 +10,7 @@
 #include "engine/actions.h"
 #include "engine/key_output.h"
 #include "engine/state.h"
+#include "engine/typing_codes.h"
 
 namespace zk::engine {
 

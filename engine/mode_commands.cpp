@@ -11,14 +11,14 @@ void ModeCommands::SetTypingMode(TypingModeId mode) {
   Reflect();
 }
 
-void ModeCommands::ToGeez() { SetTypingMode(TypingGeez); }
-void ModeCommands::ToLatin() { SetTypingMode(TypingLatin); }
+void ModeCommands::DoGeez() { SetTypingMode(TypingGeez); }
+void ModeCommands::DoLatin() { SetTypingMode(TypingLatin); }
 
 void ModeCommands::ToggleTypingMode() {
   if (TypingMode() == TypingGeez) {
-    ToLatin();
+    DoLatin();
   } else {
-    ToGeez();
+    DoGeez();
   }
 }
 

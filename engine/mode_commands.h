@@ -44,8 +44,8 @@ class ModeCommands {
   void View(IModeView* view) { view_ = view; }
 
   TypingModeId TypingMode() const { return state_.CurrentTypingMode; }
-  void ToGeez();            // the Latin button, the tray's Geez item
-  void ToLatin();           // the Geez button, the tray's Latin item
+  void DoGeez();            // the Latin button, the tray's Geez item
+  void DoLatin();           // the Geez button, the tray's Latin item
   void ToggleTypingMode();  // Alt+9, a left click on the tray icon
 
   virtual bool OnTypewriter() const = 0;

@@ -15,7 +15,7 @@ class PhoneticLayout : public Layout {
  public:
   explicit PhoneticLayout(LayoutContext& ctx) : ctx_(ctx) {}
   // The layout entry (mPhoneticU).
-  void ProcessKeyPhonetic(int32_t& typingCode, int32_t& prevkey);
+  void ProcessKeyPhonetic(TypingCode& typingCode, TypingCode& prevkey);
 
   struct Base {
     char16_t base;

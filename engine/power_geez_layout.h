@@ -14,7 +14,7 @@ class PowerGeezLayout : public Layout {
  public:
   explicit PowerGeezLayout(LayoutContext& ctx) : ctx_(ctx) {}
   // The layout entry (mPowerGeez).
-  void ProcessKeyPowerGeez(int32_t& typingCode, int32_t& prevkey);
+  void ProcessKeyPowerGeez(TypingCode& typingCode, TypingCode& prevkey);
 
   // Two routines of the layout that no key reaches (the labialisation codes of a Caps Lock W
   // are never given to this layout).  The first replaces the two characters before the caret

@@ -2,7 +2,8 @@
 // before a consonant key choose its vowel order or its alternate consonant.  A dead key
 // types nothing; its choice travels to the next key only as the previous typing code.
 // Every key types at most one character and nothing is ever erased, Ctrl+0 after a
-// Ctrl+digit numeral aside.
+// Ctrl+digit numeral aside.  (Once two modules: mTypeU, the key table, vowel rules and
+// punctuation; mToggle, the alternate consonants after the "=" dead key.)
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,7 @@ class TypewriterLayout : public Layout {
  public:
   explicit TypewriterLayout(LayoutContext& ctx) : ctx_(ctx) {}
   // The layout entry (mTypeU).
-  void ProcessKeyTypewriter(int32_t& typingCode, int32_t& prevkey);
+  void ProcessKeyTypewriter(TypingCode& Currentkey, TypingCode& Prevkey);
 
   // The character a key of the key table types after the previous code; 0 when it types
   // nothing there or the code is no key of the table.

@@ -6,6 +6,9 @@
 
 namespace zk::engine {
 
+// The code of one keystroke as a layout receives it.
+using TypingCode = int32_t;
+
 inline constexpr int32_t ShiftKeyOffset = 5300;
 inline constexpr int32_t CtrlKeyOffset = 500;
 

@@ -83,7 +83,7 @@ void UnicodeEngine::HookKbd5_KeyDownHookLL(platform::KeyDownHookArgs& a) {
   a.discard = true;
   if (alt7) return;
 
-  int32_t typingCode = coder_.Code(a.KeyCode, a.Scancode, mods, prevkey_, state_.KBLayout);
+  TypingCode typingCode = coder_.Code(a.KeyCode, a.Scancode, mods, prevkey_, state_.KBLayout);
   // One layout entry per layout; any other CurrentKBType only codes the key.
   switch (state_.CurrentKBType) {
     case LayoutAgafari: agafari_.ProcessKeyAgafari(typingCode, prevkey_); break;
@@ -177,7 +177,7 @@ void UnicodeEngine::Activate(intptr_t toolbarHwnd) {
   hook_.HookState(2);
   hook_.TrapKey(223);
   hook_.TrapKey(192);
-  output_.ClipboardOwner(toolbarHwnd);
+  output_.ToolbarHwnd(toolbarHwnd);
   output_.RefreshCapsLock();
   if (state_.CurrentKBType == LayoutPhonetic || state_.CurrentKBType == LayoutUnicodePhonetic) {
     hook_.ReleaseKey(platform::vk::NumLock);

@@ -50,9 +50,9 @@ class IPopupMenu {
   virtual int32_t ShowPopupMenu(int32_t x, int32_t y, int32_t flags, bool rightButton) = 0;
 
   // Events.
-  std::function<void(int32_t itemNumber)> Click;
+  std::function<void(int32_t ItemNumber)> Click;
   std::function<void(DrawItemArgs&)> DrawItem;
-  std::function<void(int32_t index, int32_t& width, int32_t& height)> MeasureItem;
+  std::function<void(int32_t lMenuIndex, int32_t& lWidth, int32_t& lHeight)> MeasureItem;
 };
 
 class IPopupMenuLibrary {

@@ -53,8 +53,8 @@ frmTray::frmTray(Forms& forms, INotifyArea& notifyArea, IPopupMenuLibrary& menus
 frmTray::~frmTray() = default;
 
 IPopupMenu& frmTray::Menu() const {
-  if (!menu_) throw ZkError(91, ToUtf8(forms_.app.EXEName), "Object variable or With block variable not set");
-  return *menu_;
+  if (!mMenu) throw ZkError(91, ToUtf8(forms_.app.EXEName), "Object variable or With block variable not set");
+  return *mMenu;
 }
 
 void frmTray::Notify(uint32_t message) { notifyArea_.ShellNotifyIcon(message, record_); }
@@ -78,16 +78,16 @@ void frmTray::Initialise(HWND hWndOwner) {
   SetTipField(ToCp1252(forms_.app.FileDescription).substr(0, kTipSize - 1));
   Notify(NIM_ADD);
   iconAdded_ = true;
-  menu_ = menus_.CreateMenu();
-  menu_->OwnerHwnd(hWndOwner);
-  menu_->BackgroundPicture(picBackground_.Picture);
-  menu_->SetupFlag(true);
-  menu_->Click = [this](int32_t itemNumber) { RadioRule(itemNumber); };
-  menu_->DrawItem = [](DrawItemArgs& a) {
+  mMenu = menus_.CreateMenu();
+  mMenu->OwnerHwnd(hWndOwner);
+  mMenu->BackgroundPicture(picBackground_.Picture);
+  mMenu->SetupFlag(true);
+  mMenu->Click = [this](int32_t itemNumber) { RadioRule(itemNumber); };
+  mMenu->DrawItem = [](DrawItemArgs& a) {
     a.lLeft += 1;
     a.bDoDefault = true;
   };
-  menu_->MeasureItem = [](int32_t, int32_t&, int32_t&) {};
+  mMenu->MeasureItem = [](int32_t, int32_t&, int32_t&) {};
 }
 
 std::u16string frmTray::ToolTip() const {
@@ -219,7 +219,7 @@ void frmTray::Form_Unload(int32_t& /*cancel*/) {
     Notify(NIM_DELETE);
     iconAdded_ = false;
   }
-  menu_.reset();
+  mMenu.reset();
 }
 
 }  // namespace zk::shell

@@ -32,7 +32,7 @@ class frmTray : public platform::Form {
   intptr_t IconHandle() const { return iconHandle_; }
   void IconHandle(intptr_t hIcon);
   void ImageList(intptr_t hIml);
-  platform::IPopupMenu* PopupMenuObject() const { return menu_.get(); }
+  platform::IPopupMenu* PopupMenuObject() const { return mMenu.get(); }
   int32_t AddMenuItem(const std::u16string& sCaption, const std::u16string& sKey, bool bDefault,
                       int32_t lItemData, int32_t lParentIndex, int32_t lIconIndex, bool bChecked,
                       bool bEnabled);
@@ -74,7 +74,7 @@ class frmTray : public platform::Form {
   intptr_t formIcon_ = 0;
   intptr_t iconHandle_ = 0;
   bool iconAdded_ = false;
-  std::unique_ptr<platform::IPopupMenu> menu_;
+  std::unique_ptr<platform::IPopupMenu> mMenu;
   platform::PictureBox picBackground_{u"picBackground"};
 };
 

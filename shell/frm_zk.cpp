@@ -177,7 +177,7 @@ void frmZK::Form_Activate() {
   SkipOnError([&] { modes_->Apply(); });
 }
 
-void frmZK::cbLatin_Click() { modes_->ToGeez(); }
+void frmZK::cbLatin_Click() { modes_->DoGeez(); }
 void frmZK::cbExit_Click() {
   SkipOnError([&] { PopupMenu(mnuPop, cbResize.Left - 30, cbResize.Top + cbResize.Height + 50); });
 }
@@ -187,7 +187,7 @@ void frmZK::cbMin_Click() {
   SkipOnError([&] { Hide(); });
 }
 
-void frmZK::cbGeez_Click() { modes_->ToLatin(); }
+void frmZK::cbGeez_Click() { modes_->DoLatin(); }
 void frmZK::cbPhonetic_Click() { modes_->ToTypewriter(); }
 void frmZK::cbType_Click() { modes_->FromTypewriter(); }
 

@@ -199,8 +199,8 @@ void frmZKU::cbMin_Click() {
   SkipOnError([&] { Hide(); });
 }
 
-void frmZKU::cbGeez_Click() { engine_->Modes().ToLatin(); }
-void frmZKU::cbLatin_Click() { engine_->Modes().ToGeez(); }
+void frmZKU::cbGeez_Click() { engine_->Modes().DoLatin(); }
+void frmZKU::cbLatin_Click() { engine_->Modes().DoGeez(); }
 void frmZKU::cbPhonetic_Click() { engine_->Modes().ToTypewriter(); }
 void frmZKU::cbType_Click() { engine_->Modes().FromTypewriter(); }
 

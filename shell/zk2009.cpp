@@ -108,9 +108,9 @@ void ZK2009::SelectTypingMode(engine::TypingModeId mode) {
   }
   if (!modes) return;
   if (mode == engine::TypingLatin) {
-    modes->ToLatin();
+    modes->DoLatin();
   } else {
-    modes->ToGeez();
+    modes->DoGeez();
   }
 }
 

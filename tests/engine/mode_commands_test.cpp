@@ -75,7 +75,7 @@ TEST(ModeCommands, LayoutCommandsKeepTheLayoutToReturnTo) {
 
 TEST(ModeCommands, TypingModeCommandsAndAlt9AgreeAndTheToolbarFollows) {
   const std::pair<const char*, std::function<void(Typist&)>> toggles[] = {
-      {"commands", [](Typist& t) { t.Modes().TypingMode() == TypingGeez ? t.Modes().ToLatin() : t.Modes().ToGeez(); }},
+      {"commands", [](Typist& t) { t.Modes().TypingMode() == TypingGeez ? t.Modes().DoLatin() : t.Modes().DoGeez(); }},
       {"toggle", [](Typist& t) { t.Modes().ToggleTypingMode(); }},
       {"Alt+9", [](Typist& t) { t.Type(u"%9"); }},
   };
@@ -95,7 +95,7 @@ TEST(ModeCommands, TypingModeCommandsAndAlt9AgreeAndTheToolbarFollows) {
 // A consonant Alpas holds for its vowel is typed before the mode or the layout changes.
 TEST(ModeCommands, APendingConsonantIsTypedBeforeAChange) {
   const std::pair<const char*, std::function<void(Typist&)>> changes[] = {
-      {"to Latin", [](Typist& t) { t.Modes().ToLatin(); }},
+      {"to Latin", [](Typist& t) { t.Modes().DoLatin(); }},
       {"Alt+9", [](Typist& t) { t.Type(u"%9"); }},
       {"to the Typewriter", [](Typist& t) { t.Modes().ToTypewriter(); }},
       {"Alt+7", [](Typist& t) { t.Type(u"%7"); }},

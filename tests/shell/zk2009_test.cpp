@@ -137,7 +137,7 @@ TEST_F(ProgramTest, TheFirstStartRegistersAutoStartAndAppliesTheDefaults) {
   EXPECT_EQ(m.notifyArea.Icons().at(0).tip, "Zanvik 2009");
   EXPECT_EQ(Take(p).checks, (std::vector<bool>{false, true, true, false, false, true}));
   EXPECT_TRUE(Take(p).latinIcon);
-  EXPECT_EQ(f.Engine().Output().ClipboardOwner(), f.hWnd());
+  EXPECT_EQ(f.Engine().Output().ToolbarHwnd(), f.hWnd());
   EXPECT_EQ(f.Engine().HookKbd5().HookState(), 2);
   EXPECT_TRUE(f.InSysTray());
 }
