@@ -341,38 +341,52 @@ class Loader {
 
   // An emitter call as steps: "^" a Ctrl tap first; bytes; r replace, c Ctrl tap before,
   // s KeySentinel after, n no Ctrl taps, S KeySentinel before; w:KEY withhold.
-  Steps VowelCell(const Record& r, std::string_view cell) {
-    Steps steps;
-    std::u16string bytes;
-    bool tapFirst = false, replace = false, ctrlBefore = false, sentinel = false, noTaps = false, sentinelFirst = false;
-    bool withholds = false;
-    for (std::string_view t : Split(cell, ' ')) {
-      if (t == "^") tapFirst = true;
-      else if (t == "r") replace = true;
-      else if (t == "c") ctrlBefore = true;
-      else if (t == "s") sentinel = true;
-      else if (t == "n") noTaps = true;
-      else if (t == "S") sentinelFirst = true;
-      else if (t.size() > 2 && t.substr(0, 2) == "w:") {
-        steps.push_back({Op::Withhold, HookKeyOf(r, t.substr(2))});
-        withholds = true;
-      } else {
-        bytes += GlyphScript(Byte(r, t));
-      }
+  // One call of the phonetic glyph emitter (mod_phonetic.EmitGlyphs) and the taps around it.
+  struct EmitCall {
+    bool tapFirst = false;       // a bare Ctrl tap before the call
+    bool sentinelFirst = false;  // KeySentinel before the call
+    bool replace = false, ctrlBefore = false, ctrlF9After = false;
+    bool noTaps = false;         // the emitter's own Ctrl taps left out
+  };
+
+  // The steps of an emitter call: `steps` holds the keys it withholds (unhook), `keys` the
+  // glyph bytes.
+  static Steps EmitGlyphs(Steps steps, std::u16string keys, const EmitCall& call) {
+    const bool unhook = !steps.empty();
+    if (call.tapFirst) steps.push_back({Op::Tap});
+    if (call.sentinelFirst) steps.push_back({Op::Sentinel});
+    if (call.ctrlBefore && !call.noTaps) steps.push_back({Op::Tap});
+    if (call.replace) {
+      if (!unhook && !call.ctrlF9After && !call.noTaps) steps.push_back({Op::Tap});
+      keys.insert(0, u"{BS}");
     }
-    if (bytes.empty()) r.Fail("a cell without glyphs");
-    if (tapFirst) steps.push_back({Op::Tap});
-    if (sentinelFirst) steps.push_back({Op::Sentinel});
-    if (ctrlBefore && !noTaps) steps.push_back({Op::Tap});
-    if (replace) {
-      if (!withholds && !sentinel && !noTaps) steps.push_back({Op::Tap});
-      bytes.insert(0, u"{BS}");
-    }
-    AppendScript(steps, std::move(bytes));
-    if (!noTaps) steps.push_back({Op::Tap});
-    if (sentinel) steps.push_back({Op::Sentinel});
+    AppendScript(steps, std::move(keys));
+    if (!call.noTaps) steps.push_back({Op::Tap});
+    if (call.ctrlF9After) steps.push_back({Op::Sentinel});
     return steps;
   }
+
+  Steps VowelCell(const Record& r, std::string_view cell) {
+    Steps withheld;
+    std::u16string keys;
+    EmitCall call;
+    for (std::string_view t : Split(cell, ' ')) {
+      if (t == "^") call.tapFirst = true;
+      else if (t == "r") call.replace = true;
+      else if (t == "c") call.ctrlBefore = true;
+      else if (t == "s") call.ctrlF9After = true;
+      else if (t == "n") call.noTaps = true;
+      else if (t == "S") call.sentinelFirst = true;
+      else if (t.size() > 2 && t.substr(0, 2) == "w:") {
+        withheld.push_back({Op::Withhold, HookKeyOf(r, t.substr(2))});
+      } else {
+        keys += GlyphScript(Byte(r, t));
+      }
+    }
+    if (keys.empty()) r.Fail("a cell without glyphs");
+    return EmitGlyphs(std::move(withheld), std::move(keys), call);
+  }
+
 
   void Vowels() {
     static constexpr std::array<int32_t, 9> kVowelCodes = {85, 73, 65, 69, 79, 12, 2, 3, 4};
