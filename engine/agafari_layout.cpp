@@ -26,9 +26,7 @@ void AgafariLayout::ProcessKeyAgafari(int32_t& code, int32_t& prevkey) {
       caps = (code == kKeyA && os_.IsWin9x()) ? out.CapsLockLastRead() : out.RefreshCapsLock();
     }
     if (code == kKeySemicolon) out.ReleaseModifier(platform::vk::Shift);
-    const VowelRule* dead = FindCode(std::span<const VowelRule>(kAgafariDeadKeys), prevkey);
-    if (!dead) return;
-    if (const auto syllable = Syllable(*c, *dead, caps)) out.SendCharW(*syllable);
+    ApplyAgafariVowel(prevkey, *c, caps);
     return;
   }
   if (code > ShiftKeyOffset) {
@@ -38,12 +36,22 @@ void AgafariLayout::ProcessKeyAgafari(int32_t& code, int32_t& prevkey) {
         out.ReleaseModifier(platform::vk::Shift);
         caps = out.RefreshCapsLock();
       }
-      out.Send(u"^");
-      out.SendCharW(SixthOrder(*c, caps));
+      SendSixthOrder(*c, caps);
       return;
     }
   }
   RunKeyActions(ctx_, kAgafariKeys, code, prevkey);
+}
+
+void AgafariLayout::ApplyAgafariVowel(int32_t prevkey, const Consonant& consonant, bool caps) {
+  const VowelRule* dead = FindCode(std::span<const VowelRule>(kAgafariDeadKeys), prevkey);
+  if (!dead) return;
+  if (const auto syllable = Syllable(consonant, *dead, caps)) ctx_.Out().SendCharW(*syllable);
+}
+
+void AgafariLayout::SendSixthOrder(const Consonant& consonant, bool caps) {
+  ctx_.Out().Send(u"^");
+  ctx_.Out().SendCharW(SixthOrder(consonant, caps));
 }
 
 }  // namespace zk::engine

@@ -8,6 +8,7 @@
 
 #include "engine/layout.h"
 #include "engine/os_facts.h"
+#include "engine/syllables.h"
 
 namespace zk::engine {
 
@@ -18,6 +19,11 @@ class AgafariLayout : public Layout {
   void ProcessKeyAgafari(TypingCode& typingCode, TypingCode& prevkey);
 
  private:
+  // The syllable that the key before the consonant (`prevkey`) selects by the dead-key
+  // table, without a Ctrl tap.
+  void ApplyAgafariVowel(int32_t prevkey, const Consonant& consonant, bool caps);
+  // A Ctrl tap, then the consonant's sixth order.
+  void SendSixthOrder(const Consonant& consonant, bool caps);
   LayoutContext& ctx_;
   const IOsFacts& os_;
 };

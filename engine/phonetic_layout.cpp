@@ -52,6 +52,16 @@ void PhoneticLayout::ApplyPhoneticVowel(int32_t code, Base base) {
   if (result != 0) ctx_.Out().ReplaceSyllable(result);
 }
 
+bool PhoneticLayout::SendConsonantOrAlternate(int32_t code, int32_t prevkey, const PhoneticConsonant& consonant) {
+  if (consonant.alternate != 0 && ctx_.State().TildeMode() && prevkey == kBackquote) {
+    ctx_.Out().Send(u"^");
+    SendBaseOrSixth(code, consonant.alternate);
+    return true;
+  }
+  SendBaseOrSixth(code, consonant.base);
+  return false;
+}
+
 void PhoneticLayout::ProcessKeyPhonetic(int32_t& code, int32_t& prevkey) {
   EngineState& st = ctx_.State();
   const bool tilde = st.TildeMode();
@@ -77,13 +87,7 @@ void PhoneticLayout::ProcessKeyPhonetic(int32_t& code, int32_t& prevkey) {
   // Consonant keys, plain or shifted.
   if (code > 0 && (code < 256 || shifted)) {
     if (const auto* c = ConsonantOf(scan, tilde)) {
-      if (c->alternate != 0 && tilde && prevkey == kBackquote) {
-        ctx_.Out().Send(u"^");
-        SendBaseOrSixth(code, c->alternate);
-        code = c->storedCode;
-      } else {
-        SendBaseOrSixth(code, c->base);
-      }
+      if (SendConsonantOrAlternate(code, prevkey, *c)) code = c->storedCode;
       return;
     }
   }

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/layout.h"
+#include "engine/table_rows.h"
 
 namespace zk::engine {
 
@@ -26,6 +27,9 @@ class PhoneticLayout : public Layout {
 
  private:
   void SendBaseOrSixth(int32_t code, char16_t base);
+  // A consonant key: its alternate after the backquote in layout 5 (a Ctrl tap first; true),
+  // else its base syllable (false).
+  bool SendConsonantOrAlternate(int32_t code, int32_t prevkey, const PhoneticConsonant& consonant);
   void ApplyPhoneticVowel(int32_t code, Base base);
   LayoutContext& ctx_;
 };

@@ -9,18 +9,24 @@ namespace zk::engine {
 
 void PowerGeezLayout::ProcessKeyPowerGeez(int32_t& code, int32_t& prevkey) {
   const std::span<const Consonant> consonants = kPowerGeezConsonants;
-  KeyOutput& out = ctx_.Out();
   if (const Consonant* c = FindCode(consonants, code)) {
-    out.Send(u"^");
-    out.SendCharW(c->base);
+    SendBasePowerGeez(c->base);
     return;
   }
   if (RunKeyActions(ctx_, kPowerGeezKeys, code, prevkey)) return;
   // A vowel replaces the consonant typed just before.
-  const Consonant* c = FindCode(consonants, prevkey);
-  const VowelRule* vowel = FindCode(std::span<const VowelRule>(kPowerGeezVowels), code);
-  if (!c || !vowel) return;
-  if (const auto syllable = Syllable(*c, *vowel, false)) out.ReplaceSyllable(*syllable);
+  if (const Consonant* c = FindCode(consonants, prevkey)) ReplaceVowelPowerGeez(code, *c);
+}
+
+void PowerGeezLayout::SendBasePowerGeez(char16_t base) {
+  ctx_.Out().Send(u"^");
+  ctx_.Out().SendCharW(base);
+}
+
+void PowerGeezLayout::ReplaceVowelPowerGeez(int32_t vowelCode, const Consonant& consonant) {
+  const VowelRule* vowel = FindCode(std::span<const VowelRule>(kPowerGeezVowels), vowelCode);
+  if (!vowel) return;
+  if (const auto syllable = Syllable(consonant, *vowel, false)) ctx_.Out().ReplaceSyllable(*syllable);
 }
 
 void PowerGeezLayout::SendWaPowerGeez(int32_t consonantCode) {

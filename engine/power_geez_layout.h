@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/layout.h"
+#include "engine/syllables.h"
 
 namespace zk::engine {
 
@@ -25,6 +26,11 @@ class PowerGeezLayout : public Layout {
   void SendLabialPowerGeez(int32_t consonantCode, int32_t offset);
 
  private:
+  // A consonant's first order, after a Ctrl tap.
+  void SendBasePowerGeez(char16_t base);
+  // A vowel key after a consonant: Backspace and the syllable of that vowel (after a Ctrl
+  // tap); a code that is no vowel of the layout types nothing.
+  void ReplaceVowelPowerGeez(int32_t vowelCode, const Consonant& consonant);
   LayoutContext& ctx_;
 };
 

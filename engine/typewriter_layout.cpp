@@ -23,8 +23,9 @@ char16_t EntryFor(std::span<const TypewriterPair> table, char16_t base) {
 
 char16_t RuleForm(TwRule rule, char16_t base, bool labialised, int32_t prevkey);
 
-// After "=" and a second dead key: a vowel form of the base's alternate consonant.
-char16_t ToggledVowelForm(char16_t base, int32_t prevkey) {
+// After "=" and a second dead key: the vowel form of the base's alternate consonant that the
+// layout types (0: nothing).
+char16_t SendToggledVowelForm(char16_t base, int32_t prevkey) {
   const char16_t alternate = EntryFor(kTypewriterAlternateBases, base);
   if (alternate == 0) return 0;
   for (const auto& e : kTypewriterExceptions) {
@@ -55,7 +56,7 @@ char16_t RuleForm(TwRule rule, char16_t base, bool labialised, int32_t prevkey) 
       case TwForm::FirstAlternate: return EntryFor(kTypewriterFirstAlternates, base);
       case TwForm::SixthAlternate: return EntryFor(kTypewriterSixthAlternates, base);
       case TwForm::Backslash: return EntryFor(kTypewriterBackslashForms, base);
-      case TwForm::AlternateVowel: return ToggledVowelForm(base, prevkey);
+      case TwForm::AlternateVowel: return SendToggledVowelForm(base, prevkey);
       case TwForm::Nothing: return 0;
     }
   }
