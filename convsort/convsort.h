@@ -138,7 +138,7 @@ class CZanvikSort {
   void LoadKeyTable(int32_t source_column, int key_column);
   std::u16string BuildSortKey(std::u16string_view text) const;
 
-  GlyphDictionary key_dictionary_;
+  GlyphDictionary KeyDictionary;
   GlyphMatcher matcher_;
   bool loaded_ = false;
 };

@@ -48,12 +48,12 @@ void CZanvikSort::LoadKeyTable(int32_t source_column, int key_column) {
   if (source_column >= 0 && source_column < kSortCells) {
     for (int row = 1; row <= kSortTableRows; ++row) {
       const SortRow& cells = SortTable(row);
-      AddTableRow(key_dictionary_, cells[static_cast<std::size_t>(source_column)],
+      AddTableRow(KeyDictionary, cells[static_cast<std::size_t>(source_column)],
                   FixedWidthKey(cells[static_cast<std::size_t>(key_column)]));
     }
   }
-  AddIdentityPairs(key_dictionary_);
-  matcher_.Build(key_dictionary_);
+  AddIdentityPairs(KeyDictionary);
+  matcher_.Build(KeyDictionary);
   loaded_ = true;
 }
 
