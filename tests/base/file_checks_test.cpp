@@ -1,0 +1,189 @@
+#include "base/file_checks.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "base/error.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr uid_t kOtherUser = 65534;
+
+class FileChecksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/zk-file-checks-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  fs::path Make(const std::string& name, mode_t mode, uid_t owner, const std::string& content = "x") {
+    const fs::path p = dir_ / name;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << content;
+    EXPECT_EQ(::chmod(p.c_str(), mode), 0);
+    if (owner != ::geteuid()) {
+      EXPECT_EQ(::chown(p.c_str(), owner, static_cast<gid_t>(-1)), 0);
+    }
+    return p;
+  }
+  fs::path Folder(const std::string& name, mode_t mode, uid_t owner) {
+    const fs::path p = dir_ / name;
+    fs::create_directories(p);
+    EXPECT_EQ(::chmod(p.c_str(), mode), 0);
+    if (owner != ::geteuid()) {
+      EXPECT_EQ(::chown(p.c_str(), owner, static_cast<gid_t>(-1)), 0);
+    }
+    return p;
+  }
+  fs::path dir_;
+};
+
+constexpr char kNeedsRoot[] = "needs root to give files to another user (uid 65534)";
+
+TEST_F(FileChecksTest, OwnFileOnlyWhenOwnedAndWritableByNobodyElse) {
+  if (::geteuid() != 0) GTEST_SKIP() << kNeedsRoot;
+  const uid_t me = ::geteuid();
+  struct Case {
+    std::string folder;
+    mode_t folderMode;
+    uid_t folderOwner;
+    mode_t mode;
+    uid_t owner;
+    const char* refusal;  // a piece of the reason, or null when the file is trusted
+  } cases[] = {
+      {"private", 0700, me, 0600, me, nullptr},
+      {"readable", 0755, me, 0644, me, nullptr},
+      {"sticky", 01777, me, 0600, me, nullptr},  // as /tmp: nobody else can replace it
+      {"theirs", 0755, me, 0600, kOtherUser, "belongs to another user"},
+      {"world", 0755, me, 0666, me, "may be written by other users (mode 0666)"},
+      {"group", 0755, me, 0620, me, "may be written by other users (mode 0620)"},
+      {"openfolder", 0777, me, 0600, me, "its folder"},
+      {"theirfolder", 0755, kOtherUser, 0600, me, "its folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const fs::path f = Make(c.folder + "/zk.reg", c.mode, c.owner);
+    Folder(c.folder, c.folderMode, c.folderOwner);
+    const auto why = zk::WhyNotOwnFile(f);
+    if (!c.refusal) {
+      EXPECT_FALSE(why) << *why;
+    } else {
+      ASSERT_TRUE(why);
+      EXPECT_NE(why->find(c.refusal), std::string::npos) << *why;
+    }
+  }
+}
+
+TEST_F(FileChecksTest, LibraryOnlyFromTrustedOwnersInClosedFolders) {
+  if (::geteuid() != 0) GTEST_SKIP() << kNeedsRoot;
+  const uid_t me = ::geteuid();
+  // The temporary folder's parents (/tmp) are sticky and world-writable: a library below them
+  // is refused whatever its own mode, so the trusted cases live in a folder of the build.
+  struct Case {
+    std::string name;
+    mode_t mode;
+    uid_t owner;
+    mode_t folderMode;
+    uid_t folderOwner;
+    const char* refusal;
+  } cases[] = {
+      {"mine.so", 0755, me, 0755, me, "the folder /tmp"},  // /tmp itself is open to all
+      {"theirs.so", 0755, kOtherUser, 0755, me, "belongs to another user"},
+      {"writable.so", 0777, me, 0755, me, "may be written by other users (mode 0777)"},
+      {"group.so", 0775, me, 0755, me, "may be written by other users (mode 0775)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path lib = Make("lib/" + c.name, c.mode, c.owner);
+    Folder("lib", c.folderMode, c.folderOwner);
+    const auto why = zk::WhyNotTrustedLibrary(lib);
+    ASSERT_TRUE(why);
+    EXPECT_NE(why->find(c.refusal), std::string::npos) << *why;
+  }
+  // Folders owned by root or the user and closed to others, up to the root folder.
+  const fs::path trusted = fs::canonical("/proc/self/exe");
+  EXPECT_FALSE(zk::WhyNotTrustedLibrary(trusted)) << *zk::WhyNotTrustedLibrary(trusted);
+  // A link to an untrusted library is judged by the library.
+  const fs::path lib = Make("lib/theirs2.so", 0755, kOtherUser);
+  const fs::path link = dir_ / "link.so";
+  fs::create_symlink(lib, link);
+  ASSERT_TRUE(zk::WhyNotTrustedLibrary(link));
+  EXPECT_TRUE(zk::WhyNotTrustedLibrary(dir_ / "missing.so"));
+}
+
+TEST(MayFollowLink, AsTheKernelsProtectedSymlinks) {
+  const uid_t me = ::geteuid();
+  const uid_t other = me == kOtherUser ? kOtherUser + 1 : kOtherUser;
+  const uid_t third = other + 1;
+  struct Case {
+    mode_t folderMode;
+    uid_t folderOwner, linkOwner;
+    bool follow;
+  } cases[] = {
+      {01777, 0, other, false},    // another user's link in /tmp
+      {01777, 0, me, true},        // my own link in /tmp
+      {01777, other, other, true},  // the folder's owner's link
+      {01777, other, third, false},
+      {0777, 0, other, true},   // not sticky
+      {01775, 0, other, true},  // not world-writable
+      {0755, other, third, true},
+  };
+  for (const Case& c : cases) {
+    struct stat link {}, folder {};
+    link.st_uid = c.linkOwner;
+    folder.st_uid = c.folderOwner;
+    folder.st_mode = S_IFDIR | c.folderMode;
+    EXPECT_EQ(zk::MayFollowLink(link, folder), c.follow) << std::oct << c.folderMode << std::dec << " " << c.linkOwner;
+  }
+}
+
+TEST_F(FileChecksTest, ReadsOnlyRegularFilesWithinTheLimit) {
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path small = Make("small", 0600, ::geteuid(), "0123456789");
+  struct Case {
+    fs::path file;
+    uint64_t limit;
+    const char* refusal;  // null: read whole
+  } cases[] = {
+      {"/dev/zero", 1 << 20, "not a regular file"},
+      {fifo, 1 << 20, "not a regular file"},  // would block forever if it were opened for reading
+      {dir_, 1 << 20, "not a regular file"},
+      {small, 9, "larger than the limit of 9 bytes"},
+      {small, 10, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    if (c.refusal) {
+      try {
+        zk::ReadRegularFile(c.file, c.limit);
+        ADD_FAILURE() << "read";
+      } catch (const zk::ZkError& e) {
+        EXPECT_NE(e.Description().find(c.refusal), std::string::npos) << e.Description();
+        EXPECT_NE(e.Description().find(c.file.string()), std::string::npos) << e.Description();
+      }
+    } else {
+      EXPECT_EQ(zk::ReadRegularFile(c.file, c.limit), "0123456789");
+    }
+  }
+  EXPECT_FALSE(zk::ReadRegularFile(dir_ / "missing", 10));
+}
+
+TEST(NewDocumentMode, FollowsTheUmask) {
+  for (mode_t mask : {022, 077, 002, 0}) {
+    const mode_t old = ::umask(mask);
+    EXPECT_EQ(zk::NewDocumentMode(), 0666 & ~mask) << std::oct << mask;
+    ::umask(old);
+  }
+}
+
+}  // namespace
