@@ -11,9 +11,9 @@ int HexValue(char16_t c) {
   return -1;
 }
 
-// The character of an "_xHHHH_" at `at`, or -1 when none starts there.
-int EscapeAt(std::u16string_view text, size_t at) {
-  if (at + 7 > text.size() || text[at] != u'_' || text[at + 1] != u'x' || text[at + 6] != u'_') return -1;
+// The number of "_xHHHH" at `at`, or -1 when none starts there.
+int HexAfterUnderscore(std::u16string_view text, size_t at) {
+  if (at + 6 > text.size() || text[at] != u'_' || text[at + 1] != u'x') return -1;
   int value = 0;
   for (size_t k = at + 2; k < at + 6; ++k) {
     const int h = HexValue(text[k]);
@@ -21,6 +21,12 @@ int EscapeAt(std::u16string_view text, size_t at) {
     value = value * 16 + h;
   }
   return value;
+}
+
+// The character of an "_xHHHH_" at `at`, or -1 when none starts there.
+int EscapeAt(std::u16string_view text, size_t at) {
+  if (at + 7 > text.size() || text[at + 6] != u'_') return -1;
+  return HexAfterUnderscore(text, at);
 }
 
 void AppendEscape(std::u16string& out, char16_t c) {
@@ -42,7 +48,9 @@ std::u16string EscapeCellText(std::u16string_view text) {
       out.push_back(c);
       out.push_back(text[++i]);
     } else if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF || high || low ||
-               (c == u'_' && EscapeAt(text, i) >= 0)) {
+               (c == u'_' && HexAfterUnderscore(text, i) >= 0)) {
+      // An underscore that starts "_xHHHH" is escaped even without the closing underscore:
+      // the escape of the character after it could supply one.
       AppendEscape(out, c);
     } else {
       out.push_back(c);

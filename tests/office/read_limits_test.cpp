@@ -140,6 +140,7 @@ TEST(CellTextEscapes, ControlCharactersTravelAsExcelWritesThem) {
       {u"pair \xD83D\xDE00", u"pair \xD83D\xDE00"},
       {u"literal _x0041_", u"literal _x005F_x0041_"},  // the text itself looks like an escape
       {u"_x12_ _xZZZZ_ _x", u"_x12_ _xZZZZ_ _x"},
+      {u"_x0001\x01", u"_x005F_x0001_x0001_"},  // the escape after it would close it
       {u"\x12\x1A\x1B\x1C\x1D\x1E", u"_x0012__x001A__x001B__x001C__x001D__x001E_"},
   };
   for (const Case& c : cases) {
