@@ -15,7 +15,7 @@ namespace zk {
 namespace {
 
 constexpr char kSource[] = "FileChecks";
-constexpr int32_t kErrPathAccess = 75, kErrPermissionDenied = 70, kErrFileIO = 57, kErrOutOfMemory = 7;
+constexpr int32_t kErrPathAccess = 75, kErrPermissionDenied = 70, kErrFileIO = 57;
 
 std::string Octal(mode_t mode) {
   char buf[8];
@@ -27,42 +27,54 @@ bool OthersMayWrite(const struct stat& st) { return (st.st_mode & (S_IWGRP | S_I
 
 std::string OwnerText(const struct stat& st) { return "uid " + std::to_string(st.st_uid); }
 
-}  // namespace
-
-std::optional<std::string> WhyNotOwnFile(const std::filesystem::path& file) {
+// Why a folder lets someone else replace what it holds: it belongs to another user (not root),
+// or others may write it and it is not sticky (in a sticky folder only an entry's owner may
+// rename or remove it).
+std::optional<std::string> WhyFolderIsOpen(const std::filesystem::path& folder) {
   struct stat st {};
-  if (::stat(file.c_str(), &st) != 0) return file.string() + " cannot be checked (" + std::strerror(errno) + ")";
-  if (st.st_uid != ::geteuid()) return file.string() + " belongs to another user (" + OwnerText(st) + ")";
-  if (OthersMayWrite(st)) return file.string() + " may be written by other users (mode " + Octal(st.st_mode) + ")";
-  std::error_code ec;
-  const std::filesystem::path real = std::filesystem::canonical(file, ec);
-  if (ec) return file.string() + " cannot be checked (" + ec.message() + ")";
-  const std::filesystem::path folder = real.parent_path();
-  struct stat dst {};
-  if (::stat(folder.c_str(), &dst) != 0) return folder.string() + " cannot be checked (" + std::strerror(errno) + ")";
-  if (dst.st_uid != ::geteuid() && dst.st_uid != 0) {
-    return "its folder " + folder.string() + " belongs to another user (" + OwnerText(dst) + ")";
+  if (::stat(folder.c_str(), &st) != 0) return "the folder " + folder.string() + " cannot be checked (" + std::strerror(errno) + ")";
+  if (st.st_uid != ::geteuid() && st.st_uid != 0) {
+    return "is in the folder " + folder.string() + ", which belongs to another user (" + OwnerText(st) + ")";
   }
-  if (OthersMayWrite(dst) && (dst.st_mode & S_ISVTX) == 0) {
-    return "its folder " + folder.string() + " may be written by other users (mode " + Octal(dst.st_mode) + ")";
+  if (OthersMayWrite(st) && (st.st_mode & S_ISVTX) == 0) {
+    return "is in the folder " + folder.string() + ", which other users may write (mode " + Octal(st.st_mode) + ")";
   }
   return std::nullopt;
 }
 
+std::filesystem::path Absolute(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::absolute(file, ec);
+  return ec ? file : p;
+}
+
+}  // namespace
+
+std::optional<std::string> WhyNotOwnFile(const std::filesystem::path& file) {
+  const std::string name = Absolute(file).string();
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return name + " cannot be checked (" + std::strerror(errno) + ")";
+  if (st.st_uid != ::geteuid()) return name + " belongs to another user (" + OwnerText(st) + ")";
+  if (OthersMayWrite(st)) return name + " may be written by other users (mode " + Octal(st.st_mode) + ")";
+  std::error_code ec;
+  const std::filesystem::path real = std::filesystem::canonical(file, ec);
+  if (ec) return name + " cannot be checked (" + ec.message() + ")";
+  if (const auto why = WhyFolderIsOpen(real.parent_path())) return name + " " + *why;
+  return std::nullopt;
+}
+
 std::optional<std::string> WhyNotTrustedLibrary(const std::filesystem::path& library) {
+  const std::string name = Absolute(library).string();
   std::error_code ec;
   const std::filesystem::path real = std::filesystem::canonical(library, ec);
-  if (ec) return library.string() + " cannot be checked (" + ec.message() + ")";
-  const uid_t me = ::geteuid();
-  bool first = true;
-  for (std::filesystem::path p = real;; p = p.parent_path()) {
-    struct stat st {};
-    if (::stat(p.c_str(), &st) != 0) return p.string() + " cannot be checked (" + std::strerror(errno) + ")";
-    const std::string what = first ? p.string() : "the folder " + p.string();
-    if (first && !S_ISREG(st.st_mode)) return what + " is not a regular file";
-    if (st.st_uid != me && st.st_uid != 0) return what + " belongs to another user (" + OwnerText(st) + ")";
-    if (OthersMayWrite(st)) return what + " may be written by other users (mode " + Octal(st.st_mode) + ")";
-    first = false;
+  if (ec) return name + " cannot be checked (" + ec.message() + ")";
+  struct stat st {};
+  if (::stat(real.c_str(), &st) != 0) return name + " cannot be checked (" + std::strerror(errno) + ")";
+  if (!S_ISREG(st.st_mode)) return name + " is not a regular file";
+  if (st.st_uid != ::geteuid() && st.st_uid != 0) return name + " belongs to another user (" + OwnerText(st) + ")";
+  if (OthersMayWrite(st)) return name + " may be written by other users (mode " + Octal(st.st_mode) + ")";
+  for (std::filesystem::path p = real.parent_path();; p = p.parent_path()) {
+    if (const auto why = WhyFolderIsOpen(p)) return name + " " + *why;
     if (!p.has_relative_path()) break;  // the root folder
   }
   return std::nullopt;
@@ -92,7 +104,7 @@ std::optional<std::string> ReadRegularFile(const std::filesystem::path& file, ui
     throw ZkError(kErrPathAccess, kSource, "cannot read " + file.string() + ": it is not a regular file");
   }
   auto tooLarge = [&] {
-    return ZkError(kErrOutOfMemory, kSource,
+    return ZkError(kErrFileTooLarge, kSource,
                    "cannot read " + file.string() + ": it is larger than the limit of " + std::to_string(maxBytes) + " bytes");
   };
   if (static_cast<uint64_t>(st.st_size) > maxBytes) throw tooLarge();

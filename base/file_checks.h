@@ -14,20 +14,24 @@
 namespace zk {
 
 // Why a file may not say which code this process runs, or nothing when it may: the file must
-// be owned by this process's user and writable by nobody else, and its folder must be
-// writable by nobody else either (a sticky folder such as /tmp is fine: nobody else can
-// replace the user's file there).  Links are followed as the kernel would.
+// be owned by this process's user and writable by nobody else, and its folder must let nobody
+// else replace it (owned by the user or root, and writable by others only when sticky, as
+// /tmp).  The reason starts with the file's absolute name.
 std::optional<std::string> WhyNotOwnFile(const std::filesystem::path& file);
 
 // Why a library may not be loaded, or nothing when it may: the library (its real path) must
-// be owned by this process's user or by root and writable by nobody else, and so must every
-// folder above it, up to the root folder.
+// be owned by this process's user or by root and writable by nobody else, and every folder
+// above it, up to the root folder, must let nobody else replace what it holds.  The reason
+// starts with the library's absolute name.
 std::optional<std::string> WhyNotTrustedLibrary(const std::filesystem::path& library);
 
 // Whether this process may follow the link `link` lying in a folder described by `folder`,
 // as the kernel's protected_symlinks rule allows: outside a sticky world-writable folder
 // always; inside one only a link owned by this process's user or by the folder's owner.
 bool MayFollowLink(const struct stat& link, const struct stat& folder);
+
+// The error number of a file beyond the size a reader accepts (as the runtime's "Out of memory").
+inline constexpr int32_t kErrFileTooLarge = 7;
 
 // The whole content of a regular file, read through a descriptor that is checked to be a
 // regular file before a byte is read (never a device, a FIFO or a folder), and at most

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "base/error.h"
+#include "base/file_checks.h"
 
 namespace zk {
 
@@ -71,20 +72,18 @@ Target Prepare(const std::filesystem::path& file) {
   return t;
 }
 
-// Creates the temporary exclusively, removing a stale one (or a link planted in its place).
-int CreateTemporary(const std::filesystem::path& target, const std::filesystem::path& tmp) {
-  for (int attempt = 0; attempt < 4; ++attempt) {
-    const int fd = OpenRetrying(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0) return fd;
-    if (errno != EEXIST) Fail(kErrPathAccess, target, "cannot create " + tmp.string() + " (" + ErrnoText(errno) + ")");
-    struct stat st {};
-    if (::lstat(tmp.c_str(), &st) != 0) continue;  // gone meanwhile
-    if (!S_ISLNK(st.st_mode) && !S_ISREG(st.st_mode)) Fail(kErrPathAccess, target, tmp.string() + " is in the way");
-    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) {
-      Fail(kErrPathAccess, target, "cannot remove the stale " + tmp.string() + " (" + ErrnoText(errno) + ")");
-    }
-  }
-  Fail(kErrPathAccess, target, "cannot create " + tmp.string() + " (it keeps reappearing)");
+// Creates a temporary beside the target under a name of its own ("<target>.tmp-XXXXXX"),
+// exclusively: never an existing file, never through a link.  Two writers of one target never
+// share one, and what lies beside the target under any other name is left alone.
+int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& tmp) {
+  std::string name = target.string() + ".tmp-XXXXXX";
+  int fd;
+  do {
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) Fail(kErrPathAccess, target, "cannot create a temporary file beside it (" + ErrnoText(errno) + ")");
+  tmp = name;
+  return fd;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -108,6 +107,14 @@ std::filesystem::path LinkTarget(const std::filesystem::path& file) {
     if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
     if (hops >= kMaxLinks) {
       throw ZkError(kErrPathAccess, kSource, "cannot follow " + file.string() + ": too many symbolic links");
+    }
+    // In a sticky folder that everyone may write (/tmp), follow only the links the kernel
+    // would follow itself: this user's own and the folder owner's.
+    struct stat folder {};
+    if (::stat(FolderOf(p).c_str(), &folder) == 0 && !MayFollowLink(st, folder)) {
+      throw ZkError(kErrPermissionDenied, kSource,
+                    "cannot follow " + p.string() + ": it is another user's link in the shared folder " +
+                        FolderOf(p).string());
     }
     std::error_code ec;
     const std::filesystem::path next = std::filesystem::read_symlink(p, ec);
@@ -147,9 +154,9 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
 
 void CheckReplaceable(const std::filesystem::path& file) { Prepare(file); }
 
-void ReplaceFile(const std::filesystem::path& file, std::string_view bytes) {
+void ReplaceFile(const std::filesystem::path& file, std::string_view bytes, mode_t newFileMode) {
   const Target t = Prepare(file);
-  const std::filesystem::path tmp = t.path.string() + ".tmp";
+  std::filesystem::path tmp;
   int fd = CreateTemporary(t.path, tmp);
   auto fail = [&](const std::string& why) {
     const int e = errno;
@@ -157,7 +164,7 @@ void ReplaceFile(const std::filesystem::path& file, std::string_view bytes) {
     ::unlink(tmp.c_str());
     Fail(kErrFileIO, t.path, why + " (" + ErrnoText(e) + ")");
   };
-  const mode_t mode = t.exists ? (t.st.st_mode & 07777) : 0600;
+  const mode_t mode = t.exists ? (t.st.st_mode & 07777) : (newFileMode & 0777);
   if (::fchmod(fd, mode) != 0) fail("cannot set the mode of " + tmp.string());
   if (t.exists && ::geteuid() == 0) {
     // Keep the owner of a file the superuser writes for someone else.

@@ -3,12 +3,15 @@
 //
 // ReplaceFile(file, bytes) replaces a file's content atomically:
 //   - a symbolic link is written through: the file replaced is the link's final target (a link
-//     to a missing file creates that file); the link itself stays as it is;
-//   - the new content goes to a temporary file beside the target ("<target>.tmp"), created
-//     exclusively (O_CREAT|O_EXCL|O_NOFOLLOW): never opened through a link, never an existing
-//     file.  A stale temporary left by a killed run (or a link planted in its place) is
-//     removed first; removing a name never touches what a link points to;
-//   - the temporary gets the mode of the file it replaces; a new file is private (0600);
+//     to a missing file creates that file); the link itself stays as it is.  In a sticky
+//     folder that everyone may write (/tmp) a link is followed only where the kernel's
+//     protected_symlinks would follow it: the user's own link or the folder owner's;
+//   - the new content goes to a temporary file beside the target under a name of its own
+//     ("<target>.tmp-XXXXXX"), created exclusively: never opened through a link, never an
+//     existing file, never shared with another writer.  Files beside the target are never
+//     removed: only the temporary this call created, when it fails;
+//   - the temporary gets the mode of the file it replaces; a new file gets `newFileMode`
+//     (private, 0600, unless the caller says otherwise: NewDocumentMode() for documents);
 //   - a read-only file or a read-only folder is refused, as is a target that is not a plain
 //     file or that cannot be read: nothing is written over data that could not be read;
 //   - the temporary is flushed to disk (fsync), renamed over the target, and the folder is
@@ -23,6 +26,7 @@
 #pragma once
 
 #include "base/export.h"
+#include <sys/types.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -51,7 +55,7 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 void CheckReplaceable(const std::filesystem::path& file);
 
 // Replaces the file's content as described above.  The target's folder must exist.
-ZK_HOST_API void ReplaceFile(const std::filesystem::path& file, std::string_view bytes);
+ZK_HOST_API void ReplaceFile(const std::filesystem::path& file, std::string_view bytes, mode_t newFileMode = 0600);
 
 // What identifies a file's current content cheaply (device, inode, size, change time): a
 // changed stamp means another writer replaced or changed the file.

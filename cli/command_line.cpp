@@ -137,7 +137,13 @@ void CommandLine::RunActions(FormCommands& forms) {
   });
 }
 std::optional<std::filesystem::path> CommandLine::BindSettingsFile(Registry& registry) const {
-  const std::filesystem::path file = registryFile ? std::filesystem::path(*registryFile) : DefaultRegistryFile();
+  std::filesystem::path file;
+  try {
+    file = registryFile ? std::filesystem::path(*registryFile) : DefaultRegistryFile();
+  } catch (const ZkError& e) {
+    std::cerr << program_ << ": " << e.Description() << "; nothing was changed\n";
+    return std::nullopt;
+  }
   // A file the user names goes into a folder that is there already (the default folder is
   // made when the settings are first saved).
   if (registryFile && file.has_parent_path()) {

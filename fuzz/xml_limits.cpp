@@ -3,6 +3,7 @@
 // wrote.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   limits.xmlElements = 64;
   limits.xmlValueBytes = 32;
   try {
-    const std::string utf8 = zk::office::XmlAsUtf8(bytes, "fuzz.docx", "part.xml");
-    zk::office::CheckXmlLimits(utf8, limits, "fuzz.docx", "part.xml");
+    const std::optional<std::string> utf8 = zk::office::XmlAsUtf8(bytes, "fuzz.docx", "part.xml");
+    zk::office::CheckXmlLimits(utf8 ? *utf8 : bytes, limits, "fuzz.docx", "part.xml");
   } catch (const zk::office::FileFormatError&) {
   }
   const std::u16string text = zk::FromUtf8(bytes);

@@ -1,11 +1,15 @@
 #include "office/addins.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 #include "base/error.h"
+#include "base/file_checks.h"
 #include "base/text.h"
 
 namespace zk::office {
@@ -212,6 +216,15 @@ void* AddIns::Library(const std::string& path, std::u16string& error) {
     error = u"its registration names no absolute library path";
     return nullptr;
   }
+  // Only a library that nobody but the user or root could have put there or changed.
+  if (::access(path.c_str(), F_OK) != 0) {
+    error = u"its library could not be loaded (" + FromUtf8(path) + u": " + FromUtf8(std::strerror(errno)) + u")";
+    return nullptr;
+  }
+  if (const auto why = WhyNotTrustedLibrary(path)) {
+    error = u"the library " + FromUtf8(*why);
+    return nullptr;
+  }
   ::dlerror();
   // Kept mapped after dlclose: what an add-in hands the host (a font's encoding, a callback)
   // may be called or destroyed by the host's own objects after the add-in is let go.
@@ -246,6 +259,11 @@ bool AddIns::Connect(const std::u16string& progId, int32_t connectMode) {
     return false;
   };
   if (path.empty()) return fail(u"it is not registered");
+  // What runs in the host is decided by the settings file and the library: both must be out
+  // of other users' reach (as ssh's StrictModes asks of its files).
+  if (const auto file = registry_.File()) {
+    if (const auto why = WhyNotOwnFile(*file)) return fail(u"the settings file " + FromUtf8(*why));
+  }
   std::u16string error;
   void* lib = Library(ToUtf8(path), error);
   if (!lib) return fail(error);

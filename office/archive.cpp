@@ -33,7 +33,30 @@ void ReadArchive(std::string_view bytes, const std::filesystem::path& file, cons
   zip_error_fini(&err);
   std::unique_ptr<zip_t, ZipCloser> z(raw);
   const zip_int64_t n = zip_get_num_entries(z.get(), 0);
-  if (n < 0 || static_cast<uint64_t>(n) > limits.maxEntries) throw FileFormatError(file, "has too many parts");
+  if (n < 0 || static_cast<uint64_t>(n) > limits.maxEntries) {
+    throw FileFormatError(file, "has more parts than the limit of " + std::to_string(limits.maxEntries) + " (ZK_MAX_PARTS)");
+  }
+  auto tooLarge = [&](const std::string& partName, uint64_t size) {
+    return FileFormatError(file, partName + " unpacks to " + std::to_string(size) + " bytes, more than the limit of " +
+                                     std::to_string(limits.maxEntryBytes) + " (ZK_MAX_PART_BYTES)");
+  };
+  auto tooLargeTotal = [&] {
+    return FileFormatError(file, "unpacks to more than the limit of " + std::to_string(limits.maxTotalBytes) +
+                                     " bytes (ZK_MAX_UNPACKED_BYTES)");
+  };
+  // What the archive declares, before anything is unpacked.
+  uint64_t declared = 0;
+  for (zip_int64_t i = 0; i < n; ++i) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) continue;
+    if (st.size > limits.maxEntryBytes) {
+      throw tooLarge((st.valid & ZIP_STAT_NAME) && st.name ? st.name : "a part", st.size);
+    }
+    declared += st.size;
+    if (declared > limits.maxTotalBytes) throw tooLargeTotal();
+  }
+  // What the entries really unpack to, held to the same limits as it streams in.
   uint64_t total = 0;
   for (zip_int64_t i = 0; i < n; ++i) {
     const char* name = zip_get_name(z.get(), i, ZIP_FL_ENC_GUESS);
@@ -48,9 +71,13 @@ void ReadArchive(std::string_view bytes, const std::filesystem::path& file, cons
     while ((got = zip_fread(f, buf, sizeof buf)) > 0) {
       data.append(buf, static_cast<size_t>(got));
       total += static_cast<uint64_t>(got);
-      if (data.size() > limits.maxEntryBytes || total > limits.maxTotalBytes) {
+      if (data.size() > limits.maxEntryBytes) {
         zip_fclose(f);
-        throw FileFormatError(file, "is too large once unpacked");
+        throw tooLarge(partName, data.size());
+      }
+      if (total > limits.maxTotalBytes) {
+        zip_fclose(f);
+        throw tooLargeTotal();
       }
     }
     const bool failed = got < 0;

@@ -19,7 +19,9 @@ struct ArchiveLimits {
 };
 
 // Calls `entry` with each file entry's name and bytes, in the archive's order.  FileFormatError
-// (naming `file`) when the bytes are no zip archive, an entry is damaged, or a limit is passed.
+// (naming `file`) when the bytes are no zip archive, an entry is damaged, or a limit is passed:
+// the limits are held to the sizes the archive declares before anything is unpacked, and to
+// what each entry really unpacks to as it streams in.
 void ReadArchive(std::string_view bytes, const std::filesystem::path& file, const ArchiveLimits& limits,
                  const std::function<void(std::string name, std::string data)>& entry);
 

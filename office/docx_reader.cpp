@@ -32,9 +32,6 @@ struct Style {
   pugi::xml_node rPr;
 };
 
-bool Parse(pugi::xml_document& doc, const std::string& bytes) {
-  return static_cast<bool>(doc.load_buffer(bytes.data(), bytes.size(), kDocxParse));
-}
 
 class DocxReader {
  public:
@@ -46,11 +43,7 @@ class DocxReader {
     fd_.mainPart = pkg.RelationshipTarget("", "/officeDocument").value_or("word/document.xml");
     const std::string* main = pkg.Part(fd_.mainPart);
     if (!main) throw FileFormatError(file_, "is not a Word document (no document part)");
-    const pugi::xml_parse_result ok = fd_.xml.load_buffer(main->data(), main->size(), kDocxParse);
-    if (!ok) {
-      throw FileFormatError(file_, "is damaged (" + fd_.mainPart + ": " + ok.description() + " at offset " +
-                                       std::to_string(ok.offset) + ")");
-    }
+    LoadXml(fd_.xml, pkg, fd_.mainPart, file_, kDocxParse);
     pugi::xml_node root = fd_.xml.document_element();
     if (std::strcmp(root.name(), "w:document") != 0) throw FileFormatError(file_, "is not a Word document");
     if (std::strcmp(root.attribute("xmlns:w").value(), kWordNs) != 0) {
@@ -135,7 +128,7 @@ class DocxReader {
   void ReadStyles() {
     const Package& pkg = fd_.package;
     if (auto theme = pkg.RelationshipTarget(fd_.mainPart, "/theme"); theme && pkg.Part(*theme)) {
-      if (Parse(themeXml_, *pkg.Part(*theme))) {
+      if (TryLoadXml(themeXml_, pkg, *theme, file_, kDocxParse)) {
         pugi::xml_node scheme = themeXml_.document_element().child("a:themeElements").child("a:fontScheme");
         majorFont_ = FromUtf8(scheme.child("a:majorFont").child("a:latin").attribute("typeface").value());
         minorFont_ = FromUtf8(scheme.child("a:minorFont").child("a:latin").attribute("typeface").value());
@@ -145,7 +138,7 @@ class DocxReader {
     paraDefault_.size = 10;
     std::string defaultPara;
     if (auto styles = pkg.RelationshipTarget(fd_.mainPart, "/styles"); styles && pkg.Part(*styles)) {
-      if (Parse(stylesXml_, *pkg.Part(*styles))) {
+      if (TryLoadXml(stylesXml_, pkg, *styles, file_, kDocxParse)) {
         pugi::xml_node root = stylesXml_.document_element();
         ApplyRPr(paraDefault_, root.child("w:docDefaults").child("w:rPrDefault").child("w:rPr"));
         for (pugi::xml_node s : root.children("w:style")) {

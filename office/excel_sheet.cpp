@@ -1,5 +1,7 @@
 #include "office/excel_sheet.h"
 
+#include <set>
+
 #include <algorithm>
 
 #include "base/text.h"
@@ -145,38 +147,54 @@ std::optional<std::string> Worksheet::SortRefusal(int32_t first, int32_t last, i
 void Worksheet::ReorderRows(int32_t first, int32_t col1, int32_t col2, const std::vector<size_t>& order) {
   const size_t n = order.size();
   if (first < 1 || n > static_cast<size_t>(kMaxRows - first + 1)) ThrowExcelError(kExcelErrBadArgument, "The rows are outside the sheet.");
-  std::vector<bool> seen(n);
-  for (size_t i : order) {
-    if (i >= n || seen[i]) ThrowExcelError(kExcelErrBadArgument, "Not an order of the rows.");
-    seen[i] = true;
+  std::vector<int32_t> from(n), to(n);
+  for (size_t i = 0; i < n; ++i) {
+    if (order[i] >= n) ThrowExcelError(kExcelErrBadArgument, "Not an order of the rows.");
+    from[i] = first + static_cast<int32_t>(order[i]);
+    to[i] = first + static_cast<int32_t>(i);
   }
-  const int32_t last = first + static_cast<int32_t>(n) - 1;
+  MoveRows(col1, col2, from, to);
+}
+
+void Worksheet::MoveRows(int32_t col1, int32_t col2, const std::vector<int32_t>& from, const std::vector<int32_t>& to) {
+  if (from.size() != to.size()) ThrowExcelError(kExcelErrBadArgument, "Not an order of the rows.");
+  std::map<int32_t, int32_t> target;  // old row -> new row
+  std::set<int32_t> taken;
+  for (size_t i = 0; i < from.size(); ++i) {
+    if (to[i] < 1 || to[i] > kMaxRows || !taken.insert(to[i]).second || !target.emplace(from[i], to[i]).second) {
+      ThrowExcelError(kExcelErrBadArgument, "Not an order of the rows.");
+    }
+  }
+  auto cellsOf = [&](int32_t row, auto each) {
+    for (auto it = cells_.lower_bound({row, col1}); it != cells_.end() && it->first.first == row && it->first.second <= col2;) {
+      auto next = std::next(it);
+      each(it);
+      it = next;
+    }
+  };
   // A shared formula the move touches stands alone from now on (its whole group does).
   std::vector<int32_t> groups;
-  for (auto it = cells_.lower_bound({first, 0}); it != cells_.end() && it->first.first <= last; ++it) {
-    if (it->first.second >= col1 && it->first.second <= col2 && it->second.form == FormulaForm::Shared) groups.push_back(it->second.group);
+  for (const auto& [row, dest] : target) {
+    cellsOf(row, [&](auto it) {
+      if (it->second.form == FormulaForm::Shared) groups.push_back(it->second.group);
+    });
   }
   std::sort(groups.begin(), groups.end());
   groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
   for (int32_t g : groups) ExpandSharedGroup(g);
-  // Take the rows' cells out, then put them back in the new order, their formulas moved along.
+  // Take the rows' cells out, then put them back in their new rows, their formulas moved along.
   using Node = std::map<std::pair<int32_t, int32_t>, Cell>::node_type;
-  std::vector<std::vector<Node>> rows(n);
-  for (auto it = cells_.lower_bound({first, 0}); it != cells_.end() && it->first.first <= last;) {
-    auto next = std::next(it);
-    if (it->first.second >= col1 && it->first.second <= col2) rows[static_cast<size_t>(it->first.first - first)].push_back(cells_.extract(it));
-    it = next;
-  }
-  for (size_t i = 0; i < n; ++i) {
-    const int32_t row = first + static_cast<int32_t>(i);
-    const int32_t distance = static_cast<int32_t>(i) - static_cast<int32_t>(order[i]);
-    for (Node& node : rows[order[i]]) {
+  std::vector<Node> moved;
+  for (const auto& [row, dest] : target) {
+    cellsOf(row, [&](auto it) {
+      Node node = cells_.extract(it);
       Cell& cell = node.mapped();
-      if (distance != 0 && !cell.formula.empty()) cell.formula = MoveFormula(cell.formula, distance, 0);
-      node.key().first = row;
-      cells_.insert(std::move(node));
-    }
+      if (dest != row && !cell.formula.empty()) cell.formula = MoveFormula(cell.formula, dest - row, 0);
+      node.key().first = dest;
+      moved.push_back(std::move(node));
+    });
   }
+  for (Node& node : moved) cells_.insert(std::move(node));
   dirty_ = true;
 }
 

@@ -46,6 +46,10 @@ class ZK_HOST_API Worksheet {
   // touches written out first as the formulas it stands for.  A moved cell keeps everything it
   // held (its value is not written: it is the cell that was read, in another place).
   void ReorderRows(int32_t first, int32_t col1, int32_t col2, const std::vector<size_t>& order);
+  // Moves the cells of the rows from[i] (columns col1 to col2) to the rows to[i], all at once
+  // and as ReorderRows moves them: the rows named are the only ones in those columns that hold
+  // cells, and no two go to one row.  Its cost follows the cells of the rows named.
+  void MoveRows(int32_t col1, int32_t col2, const std::vector<int32_t>& from, const std::vector<int32_t>& to);
   const std::map<std::pair<int32_t, int32_t>, Cell>& CellsMap() const { return cells_; }
   ExcelRange Cells(int32_t row, int32_t col) { return ExcelRange(this, row, col, row, col); }
   ExcelRange ParseRange(std::u16string_view a1);

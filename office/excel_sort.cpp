@@ -54,21 +54,45 @@ void ExcelRange::Sort(const ExcelRange& key1, int32_t order1, int32_t header, in
   if (header == xlYes) ++first;
   if (last - first < 1) return;
   if (auto why = s.SortRefusal(first, last, c1_, c2_)) ThrowExcelError(kExcelErrBadArgument, *why);
-  const size_t n = static_cast<size_t>(last - first + 1);
+  // Only the rows that hold cells take part: a row without cells is empty whatever its place,
+  // so the cost follows the stored cells, not the size of the range.
+  std::vector<int32_t> occupied;  // rows with a cell in the range, in order
+  const auto& cells = s.CellsMap();
+  for (auto it = cells.lower_bound({first, 0}); it != cells.end() && it->first.first <= last; ++it) {
+    if (it->first.second >= c1_ && it->first.second <= c2_ && (occupied.empty() || occupied.back() != it->first.first)) {
+      occupied.push_back(it->first.first);
+    }
+  }
+  const size_t n = occupied.size();
   std::vector<office::Value> keys(n);
   for (size_t i = 0; i < n; ++i) {
-    if (const Cell* c = s.Get(first + static_cast<int32_t>(i), key)) keys[i] = c->value;
+    if (const Cell* c = s.Get(occupied[i], key)) keys[i] = c->value;
   }
-  std::vector<size_t> order(n);
-  std::iota(order.begin(), order.end(), 0);
+  auto isEmpty = [&](size_t i) { return keys[i].type == CellType::Empty; };
+  // Rows with a key come first, sorted; then the rows without one (those without cells too)
+  // in their order.
+  std::vector<size_t> keyed;
+  for (size_t i = 0; i < n; ++i) {
+    if (!isEmpty(i)) keyed.push_back(i);
+  }
   const bool desc = order1 == xlDescending;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    const bool ea = keys[a].type == CellType::Empty, eb = keys[b].type == CellType::Empty;
-    if (ea || eb) return !ea && eb;
+  std::stable_sort(keyed.begin(), keyed.end(), [&](size_t a, size_t b) {
     const int c = CompareForSort(keys[a], keys[b]);
     return desc ? c > 0 : c < 0;
   });
-  s.ReorderRows(first, c1_, c2_, order);
+  std::vector<int32_t> target(n);
+  for (size_t i = 0; i < keyed.size(); ++i) target[keyed[i]] = first + static_cast<int32_t>(i);
+  size_t keyedBefore = 0;  // occupied rows with a key above the current one
+  for (size_t i = 0; i < n; ++i) {
+    if (isEmpty(i)) {
+      // Its place among the rows without a key: after all rows with one, in the old order.
+      const int64_t emptiesBefore = static_cast<int64_t>(occupied[i] - first) - static_cast<int64_t>(keyedBefore);
+      target[i] = first + static_cast<int32_t>(keyed.size() + static_cast<size_t>(emptiesBefore));
+    } else {
+      ++keyedBefore;
+    }
+  }
+  s.MoveRows(c1_, c2_, occupied, target);
 }
 
 }  // namespace zk::office

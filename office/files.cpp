@@ -1,6 +1,7 @@
 #include "office/files.h"
 
 #include "base/error.h"
+#include "base/file_checks.h"
 #include "base/safe_file.h"
 
 namespace zk::office {
@@ -12,7 +13,7 @@ FileFormatError::FileFormatError(const std::filesystem::path& file, const std::s
 // through links, keeping the mode, refusing read-only files.
 void SaveFileBytes(const std::filesystem::path& file, std::string_view bytes) {
   try {
-    zk::ReplaceFile(file, bytes);
+    zk::ReplaceFile(file, bytes, NewDocumentMode());
   } catch (const ZkError& e) {
     throw FileSaveError(e.Description());
   }

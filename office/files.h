@@ -27,7 +27,8 @@ class FileSaveError : public std::runtime_error {
 };
 
 // Writes a file safely (zk::ReplaceFile); FileSaveError names the file and the reason
-// when it is refused or fails, and the file is then as it was.
+// when it is refused or fails, and the file is then as it was.  A new file gets the mode
+// every editor gives a new document (0666 less the umask).
 void SaveFileBytes(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace zk::office

@@ -5,21 +5,33 @@
 #include <cstring>
 #include <fstream>
 
+#include <pugixml.hpp>
+
+#include "base/error.h"
+#include "base/file_checks.h"
 #include "office/archive.h"
 
 namespace zk::office {
 
-Package Package::FromFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw FileFormatError(file, "cannot be read (" + std::string(std::strerror(errno)) + ")");
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw FileFormatError(file, "cannot be read");
-  return FromBytes(bytes, file);
+Package Package::FromFile(const std::filesystem::path& file, const ReadLimits& limits) {
+  std::optional<std::string> bytes;
+  try {
+    bytes = ReadRegularFile(file, limits.fileBytes);
+  } catch (const ZkError& e) {
+    // The reason without the file's name, which FileFormatError puts first.
+    const std::string& d = e.Description();
+    const size_t at = d.rfind(": ");
+    throw FileFormatError(file, (at == std::string::npos ? d : d.substr(at + 2)) +
+                                    (e.Number() == zk::kErrFileTooLarge ? " (ZK_MAX_FILE_BYTES)" : ""));
+  }
+  if (!bytes) throw FileFormatError(file, "cannot be read (" + std::string(std::strerror(ENOENT)) + ")");
+  return FromBytes(*bytes, file, limits);
 }
 
-Package Package::FromBytes(std::string_view bytes, const std::filesystem::path& file) {
+Package Package::FromBytes(std::string_view bytes, const std::filesystem::path& file, const ReadLimits& limits) {
   Package p;
-  ReadArchive(bytes, file, {kMaxParts, kMaxPartBytes, kMaxTotalBytes}, [&](std::string name, std::string data) {
+  p.limits_ = limits;
+  ReadArchive(bytes, file, {limits.parts, limits.partBytes, limits.unpackedBytes}, [&](std::string name, std::string data) {
     if (p.index_.count(name)) throw FileFormatError(file, "is damaged (part " + name + " twice)");
     p.names_.push_back(name);
     p.index_.emplace(std::move(name), std::move(data));
@@ -58,11 +70,65 @@ std::optional<std::string> Package::RelationshipTarget(const std::string& source
   return TargetOfType(Relationships(sourcePart), typeSuffix);
 }
 
+std::string Package::ContentType(const std::string& name) const {
+  const std::string* types = Part("[Content_Types].xml");
+  if (!types) return "";
+  pugi::xml_document doc;
+  if (!doc.load_buffer(types->data(), types->size())) return "";
+  const size_t dot = name.rfind('.');
+  const std::string extension = dot == std::string::npos || name.find('/', dot) != std::string::npos ? "" : name.substr(dot + 1);
+  auto lower = [](std::string t) {
+    for (char& c : t) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return t;
+  };
+  std::string byDefault;
+  for (pugi::xml_node n : doc.document_element().children()) {
+    const std::string_view kind = n.name();
+    if (kind == "Override" && lower(n.attribute("PartName").value()) == lower("/" + name)) {
+      return n.attribute("ContentType").value();
+    }
+    if (kind == "Default" && !extension.empty() && lower(n.attribute("Extension").value()) == lower(extension)) {
+      byDefault = n.attribute("ContentType").value();
+    }
+  }
+  return byDefault;
+}
+
 std::string Package::ToBytes(int level) const {
   std::vector<ArchiveEntry> entries;
   entries.reserve(names_.size());
   for (const auto& name : names_) entries.push_back({name, index_.at(name)});
   return WriteArchive(entries, level);
+}
+
+namespace {
+
+pugi::xml_parse_result ParsePart(pugi::xml_document& doc, const std::string& bytes, const Package& pkg,
+                                 const std::string& part, const std::filesystem::path& file, unsigned parseOptions) {
+  const std::optional<std::string> converted = XmlAsUtf8(bytes, file, part);
+  const std::string_view xml = converted ? std::string_view(*converted) : std::string_view(bytes);
+  CheckXmlLimits(xml, pkg.Limits(), file, part);
+  return doc.load_buffer(xml.data(), xml.size(), parseOptions, pugi::encoding_utf8);
+}
+
+}  // namespace
+
+void LoadXml(pugi::xml_document& doc, const Package& pkg, const std::string& part, const std::filesystem::path& file,
+             unsigned parseOptions) {
+  const std::string* bytes = pkg.Part(part);
+  if (!bytes) throw FileFormatError(file, "is damaged (" + part + " is missing)");
+  const pugi::xml_parse_result ok = ParsePart(doc, *bytes, pkg, part, file, parseOptions);
+  if (!ok) {
+    throw FileFormatError(file, "is damaged (" + part + ": " + ok.description() + " at offset " + std::to_string(ok.offset) + ")");
+  }
+}
+
+bool TryLoadXml(pugi::xml_document& doc, const Package& pkg, const std::string& part, const std::filesystem::path& file,
+                unsigned parseOptions) {
+  const std::string* bytes = pkg.Part(part);
+  return bytes && ParsePart(doc, *bytes, pkg, part, file, parseOptions);
 }
 
 }  // namespace zk::office

@@ -13,16 +13,26 @@
 
 #include "office/archive.h"
 #include "office/files.h"
+#include "office/read_limits.h"
 #include "office/relationships.h"
+
+namespace pugi {
+class xml_document;
+}
 
 namespace zk::office {
 
 class Package {
  public:
-  // Reads a package from its bytes; `file` names it in errors.  Limits guard against archives
-  // that expand beyond reason.
-  static Package FromBytes(std::string_view bytes, const std::filesystem::path& file);
-  static Package FromFile(const std::filesystem::path& file);
+  // Reads a package from its bytes; `file` names it in errors.  The limits are held before
+  // anything is unpacked (the number of parts, the sizes the archive declares) and while a
+  // part is unpacked (its real size), and they stay with the package for its XML parts
+  // (LoadXml).
+  static Package FromBytes(std::string_view bytes, const std::filesystem::path& file,
+                           const ReadLimits& limits = ReadLimits::FromEnvironment());
+  // Reads a package from a file, which must be a regular file within limits.fileBytes.
+  static Package FromFile(const std::filesystem::path& file, const ReadLimits& limits = ReadLimits::FromEnvironment());
+  const ReadLimits& Limits() const { return limits_; }
 
   bool Has(const std::string& name) const { return index_.count(name) != 0; }
   // The part's bytes; nullptr when there is none.
@@ -40,13 +50,25 @@ class Package {
   // The target of the part's relationship of this type ending (e.g. "/officeDocument").
   std::optional<std::string> RelationshipTarget(const std::string& sourcePart, std::string_view typeSuffix) const;
 
-  static constexpr uint64_t kMaxPartBytes = 256ull << 20;
-  static constexpr uint64_t kMaxTotalBytes = 1ull << 30;
-  static constexpr uint64_t kMaxParts = 10000;
+  // The part's content type: its override in [Content_Types].xml, else the default of its
+  // extension; "" when neither says.
+  std::string ContentType(const std::string& name) const;
 
  private:
+  ReadLimits limits_;
   std::vector<std::string> names_;
   std::map<std::string, std::string> index_;
 };
+
+// Parses an XML part of the package for reading or editing: converted to UTF-8 under a
+// declaration that says so (XmlAsUtf8) and held to the package's limits (CheckXmlLimits)
+// before it is parsed.  Throws FileFormatError naming the file and the part when it is refused
+// or damaged.
+void LoadXml(pugi::xml_document& doc, const Package& pkg, const std::string& part, const std::filesystem::path& file,
+             unsigned parseOptions);
+// The same for a part the reader can do without: false when it is missing or damaged, but a
+// part beyond the limits or in an encoding that cannot be read is refused all the same.
+bool TryLoadXml(pugi::xml_document& doc, const Package& pkg, const std::string& part,
+                const std::filesystem::path& file, unsigned parseOptions);
 
 }  // namespace zk::office

@@ -99,9 +99,8 @@ ReadLimits ReadLimits::FromEnvironment() {
   return l;
 }
 
-std::string XmlAsUtf8(std::string bytes, const std::filesystem::path& file, const std::string& part) {
-  const std::string_view v(bytes);
-  if (v.substr(0, 3) == "\xEF\xBB\xBF") return bytes;  // UTF-8 by its mark, whatever it declares
+std::optional<std::string> XmlAsUtf8(std::string_view v, const std::filesystem::path& file, const std::string& part) {
+  if (v.substr(0, 3) == "\xEF\xBB\xBF") return std::nullopt;  // UTF-8 by its mark, whatever it declares
   if (v.substr(0, 2) == "\xFF\xFE" || v.substr(0, 4) == std::string_view("<\0?\0", 4)) {
     return WithUtf8Declaration(Utf16ToUtf8(v, false));
   }
@@ -109,9 +108,9 @@ std::string XmlAsUtf8(std::string bytes, const std::filesystem::path& file, cons
     return WithUtf8Declaration(Utf16ToUtf8(v, true));
   }
   size_t b = 0, e = 0;
-  if (!FindDeclaredEncoding(v, b, e)) return bytes;  // no declaration: UTF-8
+  if (!FindDeclaredEncoding(v, b, e)) return std::nullopt;  // no declaration: UTF-8
   const std::string name = Lower(v.substr(b, e - b));
-  if (name == "utf-8" || name == "utf8") return bytes;
+  if (name == "utf-8" || name == "utf8") return std::nullopt;
   if (name == "iso-8859-1" || name == "latin1" || name == "iso_8859-1" || name == "l1" || name == "us-ascii" ||
       name == "ascii") {
     return WithUtf8Declaration(Latin1ToUtf8(v));

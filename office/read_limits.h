@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,9 +36,9 @@ struct ReadLimits {
 // The bytes of an XML part as UTF-8 under a declaration that says so: a part in UTF-16 (by
 // its byte order mark or its first characters) or declaring ISO-8859-1, US-ASCII or
 // windows-1252 is converted, and its declaration made to say UTF-8, so that what is written
-// back says what it is.  A part in UTF-8 comes back unchanged.  Throws FileFormatError for an
-// encoding it cannot read.
-std::string XmlAsUtf8(std::string bytes, const std::filesystem::path& file, const std::string& part);
+// back says what it is.  Nothing when the part is UTF-8 already (it is used as it is).  Throws
+// FileFormatError for an encoding it cannot read.
+std::optional<std::string> XmlAsUtf8(std::string_view bytes, const std::filesystem::path& file, const std::string& part);
 
 // Holds an XML part (UTF-8) to the limits without building anything: elements nested deeper
 // than xmlDepth, more than xmlElements elements, or an attribute value or text longer than

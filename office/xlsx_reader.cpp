@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "office/xlsx_escapes.h"
 #include "office/xlsx.h"
 
 namespace zk::office {
@@ -31,7 +32,7 @@ std::u16string StringItem(const pugi::xml_node& si) {
     if (Local(c) == "t") out += c.text().get();
     else if (Local(c) == "r") out += Child(c, "t").text().get();
   }
-  return FromUtf8(out);
+  return UnescapeCellText(FromUtf8(out));
 }
 
 bool ParseRef(std::string_view s, int32_t& row, int32_t& col) {
@@ -72,10 +73,7 @@ int32_t IntAttr(const pugi::xml_node& n, const char* name, int32_t dflt) {
 }
 
 void Load(pugi::xml_document& doc, const Package& pkg, const std::string& part, const std::filesystem::path& file) {
-  const std::string* bytes = pkg.Part(part);
-  if (!bytes) throw FileFormatError(file, "is damaged (" + part + " is missing)");
-  const pugi::xml_parse_result ok = doc.load_buffer(bytes->data(), bytes->size(), kXlsxParse);
-  if (!ok) throw FileFormatError(file, "is damaged (" + part + ": " + ok.description() + " at offset " + std::to_string(ok.offset) + ")");
+  LoadXml(doc, pkg, part, file, kXlsxParse);
 }
 
 class XlsxReader {
@@ -213,7 +211,7 @@ class XlsxReader {
           val.text = strings_[static_cast<size_t>(i)];
         } else if (t == "str" || t == "d") {
           val.type = vs.empty() ? CellType::Empty : CellType::Text;
-          val.text = FromUtf8(vs);
+          val.text = UnescapeCellText(FromUtf8(vs));
         } else if (t == "inlineStr") {
           val.type = CellType::Text;
           val.text = StringItem(Child(c, "is"));

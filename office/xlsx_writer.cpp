@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/text.h"
+#include "office/xlsx_escapes.h"
 #include "office/xlsx.h"
 
 namespace zk::office {
@@ -34,10 +35,9 @@ class XlsxWriter {
       anyDirty = true;
       pkg.SetPart(sp.part, Sheet(ws, sp));
     }
-    if (!b_.AddedCellFormats().empty() && !fd_.stylesPart.empty() && pkg.Part(fd_.stylesPart)) {
-      pugi::xml_document st;
-      const std::string* bytes = pkg.Part(fd_.stylesPart);
-      st.load_buffer(bytes->data(), bytes->size(), kXlsxParse);
+    pugi::xml_document st;
+    if (!b_.AddedCellFormats().empty() && !fd_.stylesPart.empty() &&
+        TryLoadXml(st, pkg, fd_.stylesPart, fd_.stylesPart, kXlsxParse)) {
       pugi::xml_node xfs = Child(st.document_element(), "cellXfs");
       std::vector<pugi::xml_node> list;
       Children(xfs, "xf", [&](pugi::xml_node x) { list.push_back(x); });
@@ -65,9 +65,8 @@ class XlsxWriter {
   // The values cached with formulas that moved may be another row's: the workbook asks to be
   // calculated when it is opened, as Excel would have calculated it after the sort.
   void CalculateOnLoad(Package& pkg) {
-    const std::string* bytes = pkg.Part(fd_.workbookPart);
     pugi::xml_document d;
-    if (!bytes || !d.load_buffer(bytes->data(), bytes->size(), kXlsxParse)) return;
+    if (!TryLoadXml(d, pkg, fd_.workbookPart, fd_.workbookPart, kXlsxParse)) return;
     pugi::xml_node root = d.document_element();
     pugi::xml_node calc = Child(root, "calcPr");
     if (!calc) {
@@ -128,20 +127,25 @@ class XlsxWriter {
     f.text().set(cell.formula == u" " ? "" : ToUtf8(cell.formula).c_str());
   }
 
-  // The calculation chain names cells by address; after a sort it is stale, so it goes
-  // (Excel builds it again).
+  // The calculation chain lists the formulas' cells in the order of the last calculation; the
+  // sheets changed, so it goes (Excel builds it again).  Only the part whose content type says
+  // it is the chain: a relationship of that type naming any other part changes nothing.
   void DropCalcChain(Package& pkg) {
-    std::string chain;
+    static constexpr char kCalcChainType[] = "application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml";
+    auto isChainRelationship = [](std::string_view type) {
+      return type.size() >= 10 && type.compare(type.size() - 10, 10, "/calcChain") == 0;
+    };
+    std::string chain, chainId;
     for (const auto& r : pkg.Relationships(fd_.workbookPart)) {
-      if (r.type.size() >= 10 && r.type.compare(r.type.size() - 10, 10, "/calcChain") == 0) chain = r.target;
+      if (!r.external && isChainRelationship(r.type) && pkg.Has(r.target) && pkg.ContentType(r.target) == kCalcChainType) {
+        chain = r.target;
+        chainId = r.id;
+      }
     }
     if (chain.empty()) return;
-    pkg.RemovePart(chain);
     auto edit = [&](const std::string& part, auto keep) {
-      const std::string* bytes = pkg.Part(part);
-      if (!bytes) return;
       pugi::xml_document d;
-      if (!d.load_buffer(bytes->data(), bytes->size(), kXlsxParse)) return;
+      if (!TryLoadXml(d, pkg, part, part, kXlsxParse)) return false;
       std::vector<pugi::xml_node> gone;
       for (pugi::xml_node n : d.document_element().children()) {
         if (n.type() == pugi::node_element && !keep(n)) gone.push_back(n);
@@ -150,11 +154,14 @@ class XlsxWriter {
       std::ostringstream s;
       d.save(s, "", pugi::format_raw, pugi::encoding_utf8);
       pkg.SetPart(part, s.str());
+      return true;
     };
-    edit(RelationshipsPart(fd_.workbookPart), [](pugi::xml_node n) {
-      const std::string t = n.attribute("Type").value();
-      return !(t.size() >= 10 && t.compare(t.size() - 10, 10, "/calcChain") == 0);
-    });
+    if (!edit(RelationshipsPart(fd_.workbookPart), [&](pugi::xml_node n) {
+          return !(chainId == n.attribute("Id").value() && isChainRelationship(n.attribute("Type").value()));
+        })) {
+      return;
+    }
+    pkg.RemovePart(chain);
     edit("[Content_Types].xml", [&](pugi::xml_node n) { return std::string(n.attribute("PartName").value()) != "/" + chain; });
   }
 
@@ -238,11 +245,11 @@ class XlsxWriter {
       case CellType::Error: c.append_child((px + "v").c_str()).text().set(ToUtf8(v.text).c_str()); break;
       case CellType::Text:
         if (formula) {
-          c.append_child((px + "v").c_str()).text().set(ToUtf8(v.text).c_str());
+          c.append_child((px + "v").c_str()).text().set(ToUtf8(EscapeCellText(v.text)).c_str());
         } else {
           pugi::xml_node t = c.append_child((px + "is").c_str()).append_child((px + "t").c_str());
           t.append_attribute("xml:space").set_value("preserve");
-          t.text().set(ToUtf8(v.text).c_str());
+          t.text().set(ToUtf8(EscapeCellText(v.text)).c_str());
         }
         break;
     }

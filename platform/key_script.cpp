@@ -137,6 +137,12 @@ class Parser {
       TypeChar(body[0], shiftHeld);
       return;
     }
+    if (body.size() == 2 && body[0] >= 0xD800 && body[0] <= 0xDBFF && body[1] >= 0xDC00 && body[1] <= 0xDFFF) {
+      // One character beyond U+FFFF ({😀}): typed as its two halves, as outside braces.
+      TypeChar(body[0], shiftHeld);
+      TypeChar(body[1], shiftHeld);
+      return;
+    }
     if (const auto key = KeyByName(body)) {
       Stroke(*key, false, shiftHeld);
       return;

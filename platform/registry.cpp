@@ -13,13 +13,20 @@ constexpr uint32_t kWriteAccess = KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREAT
 }  // namespace
 
 std::filesystem::path DefaultRegistryFile() {
+  // A relative XDG_CONFIG_HOME is invalid and ignored; without HOME there is no place for the
+  // file (never the working folder, which could be anyone's).
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   std::filesystem::path base;
-  if (xdg && *xdg) {
+  if (xdg && *xdg == '/') {
     base = xdg;
   } else {
     const char* home = std::getenv("HOME");
-    base = std::filesystem::path(home && *home ? home : ".") / ".config";
+    if (!home || *home != '/') {
+      throw ZkError(75, "Registry",
+                    "there is no settings file: HOME is not set (or not an absolute path) and XDG_CONFIG_HOME "
+                    "names no absolute folder; give one with --registry");
+    }
+    base = std::filesystem::path(home) / ".config";
   }
   return base / "zanvik" / "registry.reg";
 }

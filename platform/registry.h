@@ -75,6 +75,8 @@ class IRegistry {
   // file once, atomically: another program sees all of them or none.  Transactions nest (the
   // outermost one writes).
   virtual int32_t Transact(const std::function<int32_t()>& changes) { return changes(); }
+  // The file the registry is kept in, if any: whoever may write it decides what it says.
+  virtual std::optional<std::filesystem::path> File() const { return std::nullopt; }
 };
 
 enum class RootAccess { ReadWrite, ReadOnly, Denied };
@@ -92,7 +94,7 @@ class ZK_HOST_API Registry : public IRegistry {
   // A damaged or unreadable file throws RegistryFileError, a file or folder that could not be
   // written throws ZkError; either leaves the registry unbound.
   void BindFile(const std::filesystem::path& file);
-  std::optional<std::filesystem::path> File() const;
+  std::optional<std::filesystem::path> File() const override;
   // Why the first change that could not be written to the file failed (the change was
   // refused and undone); nothing when every change was written.
   const std::optional<std::string>& WriteFailure() const { return writeFailure_; }
@@ -167,7 +169,8 @@ class ZK_HOST_API Registry : public IRegistry {
 };
 
 // Where a program keeps its registry file when none is given: $XDG_CONFIG_HOME/zanvik/
-// registry.reg, else ~/.config/zanvik/registry.reg.
+// registry.reg, else ~/.config/zanvik/registry.reg.  A relative XDG_CONFIG_HOME is ignored;
+// without an absolute HOME it throws ZkError.
 ZK_HOST_API std::filesystem::path DefaultRegistryFile();
 
 }  // namespace zk::platform

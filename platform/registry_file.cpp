@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "platform/registry.h"
+#include "platform/registry_comments.h"
 #include "base/text.h"
 
 namespace zk::platform {
@@ -39,18 +40,26 @@ bool HoldsUnstorable(std::u16string_view name, bool controls) {
 // --- the writer --------------------------------------------------------------------------
 void AppendEscaped(std::string& out, std::u16string_view text) {
   out.push_back('"');
-  for (char16_t c : text) {
+  size_t plain = 0;  // where the run of characters written as UTF-8 began
+  auto flush = [&](size_t end) {
+    out += ToUtf8(text.substr(plain, end - plain));  // whole, so that surrogate pairs stay pairs
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
     if (c == u'\\' || c == u'"') {
+      flush(i);
       out.push_back('\\');
       out.push_back(static_cast<char>(c));
+      plain = i + 1;
     } else if (c < 0x20) {
+      flush(i);
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned>(c));
       out += buf;
-    } else {
-      out += ToUtf8(std::u16string_view(&c, 1));
+      plain = i + 1;
     }
   }
+  flush(text.size());
   out.push_back('"');
 }
 
@@ -319,14 +328,33 @@ RegistryRoots ParseRegistryText(std::string_view text, const std::filesystem::pa
   int lineNo = 0;
   size_t pos = 0;
   if (text.substr(0, 3) == "\xEF\xBB\xBF") pos = 3;
-  while (pos < text.size()) {
+  std::string joined;  // a value line continued over several lines
+  auto nextLine = [&]() {
     size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(pos, end - pos);
     pos = end + 1;
     ++lineNo;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+  };
+  while (pos < text.size()) {
+    std::string_view line = nextLine();
     if (line.empty() || line.front() == ';') continue;
+    // regedit breaks long hex data after a comma with a backslash; the next line, indented,
+    // goes on with it.
+    if (line.back() == '\\' && (line.front() == '"' || line.front() == '@') && line.find("=hex") != std::string_view::npos) {
+      joined.assign(line.substr(0, line.size() - 1));
+      for (;;) {
+        if (pos >= text.size()) Parser(file, lineNo, line).Fail("the value goes on past the end of the file");
+        std::string_view more = nextLine();
+        while (!more.empty() && (more.front() == ' ' || more.front() == '\t')) more.remove_prefix(1);
+        const bool goesOn = !more.empty() && more.back() == '\\';
+        joined.append(more.substr(0, more.size() - (goesOn ? 1 : 0)));
+        if (!goesOn) break;
+      }
+      line = joined;
+    }
     Parser p(file, lineNo, line);
     if (!sawHeader) {
       if (line != kHeader) p.Fail(std::string("expected the first line \"") + kHeader + "\"");
@@ -438,6 +466,7 @@ int32_t RegistryFile::Update(RegistryRoots& roots, const std::function<int32_t()
     if (status != ERROR_SUCCESS) return status;
     std::string after = RegistryText(roots);
     if (after == before) return ERROR_SUCCESS;
+    after = KeepComments(text_, std::move(after));
     try {
       ++writes_;
       ReplaceFile(file_, after);

@@ -91,6 +91,13 @@ bool WindowManager::ReleaseCapture() {
   return true;
 }
 
+// A window's position moved by `by`, held within kMaxWindowPosition either way: dragging
+// on and on stops at the edge instead of overflowing.
+int32_t SaturatedPosition(int32_t at, int32_t by) {
+  const int64_t moved = static_cast<int64_t>(at) + by;
+  return static_cast<int32_t>(std::clamp<int64_t>(moved, -kMaxWindowPosition, kMaxWindowPosition));
+}
+
 intptr_t WindowManager::SendMessage(HWND hwnd, uint32_t msg, intptr_t wParam, intptr_t lParam) {
   Window* w = Find(hwnd);
   if (!w) return 0;
@@ -104,13 +111,12 @@ intptr_t WindowManager::SendMessage(HWND hwnd, uint32_t msg, intptr_t wParam, in
                                                       std::numeric_limits<int32_t>::max()));
     };
     const bool sizing = wParam == HTBOTTOMRIGHT;
-    const int32_t least = std::numeric_limits<int32_t>::min();
     if (sizing) {
       w->rect.width = add(w->rect.width, by.x, kMinTrackPx);
       w->rect.height = add(w->rect.height, by.y, kMinTrackPx);
     } else {
-      w->rect.left = add(w->rect.left, by.x, least);
-      w->rect.top = add(w->rect.top, by.y, least);
+      w->rect.left = SaturatedPosition(w->rect.left, by.x);
+      w->rect.top = SaturatedPosition(w->rect.top, by.y);
     }
     log.push_back((sizing ? "Size " : "Drag ") + std::to_string(hwnd) + " by " + std::to_string(by.x) + "," +
                   std::to_string(by.y));

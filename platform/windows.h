@@ -36,6 +36,11 @@ struct Point {
   int32_t x = 0, y = 0;
 };
 
+// The farthest a window's position may be from the origin, in pixels: in twips (15 a pixel)
+// it still fits 32 bits.
+inline constexpr int32_t kMaxWindowPosition = 100'000'000;
+int32_t SaturatedPosition(int32_t at, int32_t by);
+
 using WindowProc = std::function<void(uint32_t msg, intptr_t wParam, intptr_t lParam)>;
 
 class IWindowManager {

@@ -146,7 +146,10 @@ bool frmZKU::LoadSettings() {
     // is also the layout the Typewriter returns to.
     state_.SavedKBType = engine::LayoutPhonetic;
     SkipOnError([&] { engine_->Modes().SelectLayout(engine::LayoutOfLegacy(state_.KBLayout)); });
-  } else if (const auto layout = AsLong(Read(s, u"KBType", int32_t{engine::LayoutPhonetic}))) {
+  } else if (auto layout = AsLong(Read(s, u"KBType", int32_t{engine::LayoutPhonetic}))) {
+    // A stored number that is no layout (another version's, or edited by hand) counts as the
+    // default layout.
+    if (*layout < engine::LayoutAgafari || *layout > engine::LayoutUnicodePhonetic) layout = engine::LayoutPhonetic;
     SkipOnError([&] { engine_->Modes().SelectLayout(static_cast<engine::LayoutId>(*layout)); });
   }
   ShowToolbar(

@@ -71,7 +71,17 @@ void SortRangeByColumn(office::ExcelRange range, const SortChoice& choice) {
   // The texts of the column, as they are (a formula is read before anything changes).
   std::vector<Saved> saved;
   std::vector<std::u16string> texts;
-  for (int32_t r = first; r <= last; ++r) {
+  // The rows of the column's text cells, from the stored cells: the cost follows the cells, not
+  // the selection.
+  const auto textRows = [&] {
+    std::vector<int32_t> rows;
+    const auto& cells = ws.CellsMap();
+    for (auto it = cells.lower_bound({first, col}); it != cells.end() && it->first.first <= last; ++it) {
+      if (it->first.second == col && it->second.value.type == office::CellType::Text) rows.push_back(it->first.first);
+    }
+    return rows;
+  };
+  for (const int32_t r : textRows()) {
     const office::ExcelRange cell = ws.Cells(r, col);
     office::Value v = cell.Value();
     if (v.type != office::CellType::Text) continue;
@@ -106,7 +116,7 @@ void SortRangeByColumn(office::ExcelRange range, const SortChoice& choice) {
   // Excel's sort keeps cells of equal value in their order: the n-th cell holding a place
   // now is the n-th one that held it before.
   std::copy(start.begin(), start.end() - 1, next.begin());
-  for (int32_t r = first; r <= last; ++r) {
+  for (const int32_t r : textRows()) {
     office::ExcelRange cell = ws.Cells(r, col);
     const office::Value v = cell.Value();
     const std::optional<uint32_t> place = v.type == office::CellType::Text ? PlaceOf(v.text, width, most) : std::nullopt;

@@ -28,16 +28,17 @@ std::u16string ColumnLetterOf(const office::ExcelRange& column) {
   return first.size() > 1 ? first.substr(1) : first;
 }
 
-// The font of the first cell of the range's used part that holds a value; else of its first
-// cell.
-std::u16string FirstFontName(office::ExcelRange range, const office::ExcelRange& used) {
+// The font of the first cell of the range (row by row) that holds a value; else of its first
+// cell.  Only the stored cells are looked at: a selection of the whole sheet costs what its
+// cells cost.
+std::u16string FirstFontName(office::ExcelRange range) {
   office::Worksheet& ws = range.Sheet();
-  const int32_t lastRow = std::min(range.LastRow(), used.LastRow());
-  const int32_t lastCol = std::min(range.LastColumn(), used.LastColumn());
-  for (int32_t r = range.Row(); r <= lastRow; ++r) {
-    for (int32_t c = range.Column(); c <= lastCol; ++c) {
-      const office::ExcelRange cell = ws.Cells(r, c);
-      if (cell.Value().type != office::CellType::Empty) return cell.FontName();
+  const auto& cells = ws.CellsMap();
+  for (auto it = cells.lower_bound({range.Row(), range.Column()}); it != cells.end() && it->first.first <= range.LastRow();
+       ++it) {
+    const auto [r, c] = it->first;
+    if (c >= range.Column() && c <= range.LastColumn() && it->second.value.type != office::CellType::Empty) {
+      return ws.Cells(r, c).FontName();
     }
   }
   return ws.Cells(range.Row(), range.Column()).FontName();
@@ -68,7 +69,7 @@ void SortSelectedRange(office::ExcelApplication& xlApp, office::ExcelRange range
     dialog.cboSortField.AddItem(ColumnLetterOf(ws.Columns(c)), c);
   }
   dialog.cboSortField.ListIndex(0);
-  dialog.chkUnicode.Value(UnicodeFontGuess(FirstFontName(range, used), dialog.chkUnicode.Value() == platform::vbChecked)
+  dialog.chkUnicode.Value(UnicodeFontGuess(FirstFontName(range), dialog.chkUnicode.Value() == platform::vbChecked)
                               ? platform::vbChecked
                               : platform::vbUnchecked);
   const std::optional<SortChoice> choice = dialog.Ask();

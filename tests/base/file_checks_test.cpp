@@ -66,8 +66,8 @@ TEST_F(FileChecksTest, OwnFileOnlyWhenOwnedAndWritableByNobodyElse) {
       {"theirs", 0755, me, 0600, kOtherUser, "belongs to another user"},
       {"world", 0755, me, 0666, me, "may be written by other users (mode 0666)"},
       {"group", 0755, me, 0620, me, "may be written by other users (mode 0620)"},
-      {"openfolder", 0777, me, 0600, me, "its folder"},
-      {"theirfolder", 0755, kOtherUser, 0600, me, "its folder"},
+      {"openfolder", 0777, me, 0600, me, "which other users may write (mode 0777)"},
+      {"theirfolder", 0755, kOtherUser, 0600, me, "which belongs to another user (uid 65534)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
@@ -86,33 +86,50 @@ TEST_F(FileChecksTest, OwnFileOnlyWhenOwnedAndWritableByNobodyElse) {
 TEST_F(FileChecksTest, LibraryOnlyFromTrustedOwnersInClosedFolders) {
   if (::geteuid() != 0) GTEST_SKIP() << kNeedsRoot;
   const uid_t me = ::geteuid();
-  // The temporary folder's parents (/tmp) are sticky and world-writable: a library below them
-  // is refused whatever its own mode, so the trusted cases live in a folder of the build.
+  // The temporary folder's parent (/tmp) is sticky: nobody else can replace what the user
+  // keeps there, so it is no reason to refuse.
   struct Case {
     std::string name;
     mode_t mode;
     uid_t owner;
     mode_t folderMode;
     uid_t folderOwner;
-    const char* refusal;
+    const char* refusal;  // null: trusted
   } cases[] = {
-      {"mine.so", 0755, me, 0755, me, "the folder /tmp"},  // /tmp itself is open to all
-      {"theirs.so", 0755, kOtherUser, 0755, me, "belongs to another user"},
+      {"mine.so", 0755, me, 0755, me, nullptr},
+      {"roots.so", 0755, 0, 0755, 0, nullptr},
+      {"theirs.so", 0755, kOtherUser, 0755, me, "theirs.so belongs to another user (uid 65534)"},
       {"writable.so", 0777, me, 0755, me, "may be written by other users (mode 0777)"},
       {"group.so", 0775, me, 0755, me, "may be written by other users (mode 0775)"},
+      {"open.so", 0755, me, 0777, me, "lib, which other users may write (mode 0777)"},
+      {"sticky.so", 0755, me, 01777, me, nullptr},
+      {"theirfolder.so", 0755, me, 0755, kOtherUser, "lib, which belongs to another user (uid 65534)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path lib = Make("lib/" + c.name, c.mode, c.owner);
     Folder("lib", c.folderMode, c.folderOwner);
     const auto why = zk::WhyNotTrustedLibrary(lib);
-    ASSERT_TRUE(why);
-    EXPECT_NE(why->find(c.refusal), std::string::npos) << *why;
+    if (!c.refusal) {
+      EXPECT_FALSE(why) << *why;
+    } else {
+      ASSERT_TRUE(why);
+      EXPECT_EQ(why->rfind(lib.string(), 0), 0u) << *why;  // the reason names the library first
+      EXPECT_NE(why->find(c.refusal), std::string::npos) << *why;
+    }
+    fs::remove(lib);
   }
+  // A folder further up that others may write.
+  Folder("up", 0777, me);
+  const fs::path deep = Make("up/down/deep.so", 0755, me);
+  Folder("up/down", 0755, me);
+  ASSERT_TRUE(zk::WhyNotTrustedLibrary(deep));
+  EXPECT_NE(zk::WhyNotTrustedLibrary(deep)->find("up, which other users may write"), std::string::npos);
   // Folders owned by root or the user and closed to others, up to the root folder.
   const fs::path trusted = fs::canonical("/proc/self/exe");
   EXPECT_FALSE(zk::WhyNotTrustedLibrary(trusted)) << *zk::WhyNotTrustedLibrary(trusted);
   // A link to an untrusted library is judged by the library.
+  Folder("lib", 0755, me);
   const fs::path lib = Make("lib/theirs2.so", 0755, kOtherUser);
   const fs::path link = dir_ / "link.so";
   fs::create_symlink(lib, link);

@@ -204,14 +204,19 @@ TEST(DocxSave, ReadOnlyFileIsRefusedAndKept) {
   std::filesystem::remove_all(dir);
 }
 
-TEST(DocxSave, NewFilesArePrivateAndLinksAreWrittenThrough) {
+TEST(DocxSave, NewFilesFollowTheUmaskAndLinksAreWrittenThrough) {
   const auto dir = TempDir("links");
   Document d;
   d.MakeRange(0, 0).Text(u"x");
-  d.SaveAs(dir / "real.docx");
-  struct stat st {};
-  ASSERT_EQ(::stat((dir / "real.docx").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  for (const mode_t mask : {077, 022, 027}) {
+    const mode_t old = ::umask(mask);
+    std::filesystem::remove(dir / "real.docx");
+    d.SaveAs(dir / "real.docx");
+    ::umask(old);
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "real.docx").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask) << std::oct << mask;  // as every editor creates a document
+  }
   std::filesystem::create_symlink("real.docx", dir / "link.docx");
   d.MakeRange(0, 0).Text(u"y");
   d.SaveAs(dir / "link.docx");

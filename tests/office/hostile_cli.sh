@@ -4,14 +4,9 @@
 # oversized XML, foreign encodings, a crafted calculation chain, control characters in cells,
 # the mode of new documents.  Files owned by another user are made with chown (uid 65534),
 # so those cases need root.  Exit 77: skipped (no python3-docx or python3-openpyxl).
-set -eu
-Z=$1 LIB=$2 D=$3
-rm -rf "$D"
-mkdir -p "$D"
-cd "$D"
-export XDG_CONFIG_HOME="$D/config"
-/usr/bin/python3 -c 'import docx, openpyxl' 2>/dev/null || exit 77
-fail() { echo "FAIL: $*"; exit 1; }
+Z=$1 LIB=$2
+needs="docx, openpyxl"
+. "$(dirname "$0")/prologue.sh"
 root=false
 [ "$(id -u)" = 0 ] && root=true
 OTHER=65534
@@ -67,18 +62,18 @@ grep -q "ZkTest connected" out.txt || fail "the own settings file's add-in no lo
 mkdir -m 1777 sticky
 cp in.docx victim.docx
 ln -s "$D/victim.docx" sticky/mine.docx
-"$Z" word in.docx --registry r.reg --select para:1 --type mine --save sticky/mine.docx 2>err.txt \
+"$Z" word in.docx --registry r.reg --select text:hello --type mine --save sticky/mine.docx 2>err.txt \
   || fail "my own link was refused: $(cat err.txt)"
 [ -L sticky/mine.docx ] || fail "the link was replaced"
 /usr/bin/python3 -c "
 from docx import Document
-assert Document('victim.docx').paragraphs[0].text == 'mine'" || fail "my own link was not followed"
+assert Document('victim.docx').paragraphs[0].text == 'mine world'" || fail "my own link was not followed"
 if $root; then
   cp in.docx victim.docx
   cksum victim.docx >victim.sum
   ln -s "$D/victim.docx" sticky/b.docx
   chown -h $OTHER sticky/b.docx
-  "$Z" word in.docx --registry r.reg --select para:1 --type planted --save sticky/b.docx 2>err.txt \
+  "$Z" word in.docx --registry r.reg --select text:hello --type planted --save sticky/b.docx 2>err.txt \
     && fail "saved through another user's link in a sticky folder"
   grep -q "sticky/b.docx" err.txt || fail "the refusal names no link: $(cat err.txt)"
   cksum victim.docx | cmp -s - victim.sum || fail "the link's target was changed"
@@ -88,14 +83,14 @@ fi
 # --- a user's own *.tmp beside the target stays ------------------------------------------
 echo "my notes" >report.docx.tmp
 echo "my notes" >r.reg.tmp
-"$Z" word in.docx --registry r.reg --select para:1 --type "x" --save report.docx 2>err.txt || fail "save: $(cat err.txt)"
+"$Z" word in.docx --registry r.reg --select text:hello --type "x" --save report.docx 2>err.txt || fail "save: $(cat err.txt)"
 grep -q "my notes" report.docx.tmp || fail "the user's report.docx.tmp was lost"
 grep -q "my notes" r.reg.tmp || fail "the user's r.reg.tmp was lost"
 ls | grep -q "report.docx.tmp." && fail "a temporary file was left: $(ls)"
 
 # --- new documents follow the umask; the settings file is private --------------------------
 rm -f fresh.docx fresh2.docx new.reg
-(umask 022 && "$Z" word in.docx --registry new.reg --save fresh.docx) || fail "umask 022"
+(umask 022 && "$Z" word in.docx --registry new.reg --install "$LIB" --save fresh.docx >/dev/null) || fail "umask 022"
 (umask 077 && "$Z" word in.docx --registry r.reg --save fresh2.docx) || fail "umask 077"
 [ "$(stat -c %a fresh.docx)" = 644 ] || fail "new document under umask 022: $(stat -c %a fresh.docx)"
 [ "$(stat -c %a fresh2.docx)" = 600 ] || fail "new document under umask 077: $(stat -c %a fresh2.docx)"
@@ -182,11 +177,11 @@ with zipfile.ZipFile('in.docx') as zin, zipfile.ZipFile('utf16.docx', 'w', zipfi
         z.writestr(i, body16 if i.filename == 'word/document.xml' else zin.read(i.filename))
 PY
 for f in latin1 utf16; do
-  "$Z" word $f.docx --registry r.reg --select para:2 --type edited --save $f-out.docx 2>err.txt || fail "$f: $(cat err.txt)"
+  "$Z" word $f.docx --registry r.reg --select text:two --type edited --save $f-out.docx 2>err.txt || fail "$f: $(cat err.txt)"
   /usr/bin/python3 -c "
 import zipfile
 from docx import Document
-assert [p.text for p in Document('$f-out.docx').paragraphs] == ['caf\u00e9 one', 'edited'], [p.text for p in Document('$f-out.docx').paragraphs]
+assert [p.text for p in Document('$f-out.docx').paragraphs] == ['caf\u00e9 one', 'caf\u00e9 edited'], [p.text for p in Document('$f-out.docx').paragraphs]
 head = zipfile.ZipFile('$f-out.docx').read('word/document.xml')[:60]
 assert b'UTF-8' in head or b'utf-8' in head or not head.startswith(b'<?xml'), head" || fail "$f-out.docx"
 done
@@ -237,7 +232,7 @@ ctl=$(printf 'a\001b\037c')
 /usr/bin/python3 - <<'PY' || fail "ctl.xlsx"
 import zipfile
 from openpyxl import load_workbook
-xml = b''.join(zipfile.ZipFile('ctl.xlsx').read(n) for n in zipfile.ZipFile('ctl.xlsx').namelist() if n.endswith('.xml'))
+xml = zipfile.ZipFile('ctl.xlsx').read('xl/worksheets/sheet1.xml')
 assert b'a_x0001_b_x001F_c' in xml, xml
 assert b'&#' not in xml, xml
 v = load_workbook('ctl.xlsx').active['A2'].value

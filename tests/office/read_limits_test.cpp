@@ -118,8 +118,9 @@ TEST(XmlAsUtf8, ConvertsAndDeclaresWhatItHolds) {
       {Utf16("<?xml?><t>\xE9</t>", true, true), "<?xml?><t>\xC3\xA9</t>"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(XmlAsUtf8(c.in, "f.xlsx", "xl/sharedStrings.xml"), c.out);
+    EXPECT_EQ(XmlAsUtf8(c.in, "f.xlsx", "xl/sharedStrings.xml").value_or(c.in), c.out);
   }
+  EXPECT_FALSE(XmlAsUtf8(utf8Doc, "f.xlsx", "xl/sharedStrings.xml"));  // used as it is
   try {
     XmlAsUtf8("<?xml version=\"1.0\" encoding=\"EBCDIC-US\"?><t/>", "f.xlsx", "xl/sharedStrings.xml");
     ADD_FAILURE() << "an unknown encoding was read";

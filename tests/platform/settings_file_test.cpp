@@ -31,6 +31,15 @@ unsigned ModeOf(const fs::path& p) {
 
 bool Holds(const fs::path& p, const std::string& what) { return ReadFile(p).find(what) != std::string::npos; }
 
+// Whether a temporary of the writer ("<file>.tmp-XXXXXX") is left beside the file.
+bool TemporaryLeft(const fs::path& file) {
+  const std::string prefix = file.filename().string() + ".tmp-";
+  for (const auto& e : fs::directory_iterator(file.parent_path())) {
+    if (e.path().filename().string().rfind(prefix, 0) == 0) return true;
+  }
+  return false;
+}
+
 // Each case plants its things in a fresh folder around the settings file "registry.reg", then a
 // registry is bound to that name and one value is written.  A refused case must throw at the
 // binding, with a message naming the file, and change nothing.
@@ -48,7 +57,7 @@ TEST(SettingsFile, LinksModesAndReadOnlyFilesAndFolders) {
   };
   const auto writtenTo = [](const fs::path& p) {
     EXPECT_TRUE(Holds(p, "\"New\"=\"2\"")) << p;
-    EXPECT_FALSE(fs::exists(fs::symlink_status(p.string() + ".tmp"))) << "temporary left beside " << p;
+    EXPECT_FALSE(TemporaryLeft(p)) << "temporary left beside " << p;
   };
   const std::vector<FileCase> cases = {
       {"a new file is private", [](const TempFolder&) {}, nullptr,
@@ -64,7 +73,7 @@ TEST(SettingsFile, LinksModesAndReadOnlyFilesAndFolders) {
        }},
       {"a shared file keeps its mode", [&](const TempFolder& t) { plantOld(t, 0640); }, nullptr,
        [&](const TempFolder& t) { EXPECT_EQ(ModeOf(t / "registry.reg"), 0640u); }},
-      {"a link planted as the temporary is not followed",
+      {"a link named like a temporary is neither followed nor removed",
        [](const TempFolder& t) {
          WriteFile(t / "victim", "precious");
          fs::create_symlink(t / "victim", t / "registry.reg.tmp");
@@ -73,10 +82,14 @@ TEST(SettingsFile, LinksModesAndReadOnlyFilesAndFolders) {
        [&](const TempFolder& t) {
          writtenTo(t / "registry.reg");
          EXPECT_EQ(ReadFile(t / "victim"), "precious");
+         EXPECT_TRUE(fs::is_symlink(t / "registry.reg.tmp"));
        }},
-      {"a stale temporary of a killed run is cleaned up",
-       [](const TempFolder& t) { WriteFile(t / "registry.reg.tmp", "Windows Registry Editor Ver"); }, nullptr,
-       [&](const TempFolder& t) { writtenTo(t / "registry.reg"); }},
+      {"the user's own registry.reg.tmp stays as it is",
+       [](const TempFolder& t) { WriteFile(t / "registry.reg.tmp", "my own notes"); }, nullptr,
+       [&](const TempFolder& t) {
+         writtenTo(t / "registry.reg");
+         EXPECT_EQ(ReadFile(t / "registry.reg.tmp"), "my own notes");
+       }},
       {"a settings file that is a link is written through",
        [](const TempFolder& t) {
          fs::create_directories(t / "real");
@@ -133,7 +146,7 @@ TEST(SettingsFile, LinksModesAndReadOnlyFilesAndFolders) {
       }
       EXPECT_FALSE(r.File());
       EXPECT_EQ(ReadFile(t / "registry.reg"), before);
-      EXPECT_FALSE(fs::exists(fs::symlink_status(t / "registry.reg.tmp")));
+      EXPECT_FALSE(TemporaryLeft(t / "registry.reg"));
     } else {
       r.BindFile(t / "registry.reg");
       r.Put(HKEY_CURRENT_USER, u"Software\\VELKOR\\ZK2009", u"New", Text("2"));
@@ -306,7 +319,7 @@ TEST(SettingsFile, ProcessesWritingAtOnceLoseNothing) {
       EXPECT_TRUE(r.Peek(HKEY_CURRENT_USER, u"Shared", FromUtf8(name))) << name;
     }
   }
-  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+  EXPECT_FALSE(TemporaryLeft(file));
 }
 
 TEST(SettingsFile, AnotherWritersDamagedFileIsNeverOverwritten) {
