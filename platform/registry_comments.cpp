@@ -46,7 +46,9 @@ std::vector<Line> Lines(std::string_view text) {
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(pos, end - pos);
     pos = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // Every carriage return before the line end goes: the reader takes one, and a comment
+    // written back with one more would not read back the same.
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     Line l{line, key, {}};
     const bool wasContinued = continued;
     continued = false;

@@ -101,6 +101,13 @@ TEST(SettingsText, CommentsSurviveAWrite) {
   EXPECT_NO_THROW(ParseRegistryText(written, "zk.reg"));
   // Written again, nothing moves or doubles.
   EXPECT_EQ(KeepComments(written, RegistryText(ParseRegistryText(written, "zk.reg"))), written);
+  // A comment with stray carriage returns before its line end is written without them, and
+  // then stays as it is.
+  const std::string crs = Join({kHeader, "; by hand\r\r\n[HKEY_CURRENT_USER\\K]\r\n\"A\"=\"1\"\r\n"});
+  const std::string plain = RegistryText(ParseRegistryText(crs, "zk.reg"));
+  const std::string kept = KeepComments(crs, plain);
+  EXPECT_NE(kept.find("; by hand\n[HKEY_CURRENT_USER\\K]\n"), std::string::npos) << kept;
+  EXPECT_EQ(KeepComments(kept, plain), kept);
 }
 
 TEST(SettingsText, CommentsSurviveTheProgramsOwnWrites) {
