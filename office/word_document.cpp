@@ -1,7 +1,7 @@
 #include "office/word_document.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <unordered_set>
 
 #include "office/errors.h"
 #include "office/files.h"
@@ -35,8 +35,27 @@ struct FormatHash {
 
 }  // namespace
 
+// The ids of the formats, found by the format they stand for.  The set holds ids only and
+// looks the formats up where they are kept: every paragraph's mark and runs have formats of
+// their own (their places in the file differ), so a copy of each format as a key would be
+// the largest part of a long document's model.
 struct FormatIndex {
-  std::unordered_map<CharFormat, uint32_t, FormatHash> ids;
+  using Formats = std::deque<CharFormat>;
+  struct Hash {
+    using is_transparent = void;
+    const Formats* formats;
+    size_t operator()(uint32_t id) const { return FormatHash()((*formats)[id]); }
+    size_t operator()(const CharFormat& f) const { return FormatHash()(f); }
+  };
+  struct Equal {
+    using is_transparent = void;
+    const Formats* formats;
+    bool operator()(uint32_t a, uint32_t b) const { return a == b || (*formats)[a] == (*formats)[b]; }
+    bool operator()(const CharFormat& f, uint32_t id) const { return f == (*formats)[id]; }
+    bool operator()(uint32_t id, const CharFormat& f) const { return f == (*formats)[id]; }
+  };
+  explicit FormatIndex(const Formats& formats) : ids(64, Hash{&formats}, Equal{&formats}) {}
+  std::unordered_set<uint32_t, Hash, Equal> ids;
 };
 
 void Document::Touch() {
@@ -87,14 +106,14 @@ void Document::Load(std::u16string text, std::vector<uint32_t> formats, std::uni
 
 uint32_t Document::Intern(const CharFormat& f) {
   if (!index_) {
-    index_ = std::make_unique<FormatIndex>();
-    for (uint32_t i = 0; i < formats_.size(); ++i) index_->ids.emplace(formats_[i], i);
+    index_ = std::make_unique<FormatIndex>(formats_);
+    for (uint32_t i = 0; i < formats_.size(); ++i) index_->ids.insert(i);
   }
   auto it = index_->ids.find(f);
-  if (it != index_->ids.end()) return it->second;
+  if (it != index_->ids.end()) return *it;
   const uint32_t id = static_cast<uint32_t>(formats_.size());
   formats_.push_back(f);
-  index_->ids.emplace(f, id);
+  index_->ids.insert(id);
   return id;
 }
 

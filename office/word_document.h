@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -130,7 +131,7 @@ class ZK_HOST_API Document {
 
   std::u16string text_;
   std::vector<uint32_t> fmt_;
-  std::vector<CharFormat> formats_;
+  std::deque<CharFormat> formats_;  // by id; a deque, so that a long document grows it without copying
   std::vector<std::weak_ptr<RangeState>> ranges_;
   size_t rangesPurgeAt_ = 64;
   std::unique_ptr<office::Selection> selection_;
