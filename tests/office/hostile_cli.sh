@@ -163,18 +163,13 @@ grep -q "unpacks to more than the limit of 33554432 bytes" err.txt || fail "tota
 /usr/bin/python3 - <<'PY'
 import zipfile
 W = 'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"'
-body = ('<?xml version="1.0" encoding="ISO-8859-1"?><w:document %s><w:body>'
-        '<w:p><w:r><w:t>caf\xe9 one</w:t></w:r></w:p><w:p><w:r><w:t>caf\xe9 two</w:t></w:r></w:p>'
-        '</w:body></w:document>' % W).encode('latin-1')
-with zipfile.ZipFile('in.docx') as zin, zipfile.ZipFile('latin1.docx', 'w', zipfile.ZIP_DEFLATED) as z:
-    for i in zin.infolist():
-        z.writestr(i, body if i.filename == 'word/document.xml' else zin.read(i.filename))
-body16 = ('<?xml version="1.0" encoding="UTF-16"?><w:document %s><w:body>'
-          '<w:p><w:r><w:t>caf\xe9 one</w:t></w:r></w:p><w:p><w:r><w:t>caf\xe9 two</w:t></w:r></w:p>'
-          '</w:body></w:document>' % W).encode('utf-16')
-with zipfile.ZipFile('in.docx') as zin, zipfile.ZipFile('utf16.docx', 'w', zipfile.ZIP_DEFLATED) as z:
-    for i in zin.infolist():
-        z.writestr(i, body16 if i.filename == 'word/document.xml' else zin.read(i.filename))
+for name, declared, encoding in (('latin1', 'ISO-8859-1', 'latin-1'), ('utf16', 'UTF-16', 'utf-16')):
+    body = ('<?xml version="1.0" encoding="%s"?><w:document %s><w:body>'
+            '<w:p><w:r><w:t>caf\xe9 one</w:t></w:r></w:p><w:p><w:r><w:t>caf\xe9 two</w:t></w:r></w:p>'
+            '</w:body></w:document>' % (declared, W)).encode(encoding)
+    with zipfile.ZipFile('in.docx') as zin, zipfile.ZipFile(name + '.docx', 'w', zipfile.ZIP_DEFLATED) as z:
+        for i in zin.infolist():
+            z.writestr(i, body if i.filename == 'word/document.xml' else zin.read(i.filename))
 PY
 for f in latin1 utf16; do
   "$Z" word $f.docx --registry r.reg --select text:two --type edited --save $f-out.docx 2>err.txt || fail "$f: $(cat err.txt)"
