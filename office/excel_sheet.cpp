@@ -175,7 +175,7 @@ void Worksheet::MoveRows(int32_t col1, int32_t col2, const std::vector<int32_t>&
   // A shared formula the move touches stands alone from now on (its whole group does).
   std::vector<int32_t> groups;
   for (const auto& [row, dest] : target) {
-    cellsOf(row, [&](auto it) {
+    cellsOf(row, [&groups](auto it) {
       if (it->second.form == FormulaForm::Shared) groups.push_back(it->second.group);
     });
   }
@@ -185,7 +185,8 @@ void Worksheet::MoveRows(int32_t col1, int32_t col2, const std::vector<int32_t>&
   // Take the rows' cells out, then put them back in their new rows, their formulas moved along.
   using Node = std::map<std::pair<int32_t, int32_t>, Cell>::node_type;
   std::vector<Node> moved;
-  for (const auto& [row, dest] : target) {
+  for (const auto& move : target) {
+    const int32_t row = move.first, dest = move.second;
     cellsOf(row, [&](auto it) {
       Node node = cells_.extract(it);
       Cell& cell = node.mapped();
