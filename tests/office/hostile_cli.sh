@@ -151,11 +151,15 @@ with zipfile.ZipFile('in.docx') as zin, zipfile.ZipFile('bomb.docx', 'w', zipfil
     with z.open('word/media/blank.bin', 'w') as f:
         for _ in range(64): f.write(b'\0' * (1 << 20))
 PY
+# What the host holds opening the small document it came from: the bomb's refusal may hold
+# little more (the bomb unpacked would add 64 MiB; a sanitizer's build starts higher).
+/usr/bin/time -f "%M" "$Z" word in.docx --registry r.reg 2>base.txt || fail "in.docx: $(cat base.txt)"
+base=$(tail -n 1 base.txt)
 ZK_MAX_PART_BYTES=$((32 << 20)) /usr/bin/time -f "%M" "$Z" word bomb.docx --registry r.reg 2>err.txt \
   && fail "the bomb was opened"
 grep -q "word/media/blank.bin unpacks to 67108864 bytes, more than the limit of 33554432" err.txt \
   || fail "bomb: $(cat err.txt)"
-[ "$(tail -n 1 err.txt)" -lt 40000 ] || fail "the bomb's refusal held $(tail -n 1 err.txt) KB"
+[ "$(tail -n 1 err.txt)" -lt $((base + 24000)) ] || fail "the bomb's refusal held $(tail -n 1 err.txt) KB (the small document $base KB)"
 ZK_MAX_UNPACKED_BYTES=$((32 << 20)) "$Z" word bomb.docx --registry r.reg 2>err.txt && fail "the bomb was opened"
 grep -q "unpacks to more than the limit of 33554432 bytes" err.txt || fail "total: $(cat err.txt)"
 
