@@ -21,6 +21,8 @@ awk '
 ' "$readme" > "$dir/examples"
 [ -s "$dir/examples" ] || { echo "no office examples found in $readme"; exit 1; }
 if grep -n '/tmp/' "$dir/examples"; then echo "the examples above use fixed names in /tmp"; exit 1; fi
+# The lines that are shown but not run (a limit's example, the build lines) too.
+if grep -n '^    .*[ =]/tmp/' "$readme"; then echo "the README lines above use fixed names in /tmp"; exit 1; fi
 count=0 failed=0
 while IFS= read -r example; do
   count=$((count + 1))
