@@ -174,10 +174,37 @@ void frmZK::Form_Activate() {
   activatedOnce_ = true;
   if (!showToolbar9X_) SkipOnError([&] { Hide(); });
   // The hooks, buttons, tray checks and icon of the stored layout and typing mode.
-  SkipOnError([&] { modes_->Apply(); });
+  SkipOnError([&] { state_.CurrentKBType = engine::LayoutOfLegacy(state_.KBLayout); });
+  SkipOnError([&] { DoStartup(*this, state_.CurrentKBType); });
 }
 
-void frmZK::cbLatin_Click() { modes_->DoGeez(); }
+void frmZK::DoGeez(ToolbarSurface& frmName) {
+  if (&frmName != this) SkipOnError([&] { mGeneral::DoStartup(frmName, engine::TypingGeez, modes_->OnTypewriter()); });
+  SkipOnError([&] { modes_->DoGeez(); });
+}
+
+void frmZK::DoLatin(ToolbarSurface& frmName) {
+  if (&frmName != this) SkipOnError([&] { mGeneral::DoStartup(frmName, engine::TypingLatin, modes_->OnTypewriter()); });
+  SkipOnError([&] { modes_->DoLatin(); });
+}
+
+void frmZK::DoStartup(ToolbarSurface& frmName, engine::LayoutId eCTyping) {
+  const bool phonetic = eCTyping != engine::LayoutTypewriter;
+  const bool latin = zkTypingMode() == engine::TypingLatin;
+  if (&frmName != this) mGeneral::DoStartup(frmName, zkTypingMode(), !phonetic);
+  DoFrmZK(phonetic, latin);
+}
+
+void frmZK::DoFrmZK(bool bIsPhonetic, bool bIsLatin) {
+  const auto mode = bIsLatin ? engine::TypingLatin : engine::TypingGeez;
+  mGeneral::DoStartup(*this, mode, !bIsPhonetic);
+  engine_->ApplyModes(mode, !bIsPhonetic);
+}
+
+void frmZK::SetPhoneticLayout() { modes_->SelectLayout(engine::LegacyPhonetic); }
+void frmZK::SetTypewriterLayout() { modes_->SelectLayout(engine::LegacyTypewriter); }
+
+void frmZK::cbLatin_Click() { DoGeez(*this); }
 void frmZK::cbExit_Click() {
   SkipOnError([&] { PopupMenu(mnuPop, cbResize.Left - 30, cbResize.Top + cbResize.Height + 50); });
 }
@@ -187,9 +214,9 @@ void frmZK::cbMin_Click() {
   SkipOnError([&] { Hide(); });
 }
 
-void frmZK::cbGeez_Click() { modes_->DoLatin(); }
-void frmZK::cbPhonetic_Click() { modes_->ToTypewriter(); }
-void frmZK::cbType_Click() { modes_->FromTypewriter(); }
+void frmZK::cbGeez_Click() { DoLatin(*this); }
+void frmZK::cbPhonetic_Click() { SetTypewriterLayout(); }
+void frmZK::cbType_Click() { SetPhoneticLayout(); }
 
 void frmZK::ToggleTypingMode() { modes_->ToggleTypingMode(); }
 void frmZK::ToggleLayout() { modes_->ToggleLayout(); }

@@ -50,6 +50,17 @@ class frmZK : public platform::Form,
   void cbPhonetic_Click();
   void cbType_Click();
 
+  // The switching routines of this toolbar.  `frmName` is the toolbar whose buttons, tray
+  // checks and tray icon show the change (this form passes itself); the hook states always
+  // follow on this form.  DoGeez and DoLatin change the typing mode and keep the layout;
+  // DoStartup shows a layout (`eCTyping` 3 the typewriter, any other the phonetic layout) in
+  // the current typing mode; DoFrmZK shows a layout and typing mode and sets the hooks for
+  // them without storing either.
+  void DoGeez(ToolbarSurface& frmName);
+  void DoLatin(ToolbarSurface& frmName);
+  void DoStartup(ToolbarSurface& frmName, engine::LayoutId eCTyping);
+  void DoFrmZK(bool bIsPhonetic, bool bIsLatin);
+
   // Tray events.
   void mfrmTray_MenuClick(int32_t lIndex, const std::u16string& sKey);
   void mfrmTray_SysTrayMouseDown(int32_t eButton);
@@ -139,6 +150,9 @@ class frmZK : public platform::Form,
   void UpdateTrayIcon();
   void DestroyTrayIcon();
   void SwitchToUnicode();
+  // Choosing a layout switches to Geez typing.
+  void SetPhoneticLayout();
+  void SetTypewriterLayout();
   // engine::ILegacyToolbar: Alt+9 and Alt+7.
   void ToggleTypingMode() override;
   void ToggleLayout() override;

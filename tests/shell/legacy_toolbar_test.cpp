@@ -295,6 +295,46 @@ TEST_F(LegacyToolbarTest, ProceduresNothingCalls) {
   EXPECT_EQ(Hooks(f), kLatinHooks);
 }
 
+// DoFrmZK and DoStartup show a layout and typing mode and set the hooks for them, storing
+// neither; DoGeez and DoLatin switch the typing mode and keep the layout.
+TEST_F(LegacyToolbarTest, TheSwitchingRoutinesShowWhatTheyAreGiven) {
+  struct Case {
+    const char* what;
+    std::function<void(frmZK&)> call;
+    std::string shown;
+    HookStates hooks;
+    engine::TypingModeId mode;  // stored afterwards
+    engine::LegacyLayoutId layout;
+  };
+  const Case cases[] = {
+      {"DoFrmZK typewriter, Geez", [](frmZK& f) { f.DoFrmZK(false, false); }, "cbGeez cbType 1 4 ", kTypewriterHooks,
+       engine::TypingLatin, engine::LegacyPhonetic},
+      {"DoFrmZK phonetic, Latin", [](frmZK& f) { f.DoFrmZK(true, true); }, "cbLatin cbPhonetic 2 3 ", kLatinHooks,
+       engine::TypingLatin, engine::LegacyPhonetic},
+      {"DoStartup 3", [](frmZK& f) { f.DoStartup(f, engine::LayoutTypewriter); }, "cbLatin cbType 2 4 ", kLatinHooks,
+       engine::TypingLatin, engine::LegacyPhonetic},
+      {"DoGeez", [](frmZK& f) { f.DoGeez(f); }, "cbGeez cbPhonetic 1 3 ", kPhoneticHooks, engine::TypingGeez,
+       engine::LegacyPhonetic},
+      {"DoLatin", [](frmZK& f) { f.DoLatin(f); }, "cbLatin cbPhonetic 2 3 ", kLatinHooks, engine::TypingLatin,
+       engine::LegacyPhonetic},
+  };
+  for (const auto& c : cases) {
+    Reset();
+    frmZK& f = StartLegacy("0", "1");
+    c.call(f);
+    EXPECT_EQ(Shown(f), c.shown) << c.what;
+    EXPECT_EQ(Hooks(f), c.hooks) << c.what;
+    EXPECT_EQ(program->state.CurrentTypingMode, c.mode) << c.what;
+    EXPECT_EQ(program->state.KBLayout, c.layout) << c.what;
+    program->Close();
+  }
+  // What the hooks were set for is what the keys type.
+  Reset();
+  frmZK& f = StartLegacy("0", "1");
+  f.DoFrmZK(false, false);
+  EXPECT_EQ(Type(u"b"), "AB");
+}
+
 // --- typing through the hooks -----------------------------------------------------------------
 
 TEST_F(LegacyToolbarTest, TypesTheFontsBytesInBothLayouts) {
