@@ -1,7 +1,7 @@
-// Convert Text keeping the formatting on a 100,000-word document in the legacy font Zanvik 2000:
-// every distinct word replaced through Find and Replace restricted to the source fonts.  The
-// words follow a Zipf law over a vocabulary of the size given (the argument), 20 to a
-// paragraph, every seventh word bold.
+// Convert Text keeping the formatting on a document in the legacy font Zanvik 2000: every
+// distinct word replaced through Find and Replace restricted to the source fonts.  The words
+// (as many as the second argument) follow a Zipf law over a vocabulary of the size given (the
+// first argument), 20 to a paragraph, every seventh word bold.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -22,8 +22,6 @@ namespace {
 
 using namespace zk;
 
-constexpr int kWords = 100000;
-
 std::vector<std::u16string> Vocabulary(int size, std::mt19937& rng) {
   // Syllables of the first seven orders of the series from U+1200 to U+1357.
   std::uniform_int_distribution<int> series(0, 0x157 / 8), order(0, 6), length(2, 5);
@@ -37,9 +35,10 @@ std::vector<std::u16string> Vocabulary(int size, std::mt19937& rng) {
 }
 
 // The document as a file, made once for each vocabulary size.
-std::filesystem::path LegacyDocx(int vocabulary) {
+std::filesystem::path LegacyDocx(int vocabulary, int count) {
   const auto file = std::filesystem::temp_directory_path() /
-                    ("zk_convert_bench_" + std::to_string(::getpid()) + "_" + std::to_string(vocabulary) + ".docx");
+                    ("zk_convert_bench_" + std::to_string(::getpid()) + "_" + std::to_string(vocabulary) + "_" +
+                     std::to_string(count) + ".docx");
   if (std::filesystem::exists(file)) return file;
   std::mt19937 rng(42);
   const auto words = Vocabulary(vocabulary, rng);
@@ -56,7 +55,7 @@ std::filesystem::path LegacyDocx(int vocabulary) {
   }
   std::u16string text;
   std::vector<std::pair<int32_t, int32_t>> bold;
-  for (int i = 0; i < kWords; ++i) {
+  for (int i = 0; i < count; ++i) {
     const std::u16string& l = legacy[pick(rng)];
     if (i % 7 == 3) bold.push_back({static_cast<int32_t>(text.size()), static_cast<int32_t>(text.size() + l.size())});
     text += l;
@@ -71,7 +70,7 @@ std::filesystem::path LegacyDocx(int vocabulary) {
 }
 
 void BM_ConvertKeepingFormatting(benchmark::State& state) {
-  const auto file = LegacyDocx(static_cast<int>(state.range(0)));
+  const auto file = LegacyDocx(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) {
     state.PauseTiming();
     platform::WindowManager windows;
@@ -98,10 +97,14 @@ void BM_ConvertKeepingFormatting(benchmark::State& state) {
     }
     state.ResumeTiming();
   }
-  state.counters["words"] = kWords;
+  state.counters["words"] = static_cast<double>(state.range(1));
   std::filesystem::remove(file);
 }
-BENCHMARK(BM_ConvertKeepingFormatting)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ConvertKeepingFormatting)
+    ->Args({2000, 100000})
+    ->Args({20000, 100000})
+    ->Args({20000, 1000000})
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 
 #include "base/text.h"
 #include "office/docx.h"
@@ -87,6 +88,18 @@ class DocxReader {
     }
     text_.push_back(c);
     fmt_.push_back(d_.Intern(f));
+  }
+
+  // A character of a run whose characters share one format: interned once, on the first
+  // character that has no zero-width elements before it (`id` remembers it for the run).
+  void PushInRun(char16_t c, const CharFormat& f, std::optional<uint32_t>& id) {
+    if (!pending_.empty()) {
+      Push(c, f);
+      return;
+    }
+    if (!id) id = d_.Intern(f);
+    text_.push_back(c);
+    fmt_.push_back(*id);
   }
 
   std::u16string ThemeFont(const char* which) {
@@ -189,6 +202,7 @@ class DocxReader {
     f.font = f.base = props;
     f.source = AddNode(r);
     f.wrapper = wrapper;
+    std::optional<uint32_t> id;
     for (pugi::xml_node c : r.children()) {
       if (!IsElement(c)) continue;
       const std::string n = c.name();
@@ -199,16 +213,16 @@ class DocxReader {
           // end a space.
           if (ch == u'\n' || ch == u'\r') ch = u' ';
           else if ((ch < 0x20 && ch != u'\t') || ch == 0xFFFE || ch == 0xFFFF) ch = 0xFFFD;
-          Push(ch, f);
+          PushInRun(ch, f, id);
         }
       } else if (n == "w:tab" && !c.first_attribute()) {
-        Push(u'\t', f);
+        PushInRun(u'\t', f, id);
       } else if (n == "w:br" && !c.first_attribute()) {
-        Push(u'\v', f);
+        PushInRun(u'\v', f, id);
       } else if (n == "w:noBreakHyphen") {
-        Push(u'\x1e', f);
+        PushInRun(u'\x1e', f, id);
       } else if (n == "w:softHyphen") {
-        Push(u'\x1f', f);
+        PushInRun(u'\x1f', f, id);
       } else if (n == "w:lastRenderedPageBreak" || n == "w:fldChar" || n == "w:instrText" || n == "w:delText" ||
                  n == "w:delInstrText" || n == "w:annotationRef" || n == "w:proofErr") {
         // Zero-width: kept before the next character, inside a run of its own.
