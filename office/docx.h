@@ -32,11 +32,11 @@ struct DocxFile : DocumentFile {
   std::vector<pugi::xml_node> nodes;
   std::vector<bool> blockObject;  // by node: an unmodelled block standing as a paragraph
   std::vector<std::vector<pugi::xml_node>> anchors;
-  struct Snapshot {
-    std::u16string text;
-    std::vector<uint32_t> fmt;
-  };
-  std::vector<std::unique_ptr<Snapshot>> paragraphs;  // by node: the paragraph as read
+  // The story as read, and by node the part of it that is a paragraph as read (start, length;
+  // length 0: not a paragraph).
+  std::u16string readText;
+  std::vector<uint32_t> readFmt;
+  std::vector<std::pair<uint32_t, uint32_t>> paragraphs;
   int32_t JoinAnchors(int32_t a, int32_t b) override;
 };
 

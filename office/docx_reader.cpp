@@ -1,5 +1,6 @@
 // Reading a .docx file into a Word document: the document part's body becomes the story, each
 // character with its formatting and the handles of the file's elements it came from.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -69,8 +70,15 @@ class DocxReader {
     }
   }
 
-  std::u16string TakeText() { return std::move(text_); }
-  std::vector<uint32_t> TakeFormats() { return std::move(fmt_); }
+  // The story read; the file keeps a copy to tell the paragraphs left as they were.
+  std::u16string TakeText() {
+    fd_.readText = text_;
+    return std::move(text_);
+  }
+  std::vector<uint32_t> TakeFormats() {
+    fd_.readFmt = fmt_;
+    return std::move(fmt_);
+  }
 
  private:
   int32_t AddNode(pugi::xml_node n) {
@@ -266,10 +274,8 @@ class DocxReader {
     m.source = AddNode(p);
     m.mark = kind;
     Push(kParagraphMark, m);
-    auto snap = std::make_unique<DocxFile::Snapshot>();
-    snap->text = text_.substr(start);
-    snap->fmt.assign(fmt_.begin() + static_cast<std::ptrdiff_t>(start), fmt_.end());
-    fd_.paragraphs[static_cast<size_t>(m.source)] = std::move(snap);
+    if (text_.size() >= static_cast<size_t>(INT32_MAX)) throw FileFormatError(file_, "is too large to open");
+    fd_.paragraphs[static_cast<size_t>(m.source)] = {static_cast<uint32_t>(start), static_cast<uint32_t>(text_.size() - start)};
   }
 
   static bool TableModelled(pugi::xml_node tbl) {

@@ -149,11 +149,12 @@ class DocxWriter {
       }
     }
     pugi::xml_node p0 = Node(mf.source);
-    if (p0 && mf.source < static_cast<int32_t>(fd_.paragraphs.size()) && fd_.paragraphs[static_cast<size_t>(mf.source)]) {
-      const auto& snap = *fd_.paragraphs[static_cast<size_t>(mf.source)];
+    if (p0 && mf.source < static_cast<int32_t>(fd_.paragraphs.size()) && fd_.paragraphs[static_cast<size_t>(mf.source)].second) {
+      const auto [from, readLen] = fd_.paragraphs[static_cast<size_t>(mf.source)];
       const size_t len = static_cast<size_t>(markPos + 1 - para.start);
-      if (snap.text.size() == len && text.compare(static_cast<size_t>(para.start), len, snap.text) == 0 &&
-          std::equal(snap.fmt.begin(), snap.fmt.end(), d_.FormatIds().begin() + para.start)) {
+      if (readLen == len && text.compare(static_cast<size_t>(para.start), len, fd_.readText, from, len) == 0 &&
+          std::equal(fd_.readFmt.begin() + static_cast<std::ptrdiff_t>(from),
+                     fd_.readFmt.begin() + static_cast<std::ptrdiff_t>(from + len), d_.FormatIds().begin() + para.start)) {
         parent.append_copy(p0);
         return;
       }
