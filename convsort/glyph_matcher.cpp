@@ -73,6 +73,19 @@ void GlyphMatcher::Build(const GlyphDictionary& dictionary) {
     pair_items[std::size_t{chars[(*key)[0]].pair_row} * columns + chars[(*key)[1]].pair_column] =
         index;
   }
+  // Whether every pair's item is what its two characters give on their own: then no reading
+  // of a text differs from reading it a character at a time.
+  for (const bool keep : {false, true}) {
+    auto alone = [&](char16_t c) {
+      if (chars[c].single == kNoItem) return keep ? std::u16string(1, c) : std::u16string();
+      const ItemRef ref = item_refs[chars[c].single];
+      return items.substr(ref.offset, ref.len);
+    };
+    pairs_compose_[keep] = std::all_of(pairs.begin(), pairs.end(), [&](const auto& pair) {
+      const ItemRef ref = item_refs[pair.second];
+      return alone((*pair.first)[0]) + alone((*pair.first)[1]) == items.substr(ref.offset, ref.len);
+    });
+  }
   chars_ = std::move(chars);
   starts_long_ = std::move(starts_long);
   pair_items_ = std::move(pair_items);
@@ -90,23 +103,29 @@ void GlyphMatcher::BuildSteps() {
   steps_.clear();
   singles_.clear();
   step_columns_ = 0;
+  few_pair_starts_ = false;
   if (!long_keys_index_.empty() || max_item_len_ > kStepItemChars) return;
+  std::size_t rows = 1;
+  for (const CharInfo& info : chars_) rows += info.single != kNoItem || info.pair_row != 0;
+  if (rows > kMaxSteps / pair_columns_) return;
   auto entry = [&](std::uint32_t item, std::uint64_t flags) {
     const ItemRef ref = item_refs_[item];
-    std::uint64_t e = flags | std::uint64_t{ref.len} << kStepLengthShift;
+    std::uint64_t e = flags | std::uint64_t{ref.len} << kKeepLengthShift | std::uint64_t{ref.len} << kDropLengthShift;
     for (std::uint32_t k = 0; k < ref.len; ++k) e |= std::uint64_t{items_[ref.offset + k]} << (16 * k);
     return e;
   };
-  constexpr std::uint64_t kUnmatched = kStepUnmatched | std::uint64_t{1} << kStepLengthShift;
-  std::vector<std::uint32_t> row_column(chars_.size(), 0);
+  // A character that starts no key: itself when kept, nothing when dropped.
+  constexpr std::uint64_t kUnmatched = kStepUnmatched | std::uint64_t{1} << kKeepLengthShift;
+  std::vector<std::uint64_t> row_column(chars_.size(), 0);
   std::size_t pair_starts = 0;
-  std::vector<std::uint64_t> singles(chars_.size(), kUnmatched);
+  std::vector<std::uint64_t> singles(chars_.size());
   std::vector<std::uint64_t> steps(pair_columns_, kUnmatched);  // row 0: characters that start no key
+  steps.reserve(rows * pair_columns_);
   for (std::size_t c = 0; c < chars_.size(); ++c) {
     const CharInfo& info = chars_[c];
-    std::uint32_t row = 0;
+    std::uint64_t row_start = 0;
     if (info.single != kNoItem || info.pair_row != 0) {
-      row = static_cast<std::uint32_t>(steps.size() / pair_columns_);
+      row_start = steps.size();
       for (std::size_t column = 0; column < pair_columns_; ++column) {
         const std::uint32_t pair =
             info.pair_row != 0 && column != 0 ? pair_items_[info.pair_row * pair_columns_ + column] : kNoItem;
@@ -115,15 +134,13 @@ void GlyphMatcher::BuildSteps() {
                                                  : kUnmatched);
       }
     }
-    row_column[c] = row | std::uint32_t{info.pair_column} << 16;
+    row_column[c] = row_start | std::uint64_t{info.pair_column} << 32;
     pair_starts += info.pair_row != 0;
-    if (info.pair_row != 0) {
-      singles[c] = kStepPair;
-    } else if (info.single != kNoItem) {
-      singles[c] = entry(info.single, 0);
-    }
+    singles[c] = (info.single != kNoItem ? entry(info.single, 0) : kUnmatched | c) |
+                 (info.pair_row != 0 ? kStepPair : 0);
   }
-  if (pair_starts <= kFewPairStarts) singles_ = std::move(singles);
+  few_pair_starts_ = pair_starts <= kFewPairStarts;
+  singles_ = std::move(singles);
   step_row_column_ = std::move(row_column);
   steps_ = std::move(steps);
   step_columns_ = pair_columns_;
@@ -138,66 +155,95 @@ const GlyphMatcher::LongKey* GlyphMatcher::FindLong(const char16_t* p, std::size
   return nullptr;
 }
 
+GlyphMatcher::Reading GlyphMatcher::ReadingOf(bool keep_unmatched) const {
+  if (steps_.empty()) return Reading::kKeyByKey;
+  if (pairs_compose_[keep_unmatched]) return Reading::kByCharacter;
+  return few_pair_starts_ ? Reading::kByFewPairs : Reading::kBySteps;
+}
+
 void GlyphMatcher::Translate(std::u16string_view text, bool keep_unmatched,
                              std::u16string& out) const {
-  if (steps_.empty()) {
-    TranslateKeyByKey(text, keep_unmatched, out);
-  } else if (!singles_.empty()) {
-    TranslateBySingles(text, keep_unmatched, out);
-  } else {
-    TranslateBySteps(text, keep_unmatched, out);
+  switch (ReadingOf(keep_unmatched)) {
+    case Reading::kKeyByKey:
+      return TranslateKeyByKey(text, keep_unmatched, out);
+    case Reading::kByCharacter:
+      return keep_unmatched ? TranslateByChars<true>(text, out) : TranslateByChars<false>(text, out);
+    case Reading::kByFewPairs:
+      return keep_unmatched ? TranslateBySingles<true>(text, out) : TranslateBySingles<false>(text, out);
+    case Reading::kBySteps:
+      return keep_unmatched ? TranslateBySteps<true>(text, out) : TranslateBySteps<false>(text, out);
   }
 }
 
-inline char16_t* GlyphMatcher::GrowForSteps(std::u16string& out, std::size_t positions) {
+char16_t* GlyphMatcher::GrowForSteps(std::u16string& out, std::size_t positions) const {
   const std::size_t base = out.size();
-  out.resize(base + positions * kStepItemChars + kItemPad);
+  out.resize(base + positions * max_item_len_ + kItemPad);
   return out.data() + base;
 }
 
-inline std::uint64_t GlyphMatcher::WriteStep(char16_t* w, std::uint64_t e, char16_t c, std::uint64_t dropped) {
-  const std::uint64_t chars = (e & ((std::uint64_t{1} << kStepLengthShift) - 1)) | (e >> 63) * c;
+// The block's fourth character is written too (the entry's length and flags): the next item
+// or the final length of the output covers it.
+template <bool keep>
+inline std::uint64_t GlyphMatcher::WriteStep(char16_t* w, std::uint64_t chars, std::uint64_t e) {
   if constexpr (std::endian::native == std::endian::little) {
     std::memcpy(w, &chars, sizeof chars);
   } else {
     for (std::size_t k = 0; k < kItemPad; ++k) w[k] = static_cast<char16_t>(chars >> (16 * k));
   }
-  return ((e >> kStepLengthShift) & 7) & (((e & dropped) >> 63) - 1);
+  return (e >> (keep ? kKeepLengthShift : kDropLengthShift)) & 7;
 }
 
 // One entry a position and no branch on what it holds: only the carry (the position is the
 // second character of a pair) and the write position pass from one step to the next.
-void GlyphMatcher::TranslateBySteps(std::u16string_view text, bool keep_unmatched,
-                                    std::u16string& out) const {
+template <bool keep>
+void GlyphMatcher::TranslateBySteps(std::u16string_view text, std::u16string& out) const {
   const char16_t* const p = text.data();
   const std::size_t n = text.size();
-  const std::uint64_t dropped = keep_unmatched ? 0 : kStepUnmatched;
+  if (n == 0) return;
   // Locals, so that the writes through w are not taken to change them.
-  const std::uint32_t* const row_column = step_row_column_.data();
+  const std::uint64_t* const row_column = step_row_column_.data();
   const std::uint64_t* const steps = steps_.data();
-  const std::size_t columns = step_columns_;
-  std::uint64_t carry = 0;
-  std::uint32_t next = n != 0 ? row_column[p[0]] : 0;
+  std::uint64_t skip = 0;  // all ones at the second character of a pair
+  std::uint64_t next = row_column[p[0]];
+  // Reads position i, the next character's row and column being `following` (0 at the end).
+  auto step = [&](char16_t*& w, std::size_t i, std::uint64_t following) {
+    const std::uint64_t e = steps[(next & 0xFFFFFFFFu) + (following >> 32)];
+    std::uint64_t chars = e;
+    if constexpr (keep) chars |= (e >> 63) * p[i];
+    // A mask rather than a choice: the carry is as good as random, a branch on it would miss.
+    w += WriteStep<keep>(w, chars, e) & ~skip;
+    skip = (std::uint64_t{0} - ((e >> 62) & 1)) & ~skip;
+    next = following;
+  };
+  for (std::size_t i = 0; i < n;) {
+    const std::size_t chunk_end = i + std::min(n - i, kChunk);
+    char16_t* w = GrowForSteps(out, chunk_end - i);
+    for (const std::size_t body_end = std::min(chunk_end, n - 1); i < body_end; ++i) step(w, i, row_column[p[i + 1]]);
+    if (i == n - 1) step(w, i++, 0);
+    out.resize(static_cast<std::size_t>(w - out.data()));
+  }
+}
+
+template <bool keep>
+void GlyphMatcher::TranslateByChars(std::u16string_view text, std::u16string& out) const {
+  const char16_t* const p = text.data();
+  const std::size_t n = text.size();
+  const std::uint64_t* const singles = singles_.data();
   for (std::size_t i = 0; i < n;) {
     const std::size_t chunk_end = i + std::min(n - i, kChunk);
     char16_t* w = GrowForSteps(out, chunk_end - i);
     for (; i < chunk_end; ++i) {
-      const std::uint32_t here = next;
-      next = i + 1 < n ? row_column[p[i + 1]] : 0;
-      const std::uint64_t e = steps[(here & 0xFFFFu) * columns + (next >> 16)];
-      // A mask rather than a choice: the carry is as good as random, a branch on it would miss.
-      w += WriteStep(w, e, p[i], dropped) & (carry - 1);
-      carry = (carry ^ 1) & (e >> 62);
+      const std::uint64_t e = singles[p[i]];
+      w += WriteStep<keep>(w, e, e);
     }
     out.resize(static_cast<std::size_t>(w - out.data()));
   }
 }
 
-void GlyphMatcher::TranslateBySingles(std::u16string_view text, bool keep_unmatched,
-                                      std::u16string& out) const {
+template <bool keep>
+void GlyphMatcher::TranslateBySingles(std::u16string_view text, std::u16string& out) const {
   const char16_t* const p = text.data();
   const std::size_t n = text.size();
-  const std::uint64_t dropped = keep_unmatched ? 0 : kStepUnmatched;
   const std::uint64_t* const singles = singles_.data();
   for (std::size_t i = 0; i < n;) {
     const std::size_t chunk_end = i + std::min(n - i, kChunk);
@@ -206,11 +252,12 @@ void GlyphMatcher::TranslateBySingles(std::u16string_view text, bool keep_unmatc
       std::uint64_t e = singles[p[i]];
       std::size_t read = 1;
       if ((e & kStepPair) != 0) {
-        const std::uint32_t next = i + 1 < n ? step_row_column_[p[i + 1]] >> 16 : 0;
-        e = steps_[(step_row_column_[p[i]] & 0xFFFFu) * step_columns_ + next];
+        const std::uint64_t following = i + 1 < n ? step_row_column_[p[i + 1]] >> 32 : 0;
+        e = steps_[(step_row_column_[p[i]] & 0xFFFFFFFFu) + following];
+        if constexpr (keep) e |= (e >> 63) * p[i];
         read += (e >> 62) & 1;
       }
-      w += WriteStep(w, e, p[i], dropped);
+      w += WriteStep<keep>(w, e, e);
       i += read;
     }
     out.resize(static_cast<std::size_t>(w - out.data()));

@@ -41,6 +41,11 @@ class GlyphMatcher {
 
   // Whether Translate reads the text by the step table (else key by key).
   bool UsesStepTable() const { return !steps_.empty(); }
+  // How Translate reads a text: key by key; a character at a time (no pair reads otherwise
+  // than its two characters); by character with the step table where a pair may start (few
+  // characters start one); or by the step table at every position.
+  enum class Reading { kKeyByKey, kByCharacter, kByFewPairs, kBySteps };
+  Reading ReadingOf(bool keep_unmatched) const;
 
   // Items up to this length are held in the step table.
   static constexpr std::size_t kStepItemChars = 3;
@@ -71,27 +76,39 @@ class GlyphMatcher {
   // kStepItemChars, what to write at a position is one entry, found by the step row of its
   // character and the step column of the next; whether the position was already read (the
   // second character of a pair) is carried from the step before.  Entry bits: the item's
-  // characters from bit 0, 16 bits each; its length from bit kStepLengthShift; kStepPair when
-  // the two characters are a key; kStepUnmatched when the character starts no key (it stands
-  // for itself, length 1).
-  static constexpr unsigned kStepLengthShift = 48;
+  // characters from bit 0, 16 bits each; its length from bit kKeepLengthShift, and again from
+  // bit kDropLengthShift where a character that starts no key counts 0; kStepPair when the two
+  // characters are a key; kStepUnmatched when the character starts no key (it stands for itself,
+  // and the entry's characters are 0 unless the table is by character and holds it).
+  static constexpr unsigned kKeepLengthShift = 48;
+  static constexpr unsigned kDropLengthShift = 52;
   static constexpr std::uint64_t kStepPair = std::uint64_t{1} << 62;
   static constexpr std::uint64_t kStepUnmatched = std::uint64_t{1} << 63;
+  // Steps up to this many entries (rows times columns); a larger grid is read key by key.
+  static constexpr std::size_t kMaxSteps = std::size_t{1} << 22;
   void BuildSteps();
   // Room in out for the items of that many positions, each written as a block of kItemPad
   // characters of which it keeps its item's; where the first goes.
-  [[gnu::always_inline]] static char16_t* GrowForSteps(std::u16string& out, std::size_t positions);
-  // Writes an entry's item (the character c when it starts no key) at w and returns its
-  // length: 0 for an unmatched character when `dropped` is kStepUnmatched.
-  [[gnu::always_inline]] static std::uint64_t WriteStep(char16_t* w, std::uint64_t e, char16_t c, std::uint64_t dropped);
-  void TranslateBySteps(std::u16string_view text, bool keep_unmatched, std::u16string& out) const;
-  // When few characters start a pair (Unicode text: only CR), the entry of a character alone,
-  // by character, and kStepPair where it starts one: one lookup a position, and the step table
-  // only at those.
+  char16_t* GrowForSteps(std::u16string& out, std::size_t positions) const;
+  // Writes the characters of an entry (with the rest of its block) at w; returns its length.
+  template <bool keep>
+  [[gnu::always_inline]] static std::uint64_t WriteStep(char16_t* w, std::uint64_t chars, std::uint64_t e);
+  template <bool keep>
+  void TranslateBySteps(std::u16string_view text, std::u16string& out) const;
+  // When each two-character key's item is what its characters give one by one (Unicode text,
+  // where only CR LF is a pair), every reading of a text gives the same, and the text is read a
+  // character at a time: one entry by character, the unmatched ones holding the character.
+  template <bool keep>
+  void TranslateByChars(std::u16string_view text, std::u16string& out) const;
+  // When few characters start a pair, the entry of a character alone, by character, and
+  // kStepPair where it starts one: one lookup a position, and the step table only at those.
   static constexpr std::size_t kFewPairStarts = 8;
-  void TranslateBySingles(std::u16string_view text, bool keep_unmatched, std::u16string& out) const;
-  std::vector<std::uint64_t> singles_;
-  std::vector<std::uint32_t> step_row_column_;  // by character: row in the low half, column high
+  template <bool keep>
+  void TranslateBySingles(std::u16string_view text, std::u16string& out) const;
+  std::vector<std::uint64_t> singles_;       // by character
+  bool pairs_compose_[2] = {false, false};   // by keep_unmatched: every pair reads as its characters
+  bool few_pair_starts_ = false;
+  std::vector<std::uint64_t> step_row_column_;  // by character: row * columns in the low half, column high
   std::vector<std::uint64_t> steps_;            // by row * step_columns_ + column
   std::size_t step_columns_ = 0;
 

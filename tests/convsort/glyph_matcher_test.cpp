@@ -50,10 +50,17 @@ std::vector<std::u16string> Texts(const std::vector<std::u16string>& cells, std:
   return texts;
 }
 
+// The readings that the comparisons below went through, so that each is seen to be compared.
+std::set<GlyphMatcher::Reading>& ReadingsCompared() {
+  static std::set<GlyphMatcher::Reading> readings;
+  return readings;
+}
+
 void ExpectSameReading(const GlyphDictionary& dictionary, const std::vector<std::u16string>& cells,
                        std::mt19937& random) {
   GlyphMatcher matcher;
   matcher.Build(dictionary);
+  for (const bool keep : {true, false}) ReadingsCompared().insert(matcher.ReadingOf(keep));
   // Two columns have cells of three glyphs; the others are read by steps.
   const bool short_keys = std::all_of(cells.begin(), cells.end(), [](const auto& c) { return c.size() <= 2; });
   EXPECT_EQ(matcher.UsesStepTable(), short_keys);
@@ -98,6 +105,59 @@ TEST(GlyphMatcherSteps, SortKeyColumnsReadAsKeyByKey) {
       AddIdentityPairs(dictionary);
       SCOPED_TRACE(std::to_string(source) + " by " + std::to_string(key));
       ExpectSameReading(dictionary, cells, random);
+    }
+  }
+}
+
+// The conversions from Unicode (where only CR LF is a pair, and reads as CR then LF) go a
+// character at a time, and between them the tables take every reading.
+TEST(GlyphMatcherSteps, EncodingsTakeEveryReading) {
+  ReadingsCompared().clear();
+  for (int to = 0; to < kConvColumns; ++to) {
+    clsConvert converter;
+    GlyphMatcher matcher;
+    matcher.Build(converter.FillDic(eZKUnicode, static_cast<eConvertType>(to)));
+    EXPECT_EQ(matcher.ReadingOf(true), GlyphMatcher::Reading::kByCharacter) << to;
+  }
+  std::mt19937 random(7);
+  for (int from = 0; from < kConvColumns; ++from) {
+    std::vector<std::u16string> cells;
+    for (int row = 1; row <= kConvTableRows; ++row) {
+      const std::u16string& cell = ConvTable(row)[static_cast<std::size_t>(from)];
+      if (cell != u"..") cells.push_back(cell);
+    }
+    clsConvert converter;
+    ExpectSameReading(converter.FillDic(static_cast<eConvertType>(from), eZKUnicode), cells, random);
+  }
+  EXPECT_EQ(ReadingsCompared().size(), 4u);
+}
+
+// Whether a pair reads as its two characters decides a character-at-a-time reading; a kept or a
+// dropped unmatched character is part of what the characters give.
+TEST(GlyphMatcherSteps, PairsThatReadAsTheirCharacters) {
+  using R = GlyphMatcher::Reading;
+  struct Case {
+    GlyphDictionary dictionary;
+    R keep, drop;
+    std::u16string text, kept, dropped;
+  };
+  const Case cases[] = {
+      {{{u"a", u"x"}, {u"b", u"y"}, {u"ab", u"xy"}}, R::kByCharacter, R::kByCharacter, u"abcba", u"xycyx", u"xyyx"},
+      {{{u"a", u"x"}, {u"ab", u"xb"}}, R::kByCharacter, R::kByFewPairs, u"abbca", u"xbbcx", u"xbx"},
+      {{{u"b", u"y"}, {u"ab", u"z"}}, R::kByFewPairs, R::kByFewPairs, u"aabbab", u"azyz", u"zyz"},
+      {{{u"a", u"x"}, {u"ab", u"yz"}}, R::kByFewPairs, R::kByFewPairs, u"ab a", u"yz x", u"yzx"},
+  };
+  for (const Case& c : cases) {
+    GlyphMatcher matcher;
+    matcher.Build(c.dictionary);
+    EXPECT_EQ(matcher.ReadingOf(true), c.keep);
+    EXPECT_EQ(matcher.ReadingOf(false), c.drop);
+    for (const bool keep : {true, false}) {
+      std::u16string out, by_key;
+      matcher.Translate(c.text, keep, out);
+      matcher.TranslateKeyByKey(c.text, keep, by_key);
+      EXPECT_EQ(out, keep ? c.kept : c.dropped);
+      EXPECT_EQ(out, by_key);
     }
   }
 }
