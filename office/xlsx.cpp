@@ -14,3 +14,13 @@ std::unique_ptr<Workbook> Workbook::FromBytes(std::string_view bytes, const std:
 std::string Workbook::ToBytes() const { return WriteXlsx(*this); }
 
 }  // namespace zk::office
+
+namespace zk::office {
+
+std::string_view XlsxFile::SheetPart::Text(const Package& pkg) const {
+  if (converted) return *converted;
+  const std::string* bytes = pkg.Part(part);
+  return bytes ? std::string_view(*bytes) : std::string_view();
+}
+
+}  // namespace zk::office

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,18 +22,35 @@
 
 namespace zk::office {
 
-// The file a workbook was read from: the package, its workbook and styles parts, and each
-// sheet's XML with the cells and rows that Cell::node and Worksheet::Source name.
+// The file a workbook was read from: the package, its workbook and styles parts, and for each
+// sheet where its cells and rows lie in the part's text (Cell::node and Worksheet::Source name
+// them) and the rest of the part as a tree without the cells.
 struct XlsxFile : WorkbookFile {
   Package package;
   std::string workbookPart, stylesPart;
+  // A cell's element as read: where it lies, its place, and how it kept its formula.
+  struct ReadCell {
+    size_t begin = 0;
+    uint32_t size = 0;
+    int32_t row = 0, col = 0;
+    FormulaForm form = FormulaForm::Single;  // as its formula element names it
+    bool formula = false;  // it has a formula element
+  };
+  // A row's start tag's attributes as read.
+  struct ReadRow {
+    int32_t row = 0;
+    uint32_t size = 0;
+    size_t begin = 0;
+  };
   struct SheetPart {
     std::string part;
-    pugi::xml_document xml;
-    std::string prefix;  // of the sheet's element names ("" or "x:")
-    std::vector<pugi::xml_node> cells;
-    std::vector<std::pair<int32_t, int32_t>> places;  // where each cell was read
-    std::map<int32_t, pugi::xml_node> rows;
+    std::optional<std::string> converted;  // the part's text made UTF-8, when it was not
+    pugi::xml_document xml;                // the part with its sheetData emptied
+    std::string prefix;                    // of the sheet's element names ("" or "x:")
+    std::vector<ReadCell> cells;
+    std::vector<ReadRow> rows;             // by row number
+    // The part's text the cells and rows lie in.
+    std::string_view Text(const Package& pkg) const;
   };
   std::vector<std::unique_ptr<SheetPart>> sheets;
 };

@@ -10,6 +10,7 @@
 
 #include "base/text.h"
 #include "office/xlsx_escapes.h"
+#include "office/xml_scan.h"
 #include "office/xlsx.h"
 
 namespace zk::office {
@@ -140,10 +141,102 @@ class XlsxReader {
   int32_t Active() const { return active_; }
 
  private:
+  // The next token of a sheet's text; a sheet that is not well formed is damaged.
+  void Next(XmlScanner& sc, XmlToken& t, const std::string& part) {
+    if (!sc.Next(t)) {
+      throw FileFormatError(file_, "is damaged (" + part + ": " + sc.Error() + " at offset " + std::to_string(sc.ErrorOffset()) + ")");
+    }
+  }
+
+  // Calls f with each child element of the element whose start tag was read last; what f
+  // leaves of a child is passed over.  Gives the element's end tag.
+  template <class F>
+  XmlToken EachChild(XmlScanner& sc, const std::string& part, F f) {
+    const size_t depth = sc.Depth();
+    XmlToken t;
+    for (;;) {
+      Next(sc, t, part);
+      if (sc.Depth() < depth) return t;
+      if (t.kind != XmlToken::Kind::Start && t.kind != XmlToken::Kind::Empty) continue;
+      const XmlToken child = t;
+      f(child);
+      while (sc.Depth() > depth) Next(sc, t, part);
+    }
+  }
+
+  // The text of the element whose start tag was read last (its own, not its children's).
+  std::string ElementText(XmlScanner& sc, const std::string& part) {
+    std::string out;
+    const size_t depth = sc.Depth();
+    XmlToken t;
+    for (;;) {
+      Next(sc, t, part);
+      if (sc.Depth() < depth) return out;
+      if (t.kind != XmlToken::Kind::Text || sc.Depth() != depth) continue;
+      if (t.cdata) out.append(t.text);
+      else AppendXmlText(t.text, false, out);
+    }
+  }
+
+  // The text of a shared or inline string whose start tag was read last: its t elements,
+  // without phonetic runs.
+  std::u16string InlineString(XmlScanner& sc, const std::string& part) {
+    std::string out;
+    EachChild(sc, part, [&](const XmlToken& c) {
+      if (c.kind != XmlToken::Kind::Start) return;
+      const std::string_view name = LocalName(c.name);
+      if (name == "t") {
+        out += ElementText(sc, part);
+      } else if (name == "r") {
+        bool first = true;
+        EachChild(sc, part, [&](const XmlToken& rt) {
+          if (LocalName(rt.name) != "t" || !first) return;
+          first = false;
+          if (rt.kind == XmlToken::Kind::Start) out += ElementText(sc, part);
+        });
+      }
+    });
+    return UnescapeCellText(FromUtf8(out));
+  }
+
   void ReadSheet(Worksheet& ws, const std::string& part) {
     auto sp = std::make_unique<XlsxFile::SheetPart>();
     sp->part = part;
-    Load(sp->xml, fd_.package, part, file_);
+    const std::string* bytes = fd_.package.Part(part);
+    if (!bytes) throw FileFormatError(file_, "is damaged (" + part + " is missing)");
+    sp->converted = XmlAsUtf8(*bytes, file_, part);
+    const std::string_view text = sp->converted ? std::string_view(*sp->converted) : std::string_view(*bytes);
+    CheckXmlLimits(text, fd_.package.Limits(), file_, part);
+    // The cells are read from the text as it goes, in the root's sheetData.
+    XmlScanner sc(text);
+    XmlToken t;
+    size_t cellsBegin = std::string_view::npos, cellsEnd = std::string_view::npos;
+    std::map<int32_t, std::pair<int32_t, int32_t>> sharedFirst;
+    for (bool root = false; cellsBegin == std::string_view::npos;) {
+      Next(sc, t, part);
+      if (t.kind == XmlToken::Kind::EndOfText) break;
+      if (t.kind != XmlToken::Kind::Start && t.kind != XmlToken::Kind::Empty) continue;
+      const size_t depth = sc.Depth() - (t.kind == XmlToken::Kind::Start ? 1 : 0);
+      if (!root) {
+        root = true;
+      } else if (depth == 1 && LocalName(t.name) == "sheetData") {
+        cellsBegin = t.end;
+        cellsEnd = t.kind == XmlToken::Kind::Start ? ReadCells(sc, *sp, ws, sharedFirst) : t.end;
+      }
+    }
+    // The rest of the part, a tree small enough to keep.
+    std::string rest;
+    if (cellsBegin == std::string_view::npos) {
+      rest = text;
+    } else {
+      rest.reserve(text.size() - (cellsEnd - cellsBegin));
+      rest.append(text.substr(0, cellsBegin)).append(text.substr(cellsEnd));
+    }
+    const pugi::xml_parse_result ok = sp->xml.load_buffer(rest.data(), rest.size(), kXlsxParse, pugi::encoding_utf8);
+    if (!ok) {
+      const size_t at = static_cast<size_t>(ok.offset) + (cellsBegin != std::string_view::npos && static_cast<size_t>(ok.offset) >= cellsBegin ? cellsEnd - cellsBegin : 0);
+      throw FileFormatError(file_, "is damaged (" + part + ": " + ok.description() + " at offset " + std::to_string(at) + ")");
+    }
     pugi::xml_node root = sp->xml.document_element();
     const std::string_view rn = root.name();
     sp->prefix = rn.find(':') == std::string_view::npos ? "" : std::string(rn.substr(0, rn.find(':') + 1));
@@ -152,7 +245,6 @@ class XlsxReader {
       Area a;
       if (ParseArea(m.attribute("ref").value(), a)) merged.push_back(a);
     });
-    std::map<int32_t, std::pair<int32_t, int32_t>> sharedFirst;
     Children(Child(root, "cols"), "col", [&](pugi::xml_node c) {
       const int32_t lo = IntAttr(c, "min", 0), hi = std::min(IntAttr(c, "max", 0), kMaxColumns);
       const double w = c.attribute("width").as_double(8.43);
@@ -160,80 +252,15 @@ class XlsxReader {
         for (int32_t i = lo; i <= hi; ++i) ws.ColumnWidth(i, w);
       }
     });
-    int32_t row = 0;
-    Children(Child(root, "sheetData"), "row", [&](pugi::xml_node r) {
-      row = r.attribute("r") ? IntAttr(r, "r", 0) : row + 1;
-      if (row < 1 || row > kMaxRows) throw FileFormatError(file_, "is damaged (a row number out of range in " + part + ")");
-      sp->rows[row] = r;
-      int32_t col = 0;
-      Children(r, "c", [&](pugi::xml_node c) {
-        int32_t cr = row, cc = col + 1;
-        if (pugi::xml_attribute ref = c.attribute("r")) {
-          if (!ParseRef(ref.value(), cr, cc)) {
-            std::string why = "is damaged (cell reference ";
-            why.append(ref.value()).append(")");
-            throw FileFormatError(file_, why);
-          }
-        }
-        if (cc > kMaxColumns) throw FileFormatError(file_, "is damaged (a column out of range in " + part + ")");
-        col = cc;
-        Cell cell;
-        cell.style = IntAttr(c, "s", 0);
-        if (static_cast<size_t>(cell.style) >= styles_.cellFormats.size()) cell.style = 0;
-        if (pugi::xml_node f = Child(c, "f")) {
-          cell.formula = FromUtf8(f.text().get());
-          const std::string_view kind = f.attribute("t").value();
-          Area extent;
-          if (kind == "shared") {
-            cell.form = FormulaForm::Shared;
-            cell.group = IntAttr(f, "si", -1);
-            if (cell.group < 0) throw FileFormatError(file_, "is damaged (a shared formula without its group in " + part + ")");
-            if (!cell.formula.empty()) sharedFirst.try_emplace(cell.group, cr, cc);
-          } else if ((kind == "array" || kind == "dataTable") && ParseArea(f.attribute("ref").value(), extent)) {
-            if (extent.row1 != cr || extent.col1 != cc) throw FileFormatError(file_, "is damaged (an array formula's range in " + part + ")");
-            cell.form = kind == "array" ? FormulaForm::Array : FormulaForm::DataTable;
-            cell.extentRows = extent.row2 - extent.row1 + 1;
-            cell.extentColumns = extent.col2 - extent.col1 + 1;
-          }
-          if (cell.formula.empty() && cell.form != FormulaForm::Shared) cell.formula.assign(1, u' ');
-        }
-        const std::string t = c.attribute("t").value();
-        const pugi::xml_node v = Child(c, "v");
-        const std::string vs = v.text().get();
-        Value& val = cell.value;
-        if (t == "s") {
-          char* end = nullptr;
-          const long i = std::strtol(vs.c_str(), &end, 10);
-          if (vs.empty() || *end || i < 0 || static_cast<size_t>(i) >= strings_.size()) {
-            throw FileFormatError(file_, "is damaged (a shared string index out of range)");
-          }
-          val.type = CellType::Text;
-          val.text = strings_[static_cast<size_t>(i)];
-        } else if (t == "str" || t == "d") {
-          val.type = vs.empty() ? CellType::Empty : CellType::Text;
-          val.text = UnescapeCellText(FromUtf8(vs));
-        } else if (t == "inlineStr") {
-          val.type = CellType::Text;
-          val.text = StringItem(Child(c, "is"));
-        } else if (t == "b") {
-          val.type = CellType::Boolean;
-          val.number = vs == "1" || vs == "true" ? 1 : 0;
-        } else if (t == "e") {
-          val.type = CellType::Error;
-          val.text = FromUtf8(vs);
-        } else if (!vs.empty()) {
-          char* end = nullptr;
-          const double d = std::strtod(vs.c_str(), &end);
-          if (*end || !std::isfinite(d)) throw FileFormatError(file_, "is damaged (a number cell holds " + vs.substr(0, 40) + ")");
-          val.type = CellType::Number;
-          val.number = d;
-        }
-        cell.node = static_cast<int32_t>(sp->cells.size());
-        sp->cells.push_back(c);
-        sp->places.push_back({cr, cc});
-        ws.At(cr, cc) = std::move(cell);
-      });
-    });
+    // A row read twice is its last reading.
+    std::stable_sort(sp->rows.begin(), sp->rows.end(), [](const auto& a, const auto& b) { return a.row < b.row; });
+    std::vector<XlsxFile::ReadRow> rows;
+    rows.reserve(sp->rows.size());
+    for (const auto& r : sp->rows) {
+      if (!rows.empty() && rows.back().row == r.row) rows.back() = r;
+      else rows.push_back(r);
+    }
+    sp->rows = std::move(rows);
     // A shared formula's cells read their formula from its first cell.
     for (const auto& [pos, cell] : ws.CellsMap()) {
       if (cell.form != FormulaForm::Shared) continue;
@@ -245,6 +272,145 @@ class XlsxReader {
     }
     ws.Load(std::move(merged), std::move(sharedFirst));
     fd_.sheets.push_back(std::move(sp));
+  }
+
+  // Reads the rows and cells of the sheetData whose start tag was read last; gives where its
+  // end tag begins.
+  size_t ReadCells(XmlScanner& sc, XlsxFile::SheetPart& sp, Worksheet& ws, std::map<int32_t, std::pair<int32_t, int32_t>>& sharedFirst) {
+    const std::string& part = sp.part;
+    std::string value;  // an attribute's value
+    auto attribute = [&value](std::string_view attributes, std::string_view name) {
+      value.clear();
+      XmlAttribute a;
+      while (NextAttribute(attributes, a)) {
+        if (a.name == name) {
+          AppendXmlText(a.raw, true, value);
+          return true;
+        }
+      }
+      return false;
+    };
+    auto number = [](const std::string& s, int32_t dflt) {
+      char* end = nullptr;
+      const long v = std::strtol(s.c_str(), &end, 10);
+      if (end == s.c_str() || *end || v < 0 || v > 1000000000) return dflt;
+      return static_cast<int32_t>(v);
+    };
+    auto size32 = [&](size_t size) {
+      if (size > UINT32_MAX) throw FileFormatError(file_, "is damaged (an element too large in " + part + ")");
+      return static_cast<uint32_t>(size);
+    };
+    int32_t row = 0;
+    return EachChild(sc, part, [&](const XmlToken& r) {
+      if (LocalName(r.name) != "row") return;
+      row = attribute(r.attributes, "r") ? number(value, 0) : row + 1;
+      if (row < 1 || row > kMaxRows) throw FileFormatError(file_, "is damaged (a row number out of range in " + part + ")");
+      const size_t attributesAt = static_cast<size_t>(r.attributes.data() - sc.Text().data());
+      sp.rows.push_back({row, size32(r.attributes.size()), attributesAt});
+      if (r.kind != XmlToken::Kind::Start) return;
+      int32_t col = 0;
+      EachChild(sc, part, [&](const XmlToken& c) {
+        if (LocalName(c.name) != "c") return;
+        int32_t cr = row, cc = col + 1;
+        if (attribute(c.attributes, "r")) {
+          if (!ParseRef(value, cr, cc)) throw FileFormatError(file_, "is damaged (cell reference " + value + ")");
+        }
+        if (cc > kMaxColumns) throw FileFormatError(file_, "is damaged (a column out of range in " + part + ")");
+        col = cc;
+        Cell cell;
+        cell.style = attribute(c.attributes, "s") ? number(value, 0) : 0;
+        if (static_cast<size_t>(cell.style) >= styles_.cellFormats.size()) cell.style = 0;
+        const std::string type = attribute(c.attributes, "t") ? value : std::string();
+        std::string vs;
+        std::u16string inlineText;
+        bool hasF = false, hasV = false, hasIs = false;
+        FormulaForm written = FormulaForm::Single;  // as the file has it
+        size_t cellEnd = c.end;
+        if (c.kind == XmlToken::Kind::Start) {
+          cellEnd = EachChild(sc, part, [&](const XmlToken& k) {
+            const std::string_view name = LocalName(k.name);
+            const bool start = k.kind == XmlToken::Kind::Start;
+            if (name == "f" && !hasF) {
+              hasF = true;
+              written = ReadFormula(k, start ? ElementText(sc, part) : std::string(), cr, cc, cell, sharedFirst, part);
+            } else if (name == "v" && !hasV) {
+              hasV = true;
+              if (start) vs = ElementText(sc, part);
+            } else if (name == "is" && !hasIs) {
+              hasIs = true;
+              if (start) inlineText = InlineString(sc, part);
+            }
+          }).end;
+        }
+        ReadValue(type, vs, std::move(inlineText), cell.value);
+        cell.node = static_cast<int32_t>(sp.cells.size());
+        const size_t cellAt = c.begin;
+        sp.cells.push_back({cellAt, size32(cellEnd - cellAt), cr, cc, written, hasF});
+        ws.At(cr, cc) = std::move(cell);
+      });
+    }).begin;
+  }
+
+  // Gives the cell the formula element's formula; gives the form the element names.
+  FormulaForm ReadFormula(const XmlToken& f, std::string text, int32_t cr, int32_t cc, Cell& cell,
+                   std::map<int32_t, std::pair<int32_t, int32_t>>& sharedFirst, const std::string& part) {
+    std::string kind, si, ref;
+    XmlAttribute a;
+    for (std::string_view rest = f.attributes; NextAttribute(rest, a);) {
+      std::string* to = a.name == "t" ? &kind : a.name == "si" ? &si : a.name == "ref" ? &ref : nullptr;
+      if (to && to->empty()) AppendXmlText(a.raw, true, *to);
+    }
+    cell.formula = FromUtf8(text);
+    Area extent;
+    if (kind == "shared") {
+      cell.form = FormulaForm::Shared;
+      char* end = nullptr;
+      const long g = si.empty() ? -1 : std::strtol(si.c_str(), &end, 10);
+      cell.group = si.empty() || *end || g < 0 || g > 1000000000 ? -1 : static_cast<int32_t>(g);
+      if (cell.group < 0) throw FileFormatError(file_, "is damaged (a shared formula without its group in " + part + ")");
+      if (!cell.formula.empty()) sharedFirst.try_emplace(cell.group, cr, cc);
+    } else if ((kind == "array" || kind == "dataTable") && ParseArea(ref, extent)) {
+      if (extent.row1 != cr || extent.col1 != cc) throw FileFormatError(file_, "is damaged (an array formula's range in " + part + ")");
+      cell.form = kind == "array" ? FormulaForm::Array : FormulaForm::DataTable;
+      cell.extentRows = extent.row2 - extent.row1 + 1;
+      cell.extentColumns = extent.col2 - extent.col1 + 1;
+    }
+    if (cell.formula.empty() && cell.form != FormulaForm::Shared) cell.formula.assign(1, u' ');
+    if (kind == "shared") return FormulaForm::Shared;
+    if (kind == "array") return FormulaForm::Array;
+    if (kind == "dataTable") return FormulaForm::DataTable;
+    return FormulaForm::Single;
+  }
+
+  // A cell's value from its type, its v element's text and its inline string.
+  void ReadValue(const std::string& t, const std::string& vs, std::u16string inlineText, Value& val) {
+    if (t == "s") {
+      char* end = nullptr;
+      const long i = std::strtol(vs.c_str(), &end, 10);
+      if (vs.empty() || *end || i < 0 || static_cast<size_t>(i) >= strings_.size()) {
+        throw FileFormatError(file_, "is damaged (a shared string index out of range)");
+      }
+      val.type = CellType::Text;
+      val.text = strings_[static_cast<size_t>(i)];
+    } else if (t == "str" || t == "d") {
+      val.type = vs.empty() ? CellType::Empty : CellType::Text;
+      val.text = UnescapeCellText(FromUtf8(vs));
+    } else if (t == "inlineStr") {
+      val.type = CellType::Text;
+      val.text = std::move(inlineText);
+    } else if (t == "b") {
+      val.type = CellType::Boolean;
+      val.number = vs == "1" || vs == "true" ? 1 : 0;
+    } else if (t == "e") {
+      val.type = CellType::Error;
+      val.text = FromUtf8(vs);
+    } else if (!vs.empty()) {
+      char* end = nullptr;
+      const double d = std::strtod(vs.c_str(), &end);
+      if (*end || !std::isfinite(d)) throw FileFormatError(file_, "is damaged (a number cell holds " + vs.substr(0, 40) + ")");
+      val.type = CellType::Number;
+      val.number = d;
+    }
   }
 
   Workbook& b_;

@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "office/xlsx_escapes.h"
 #include "office/xlsx.h"
+#include "office/xml_scan.h"
 
 namespace zk::office {
 
@@ -95,36 +96,48 @@ class XlsxWriter {
   static bool AsRead(const Worksheet& ws, const XlsxFile::SheetPart& sp) {
     size_t read = 0;
     for (const auto& [pos, cell] : ws.CellsMap()) {
-      if (cell.node < 0 || static_cast<size_t>(cell.node) >= sp.places.size()) {
+      if (cell.node < 0 || static_cast<size_t>(cell.node) >= sp.cells.size()) {
         if (cell.value.type != CellType::Empty || cell.HasFormula() || cell.style != 0) return false;
         continue;
       }
-      if (cell.dirty || sp.places[static_cast<size_t>(cell.node)] != pos || cell.form != ReadForm(sp, cell.node)) return false;
+      const XlsxFile::ReadCell& rc = sp.cells[static_cast<size_t>(cell.node)];
+      if (cell.dirty || std::pair{rc.row, rc.col} != pos || cell.form != rc.form) return false;
       ++read;
     }
     return read == sp.cells.size();
   }
 
-  // How the cell read as `node` kept its formula in the file.
-  static FormulaForm ReadForm(const XlsxFile::SheetPart& sp, int32_t node) {
-    const std::string_view kind = Child(sp.cells[static_cast<size_t>(node)], "f").attribute("t").value();
-    if (kind == "shared") return FormulaForm::Shared;
-    if (kind == "array") return FormulaForm::Array;
-    if (kind == "dataTable") return FormulaForm::DataTable;
-    return FormulaForm::Single;
+  // An attribute as it was written.
+  static void AppendAttribute(std::string& xml, const XmlAttribute& a) {
+    xml.append(1, ' ').append(a.name).append(1, '=').append(1, a.quote).append(a.raw).append(1, a.quote);
+  }
+
+  // A cell reference ("AB12").
+  static void AppendRef(std::string& xml, int32_t row, int32_t col) {
+    char letters[8];
+    size_t n = 0;
+    for (; col > 0 && n < sizeof letters; col = (col - 1) / 26) letters[n++] = static_cast<char>('A' + (col - 1) % 26);
+    while (n > 0) xml.push_back(letters[--n]);
+    xml += std::to_string(row);
   }
 
   // The formula element of a cell as the model has it (never shared: the writer writes no
-  // groups); an array formula or data table gets its range from the cell.
-  static void WriteFormula(pugi::xml_node f, int32_t r, int32_t col, const Cell& cell) {
-    for (const char* a : {"t", "si", "ref"}) f.remove_attribute(a);
+  // groups); an array formula or data table gets its range from the cell.  `kept`: the
+  // attributes of the element read that stay, as written.
+  static void AppendFormula(std::string& xml, std::string_view name, std::string_view kept, int32_t r, int32_t col, const Cell& cell) {
+    xml.append(1, '<').append(name);
     if (cell.form == FormulaForm::Array || cell.form == FormulaForm::DataTable) {
-      std::string ref = Ref(r, col);
-      if (cell.extentRows > 1 || cell.extentColumns > 1) ref.append(1, ':').append(Ref(r + cell.extentRows - 1, col + cell.extentColumns - 1));
-      f.prepend_attribute("ref").set_value(ref.c_str());
-      f.prepend_attribute("t").set_value(cell.form == FormulaForm::Array ? "array" : "dataTable");
+      xml.append(cell.form == FormulaForm::Array ? " t=\"array\" ref=\"" : " t=\"dataTable\" ref=\"");
+      AppendRef(xml, r, col);
+      if (cell.extentRows > 1 || cell.extentColumns > 1) {
+        xml.push_back(':');
+        AppendRef(xml, r + cell.extentRows - 1, col + cell.extentColumns - 1);
+      }
+      xml.push_back('"');
     }
-    f.text().set(cell.formula == u" " ? "" : ToUtf8(cell.formula).c_str());
+    xml.append(kept).append(1, '>');
+    if (cell.formula != u" ") AppendXmlEscaped(ToUtf8(cell.formula), false, xml);
+    xml.append("</").append(name).append(1, '>');
   }
 
   // The calculation chain lists the formulas' cells in the order of the last calculation; the
@@ -165,7 +178,10 @@ class XlsxWriter {
     edit("[Content_Types].xml", [&](pugi::xml_node n) { return std::string(n.attribute("PartName").value()) != "/" + chain; });
   }
 
+  // The sheet's part: the rest of the part as it was read, and its sheetData written in one
+  // pass over the rows, cells read copied from the part's text.
   std::string Sheet(const Worksheet& ws, const XlsxFile::SheetPart& sp) {
+    static constexpr std::string_view kCellsMark = "zk-cells";
     pugi::xml_document out;
     out.reset(sp.xml);
     pugi::xml_node root = out.document_element();
@@ -173,24 +189,8 @@ class XlsxWriter {
     const std::string& px = sp.prefix;
     if (!data) data = root.append_child((px + "sheetData").c_str());
     while (data.first_child()) data.remove_child(data.first_child());
-    std::set<int32_t> rows;
-    for (const auto& [r, n] : sp.rows) rows.insert(r);
-    for (const auto& [pos, c] : ws.CellsMap()) rows.insert(pos.first);
+    data.append_child(pugi::node_pi).set_name(std::string(kCellsMark).c_str());
     const auto& cells = ws.CellsMap();
-    for (int32_t r : rows) {
-      pugi::xml_node row = data.append_child((px + "row").c_str());
-      row.append_attribute("r").set_value(r);
-      if (auto it = sp.rows.find(r); it != sp.rows.end()) {
-        for (pugi::xml_attribute a : it->second.attributes()) {
-          const std::string_view n = a.name();
-          if (n != "r" && n != "spans") row.append_copy(a);
-        }
-      }
-      for (auto it = cells.lower_bound({r, 0}); it != cells.end() && it->first.first == r; ++it) {
-        Emit(row, it->first.first, it->first.second, it->second, sp);
-      }
-      if (!row.first_child() && sp.rows.find(r) == sp.rows.end()) data.remove_child(row);
-    }
     if (pugi::xml_node dim = Child(root, "dimension")) {
       int32_t r1 = kMaxRows, c1 = kMaxColumns, r2 = 0, c2 = 0;
       for (const auto& [pos, c] : cells) {
@@ -207,52 +207,133 @@ class XlsxWriter {
     }
     std::ostringstream s;
     out.save(s, "", pugi::format_raw, pugi::encoding_utf8);
-    return s.str();
+    const std::string frame = s.str();
+    const std::string mark = "<?" + std::string(kCellsMark) + "?>";
+    const size_t at = frame.find(mark);
+    if (at == std::string::npos) throw FileSaveError("cannot write the cells of " + sp.part);
+    const std::string_view text = sp.Text(fd_.package);
+    std::string xml;
+    xml.reserve(frame.size() + text.size() + text.size() / 8);
+    xml.append(frame, 0, at);
+    auto cell = cells.begin();
+    auto read = sp.rows.begin();
+    while (cell != cells.end() || read != sp.rows.end()) {
+      const int32_t r = cell == cells.end() ? read->row : read == sp.rows.end() ? cell->first.first : std::min(read->row, cell->first.first);
+      const size_t rowAt = xml.size();
+      xml.append(1, '<').append(px).append("row r=\"").append(std::to_string(r)).append(1, '"');
+      const bool wasRead = read != sp.rows.end() && read->row == r;
+      if (wasRead) {
+        XmlAttribute a;
+        for (std::string_view rest = text.substr(read->begin, read->size); NextAttribute(rest, a);) {
+          if (a.name != "r" && a.name != "spans") AppendAttribute(xml, a);
+        }
+        ++read;
+      }
+      xml.push_back('>');
+      const size_t cellsAt = xml.size();
+      for (; cell != cells.end() && cell->first.first == r; ++cell) Emit(xml, r, cell->first.second, cell->second, sp, text);
+      if (xml.size() != cellsAt) {
+        xml.append("</").append(px).append("row>");
+      } else if (wasRead) {
+        xml.back() = '/';
+        xml.push_back('>');
+      } else {
+        xml.resize(rowAt);
+      }
+    }
+    xml.append(frame, at + mark.size());
+    return xml;
   }
 
-  void Emit(pugi::xml_node row, int32_t r, int32_t col, const Cell& cell, const XlsxFile::SheetPart& sp) {
-    const std::string ref = Ref(r, col);
-    if (!fresh_ && !cell.dirty && cell.node >= 0 && static_cast<size_t>(cell.node) < sp.cells.size()) {
-      pugi::xml_node c = row.append_copy(sp.cells[static_cast<size_t>(cell.node)]);
-      c.remove_attribute("r");
-      c.prepend_attribute("r").set_value(ref.c_str());
-      // A formula moved, or written out of its shared group: the text it reads here.
-      pugi::xml_node f = Child(c, "f");
-      if (f && (sp.places[static_cast<size_t>(cell.node)] != std::pair{r, col} || cell.form != ReadForm(sp, cell.node))) {
-        WriteFormula(f, r, col, cell);
-        formulasMoved_ = true;
+  // A cell read, copied from the part's text into its place `r`, `col`; its formula element
+  // written anew when the formula moved or was written out of its shared group.
+  void CopyCell(std::string& xml, int32_t r, int32_t col, const Cell& cell, const XlsxFile::ReadCell& rc, std::string_view text) {
+    const size_t elementEnd = rc.begin + rc.size;
+    XmlScanner sc(text, rc.begin, elementEnd);
+    XmlToken t;
+    if (!sc.Next(t) || (t.kind != XmlToken::Kind::Start && t.kind != XmlToken::Kind::Empty)) {
+      throw FileSaveError("cannot write a cell read from the file");
+    }
+    xml.append(1, '<').append(t.name).append(" r=\"");
+    AppendRef(xml, r, col);
+    xml.push_back('"');
+    XmlAttribute a;
+    for (std::string_view rest = t.attributes; NextAttribute(rest, a);) {
+      if (a.name != "r") AppendAttribute(xml, a);
+    }
+    size_t copied = t.end - (t.kind == XmlToken::Kind::Empty ? 2 : 1);
+    const bool rewrite = rc.formula && (std::pair{rc.row, rc.col} != std::pair{r, col} || cell.form != rc.form);
+    if (rewrite && t.kind == XmlToken::Kind::Start) {
+      formulasMoved_ = true;
+      xml.append(text.substr(copied, t.end - copied));
+      copied = t.end;
+      while (sc.Next(t) && t.kind != XmlToken::Kind::EndOfText && sc.Depth() >= 1) {
+        const bool child = (t.kind == XmlToken::Kind::Start && sc.Depth() == 2) || (t.kind == XmlToken::Kind::Empty && sc.Depth() == 1);
+        if (!child || LocalName(t.name) != "f") continue;
+        // The first formula element: everything before it as it was, then the formula here.
+        xml.append(text.substr(copied, t.begin - copied));
+        std::string kept;
+        for (std::string_view rest = t.attributes; NextAttribute(rest, a);) {
+          if (a.name != "t" && a.name != "si" && a.name != "ref") AppendAttribute(kept, a);
+        }
+        AppendFormula(xml, t.name, kept, r, col, cell);
+        if (t.kind == XmlToken::Kind::Start) {
+          while (sc.Depth() > 1 && sc.Next(t)) {
+          }
+        }
+        copied = t.end;
+        break;
       }
+    }
+    xml.append(text.substr(copied, elementEnd - copied));
+  }
+
+  void Emit(std::string& xml, int32_t r, int32_t col, const Cell& cell, const XlsxFile::SheetPart& sp, std::string_view text) {
+    if (!fresh_ && !cell.dirty && cell.node >= 0 && static_cast<size_t>(cell.node) < sp.cells.size()) {
+      CopyCell(xml, r, col, cell, sp.cells[static_cast<size_t>(cell.node)], text);
       return;
     }
     const Value& v = cell.value;
     if (v.type == CellType::Empty && cell.formula.empty() && cell.style == 0) return;
     const std::string& px = sp.prefix;
-    pugi::xml_node c = row.append_child((px + "c").c_str());
-    c.append_attribute("r").set_value(ref.c_str());
-    if (cell.style) c.append_attribute("s").set_value(cell.style);
+    xml.append(1, '<').append(px).append("c r=\"");
+    AppendRef(xml, r, col);
+    xml.push_back('"');
+    if (cell.style) xml.append(" s=\"").append(std::to_string(cell.style)).append(1, '"');
     const bool formula = !cell.formula.empty();
     switch (v.type) {
-      case CellType::Text: c.append_attribute("t").set_value(formula ? "str" : "inlineStr"); break;
-      case CellType::Boolean: c.append_attribute("t").set_value("b"); break;
-      case CellType::Error: c.append_attribute("t").set_value("e"); break;
+      case CellType::Text: xml.append(formula ? " t=\"str\"" : " t=\"inlineStr\""); break;
+      case CellType::Boolean: xml.append(" t=\"b\""); break;
+      case CellType::Error: xml.append(" t=\"e\""); break;
       default: break;
     }
-    if (formula) WriteFormula(c.append_child((px + "f").c_str()), r, col, cell);
+    if (!formula && v.type == CellType::Empty) {
+      xml.append("/>");
+      return;
+    }
+    xml.push_back('>');
+    if (formula) AppendFormula(xml, px + "f", {}, r, col, cell);
+    auto value = [&](const std::string& utf8) {
+      xml.append(1, '<').append(px).append("v>");
+      AppendXmlEscaped(utf8, false, xml);
+      xml.append("</").append(px).append("v>");
+    };
     switch (v.type) {
       case CellType::Empty: break;
-      case CellType::Number: c.append_child((px + "v").c_str()).text().set(ToUtf8(NumberText(v.number)).c_str()); break;
-      case CellType::Boolean: c.append_child((px + "v").c_str()).text().set(v.number != 0 ? "1" : "0"); break;
-      case CellType::Error: c.append_child((px + "v").c_str()).text().set(ToUtf8(v.text).c_str()); break;
+      case CellType::Number: value(ToUtf8(NumberText(v.number))); break;
+      case CellType::Boolean: value(v.number != 0 ? "1" : "0"); break;
+      case CellType::Error: value(ToUtf8(v.text)); break;
       case CellType::Text:
         if (formula) {
-          c.append_child((px + "v").c_str()).text().set(ToUtf8(EscapeCellText(v.text)).c_str());
+          value(ToUtf8(EscapeCellText(v.text)));
         } else {
-          pugi::xml_node t = c.append_child((px + "is").c_str()).append_child((px + "t").c_str());
-          t.append_attribute("xml:space").set_value("preserve");
-          t.text().set(ToUtf8(EscapeCellText(v.text)).c_str());
+          xml.append(1, '<').append(px).append("is><").append(px).append("t xml:space=\"preserve\">");
+          AppendXmlEscaped(ToUtf8(EscapeCellText(v.text)), false, xml);
+          xml.append("</").append(px).append("t></").append(px).append("is>");
         }
         break;
     }
+    xml.append("</").append(px).append("c>");
   }
 
   const Workbook& b_;
