@@ -47,7 +47,7 @@ void BM_ReplaceAll(benchmark::State& state) {
   office::AddInInstance instance{std::u16string(wordsearch::kProgId), u"", true};
   wordsearch::AddInDesigner1 addin{shared};
   w.Add();
-  addin.OnConnection(w, office::ext_cm_Startup, instance);
+  addin.AddInInstance_OnConnection(w, office::ext_cm_Startup, instance);
   std::size_t replaced = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -68,7 +68,7 @@ void BM_ReplaceAll(benchmark::State& state) {
   }
   state.counters["spellings"] = static_cast<double>(zk::wordsearch::WordForms(phrase, true).Count().value_or(0));
   state.counters["replaced"] = static_cast<double>(replaced);
-  addin.OnDisconnection(office::ext_dm_HostShutdown);
+  addin.AddInInstance_OnDisconnection(office::ext_dm_HostShutdown);
 }
 BENCHMARK(BM_ReplaceAll)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 

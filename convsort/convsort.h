@@ -68,7 +68,8 @@ using WordDictionary = std::map<int32_t, std::u16string>;
 
 // Converts text glyph by glyph through a dictionary built from two columns of the conversion
 // table.  Calling order: set ConvertFrom and ConvertTo, FillDic once with the two, then
-// ConvertValue for each text with ConvertFrom as nType.
+// ConvertValue for each text with ConvertFrom as nType.  Its public members, in this order,
+// are the dual interface _clsConvert that the library registers as "pParlex.clsConvert".
 class clsConvert {
  public:
   clsConvert();
@@ -143,6 +144,8 @@ class CZanvikSort {
   bool loaded_ = false;
 };
 
+// Module1: the word splitter.
+//
 // The tokens of text between delimiter characters, in order; at most maxCount of them
 // (-1: no limit).  Empty when there is none.
 std::vector<std::u16string> SplitWords(std::u16string_view text, std::u16string_view delimiters,

@@ -88,16 +88,32 @@ class ConvTableBuilder {
     if (cell.empty()) cell = value;
   }
 
+  // The finished table, filled as it always was in two steps: FillConvTable1 rows 1 to 250,
+  // then FillConvTable2 rows 251 to 328.  Every cell must have a value.
   std::vector<ConvRow> Finish() {
-    for (int row = 1; row <= kConvTableRows; ++row) {
-      for (int column = 0; column < kConvColumns; ++column) {
-        if (Cell(row, column).empty()) DataError("no value for " + RowText(row, column));
-      }
-    }
-    return std::move(rows_);
+    std::vector<ConvRow> ConvTable;
+    ConvTable.reserve(kConvTableRows);
+    FillConvTable1(ConvTable);
+    FillConvTable2(ConvTable);
+    return ConvTable;
   }
 
  private:
+  static constexpr int kConvTable1Rows = 250;
+
+  void FillConvTable1(std::vector<ConvRow>& ConvTable) { FillRows(ConvTable, 1, kConvTable1Rows); }
+  void FillConvTable2(std::vector<ConvRow>& ConvTable) {
+    FillRows(ConvTable, kConvTable1Rows + 1, kConvTableRows);
+  }
+  void FillRows(std::vector<ConvRow>& ConvTable, int first, int last) {
+    for (int row = first; row <= last; ++row) {
+      for (int column = 0; column < kConvColumns; ++column) {
+        if (Cell(row, column).empty()) DataError("no value for " + RowText(row, column));
+      }
+      ConvTable.push_back(std::move(rows_[static_cast<std::size_t>(row - 1)]));
+    }
+  }
+
   std::vector<ConvRow> rows_;
 };
 
@@ -239,6 +255,7 @@ void ApplyConvCorrections(ConvTableBuilder& table) {
   }
 }
 
+// modDat: the conversion table, from the data files.
 std::vector<ConvRow> BuildConvTable() {
   ConvTableBuilder table;
   LoadRowOrder(table);
@@ -262,7 +279,9 @@ bool IsSortKeyShape(const std::u16string& key) {
   });
 }
 
-std::vector<SortRow> BuildSortTable(const std::vector<ConvRow>& conv) {
+// modSortData: the sort table, its ZK2, ZK2000 and Unicode cells from the conversion table's
+// first 295 rows and its keys from the data files.
+std::vector<SortRow> FillSortTable(const std::vector<ConvRow>& conv) {
   constexpr int kConvRowsInSort = 295;
   std::vector<SortRow> rows(kSortTableRows);
   auto row_at = [&rows](int row) -> SortRow& {
@@ -325,7 +344,7 @@ std::array<std::bitset<256>, kConvColumns> BuildSecondGlyphSets() {
 
 struct Tables {
   std::vector<ConvRow> conv = BuildConvTable();
-  std::vector<SortRow> sort = BuildSortTable(conv);
+  std::vector<SortRow> sort = FillSortTable(conv);
   std::array<std::bitset<256>, kConvColumns> second_glyphs = BuildSecondGlyphSets();
 };
 

@@ -137,7 +137,7 @@ AddIns::~AddIns() {
     // Dropped without a proper close: the add-ins still get their shutdown event.
     for (auto it = connected_.rbegin(); it != connected_.rend(); ++it) {
       try {
-        it->object->OnDisconnection(ext_dm_HostShutdown);
+        it->object->AddInInstance_OnDisconnection(ext_dm_HostShutdown);
       } catch (const std::exception&) {
       }
     }
@@ -277,7 +277,7 @@ bool AddIns::Connect(const std::u16string& progId, int32_t connectMode) {
   c.instance->Description = ReadSz(registry_, HKEY_CURRENT_USER, key, u"FriendlyName");
   c.instance->Connect = true;
   try {
-    object->OnConnection(host_, connectMode, *c.instance);
+    object->AddInInstance_OnConnection(host_, connectMode, *c.instance);
   } catch (const std::exception& e) {
     return fail(u"it failed while connecting (" + FromUtf8(e.what()) + u")");
   }
@@ -294,7 +294,7 @@ void AddIns::Disconnect(const std::u16string& progId, int32_t removeMode) {
   connected_.erase(it);
   c.instance->Connect = false;
   try {
-    c.object->OnDisconnection(removeMode);
+    c.object->AddInInstance_OnDisconnection(removeMode);
   } catch (const std::exception& e) {
     Report(u"The add-in " + progId + u" failed while disconnecting (" + FromUtf8(e.what()) + u").");
   }

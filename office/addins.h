@@ -45,8 +45,8 @@ struct AddInInstance {
 class IAddIn {
  public:
   virtual ~IAddIn() = default;
-  virtual void OnConnection(Host& application, int32_t connectMode, AddInInstance& addInInst) = 0;
-  virtual void OnDisconnection(int32_t removeMode) = 0;
+  virtual void AddInInstance_OnConnection(Host& application, int32_t connectMode, AddInInstance& addInInst) = 0;
+  virtual void AddInInstance_OnDisconnection(int32_t removeMode) = 0;
 };
 
 // What an add-in library registers for one of its classes.

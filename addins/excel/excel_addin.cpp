@@ -4,14 +4,14 @@
 
 namespace zk::excel_addin {
 
-void ExcelAddIn::OnConnection(office::Host& application, int32_t /*connectMode*/, office::AddInInstance& addInInst) {
+void ExcelAddIn::AddInInstance_OnConnection(office::Host& application, int32_t /*connectMode*/, office::AddInInstance& addInInst) {
   shared_.SetHost(application, addInInst);
   mcbb = std::make_unique<office::ButtonEvents>(application.CommandBars());
   *mcbb = shared_.AddBarButton(kDataBar, kSortButtonTag, kSortButtonCaption, 0);
   mcbb->Click = [this](office::CommandBarControl&, bool&) { mcbb_Click(); };
 }
 
-void ExcelAddIn::OnDisconnection(int32_t removeMode) {
+void ExcelAddIn::AddInInstance_OnDisconnection(int32_t removeMode) {
   if (removeMode == office::ext_dm_UserClosed) RemoveSortButton();
 }
 

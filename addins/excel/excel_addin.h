@@ -31,8 +31,8 @@ class ExcelAddIn : public office::IAddIn {
   // shared: the library's host variables (one set per process).
   explicit ExcelAddIn(addins_shared::basSharedCode& shared) : shared_(shared) {}
 
-  void OnConnection(office::Host& application, int32_t connectMode, office::AddInInstance& addInInst) override;
-  void OnDisconnection(int32_t removeMode) override;
+  void AddInInstance_OnConnection(office::Host& application, int32_t connectMode, office::AddInInstance& addInInst) override;
+  void AddInInstance_OnDisconnection(int32_t removeMode) override;
 
   // The "Data" bar's Sort button, held with its events.
   std::unique_ptr<office::ButtonEvents> mcbb;

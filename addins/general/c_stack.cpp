@@ -26,7 +26,7 @@ Value CStack::Pop() {
 }
 
 void CStack::RaiseError(int32_t number) const {
-  if (number == kErrorBase) MDebug::AssertTrue(false);
+  if (number == eeBaseStack) MDebug::AssertTrue(false);
   RaiseModuleError(file_, "Stack", number);
 }
 

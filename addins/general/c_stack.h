@@ -11,10 +11,11 @@
 
 namespace zk::general {
 
+// The stack's error numbers.
+enum EErrorStack : int32_t { eeBaseStack = 13230 };
+
 class CStack {
  public:
-  static constexpr int32_t kErrorBase = 13230;
-
   explicit CStack(std::string_view file = kWordAddInFile) : file_(file) {}
   // Raises a stack error (source "<file>.Stack"); the stack's own operations raise none.
   [[noreturn]] void RaiseError(int32_t number) const;

@@ -38,7 +38,7 @@ class ZK_HOST_API basSharedCode {
   // ProgId builds every button's action.
   std::optional<office::AddInInstance> oAddInInst;
 
-  // Keeps the connection's objects (step one of every add-in's OnConnection).
+  // Keeps the connection's objects (step one of every add-in's AddInInstance_OnConnection).
   void SetHost(office::Host& application, const office::AddInInstance& addInInst);
 
   // The button with this tag on the bar, found again, or a new button (before the position

@@ -18,9 +18,14 @@ constexpr int32_t kUnicodeEncoding = 12;
 
 }  // namespace
 
-void WordCountBox::KeyPress(int32_t& keyAscii) {
-  if ((keyAscii >= 49 && keyAscii <= 57) || keyAscii == 8) return;
-  keyAscii = 0;
+void frmSort::txtPara_KeyPress(int32_t& KeyAscii) {
+  if ((KeyAscii >= 49 && KeyAscii <= 57) || KeyAscii == 8) return;
+  KeyAscii = 0;
+}
+
+void frmSort::txtPara_GotFocus() {
+  txtPara.SelStart(0);
+  txtPara.SelLength(static_cast<int32_t>(txtPara.Text().size()));
 }
 
 void WordCountBox::UserSet(std::u16string_view value) {
@@ -30,7 +35,7 @@ void WordCountBox::UserSet(std::u16string_view value) {
   bool selected = true;
   for (char16_t c : value) {
     int32_t key = c;
-    KeyPress(key);
+    frmSort::txtPara_KeyPress(key);
     if (key == 0) continue;
     if (selected) text.clear();
     else if (key == 8 && !text.empty()) text.pop_back();
@@ -97,6 +102,7 @@ frmSort::frmSort(Forms& forms) : Form(forms, u"frmSort", kWidth, kHeight) {
 
   opList.Click = [this] { opList_Click(); };
   opPara.Click = [this] { opPara_Click(); };
+  txtPara.GotFocus = [this] { txtPara_GotFocus(); };
   chkUnicode.Click = [this] { chkUnicode_Click(); };
   cmdOK.Click = [this] { cmdOK_Click(); };
   cmdCancel.Click = [this] { cmdCancel_Click(); };

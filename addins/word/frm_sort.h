@@ -30,8 +30,6 @@ class WordCountBox : public platform::TextBox {
   using TextBox::TextBox;
   // The user selects the whole text (as on getting the focus) and types the value key by key.
   void UserSet(std::u16string_view value) override;
-  // KeyAscii of one key; set to 0 when the key is discarded.
-  static void KeyPress(int32_t& keyAscii);
 };
 
 class frmSort : public platform::Form {
@@ -59,6 +57,11 @@ class frmSort : public platform::Form {
 
   // True when the user cancelled (or closed the dialog with its close box).
   bool bCancel = true;
+
+  // The word count box's keys: KeyAscii of one key, set to 0 when the key is discarded.
+  static void txtPara_KeyPress(int32_t& KeyAscii);
+  // The word count box gets the focus: its whole text is selected.
+  void txtPara_GotFocus();
 
   // Fills the sort-by list with "Column 1" to "Column 10" and selects the first.
   void FillSortFields();

@@ -39,8 +39,8 @@ class WordAddIn : public office::IAddIn {
   // shared: the library's host variables (one set per process).
   explicit WordAddIn(addins_shared::basSharedCode& shared) : shared_(shared) {}
 
-  void OnConnection(office::Host& application, int32_t connectMode, office::AddInInstance& addInInst) override;
-  void OnDisconnection(int32_t removeMode) override;
+  void AddInInstance_OnConnection(office::Host& application, int32_t connectMode, office::AddInInstance& addInInst) override;
+  void AddInInstance_OnDisconnection(int32_t removeMode) override;
 
   // The commands (a click on their buttons).
   void ConvertSelection();
@@ -56,6 +56,12 @@ class WordAddIn : public office::IAddIn {
   addins_shared::basSharedCode& Shared() { return shared_; }
 
  private:
+  // The buttons' clicks: Convert Text, Sort, and ZKButton's, which does nothing.  Neither
+  // command reads the clicked control or cancels the host's default.
+  void offCBarB_Click(office::CommandBarControl& Ctrl, bool& CancelDefault);
+  void offCBarB1_Click(office::CommandBarControl& Ctrl, bool& CancelDefault);
+  void ZKButton_Click();
+
   addins_shared::basSharedCode& shared_;
 };
 

@@ -28,20 +28,22 @@ AddInDesigner1::~AddInDesigner1() {
   for (auto& d : dialogs_) d->DoClose = nullptr;
 }
 
-void AddInDesigner1::OnConnection(office::Host& application, int32_t, office::AddInInstance& addInInst) {
+void AddInDesigner1::AddInInstance_OnConnection(office::Host& application, int32_t, office::AddInInstance& addInInst) {
   shared_.SetHost(application, addInInst);
   offCBarB_ = std::make_unique<office::ButtonEvents>(application.CommandBars());
   offCBarB1_ = std::make_unique<office::ButtonEvents>(application.CommandBars());
   *offCBarB_ = AddFindAndReplaceButton(shared_, 0);
-  offCBarB_->Click = [this](office::CommandBarControl&, bool&) { ShowDialog(); };
+  offCBarB_->Click = [this](office::CommandBarControl& Ctrl, bool& CancelDefault) { offCBarB_Click(Ctrl, CancelDefault); };
   offCBarB1_->Click = [this](office::CommandBarControl&, bool&) { offCBarB1_Click(); };
 }
 
-void AddInDesigner1::OnDisconnection(int32_t removeMode) {
+void AddInDesigner1::AddInInstance_OnDisconnection(int32_t removeMode) {
   if (removeMode == office::ext_dm_UserClosed) RemoveFindAndReplaceButton(shared_);
 }
 
 void AddInDesigner1::ShowDialog() { OpenDialog(false); }
+
+void AddInDesigner1::offCBarB_Click(office::CommandBarControl& /*Ctrl*/, bool& /*CancelDefault*/) { ShowDialog(); }
 
 void AddInDesigner1::offCBarB1_Click() { OpenDialog(true); }
 
@@ -111,23 +113,12 @@ bool AddInDesigner1::FindWholeWord(const std::u16string& spelling, int32_t direc
   return find.Execute();
 }
 
-bool AddInDesigner1::ReplaceAndFindNextSpelling(const std::u16string& spelling, const std::u16string& replacement,
-                                                int32_t direction) {
-  if (!uf_) return false;
-  office::Selection& sel = uf_->Document().Selection();
-  if (sel.Type() != office::wdSelectionIP && !spelling.empty() && FoldedText(sel.Text()) == FoldedText(spelling) &&
-      SkipOnError([&] { sel.Text(replacement); })) {
-    uf_->replaced_.push_back(sel.Range());
-  }
-  return uf_->FindPhrase(spelling, direction);
-}
-
 bool AddInDesigner1::ReplaceNextSpelling() {
   ufFind* f = Searching(uf_);
   if (!f || TrimSpaces(f->txtReplace.Text()).empty() || (f->bFinished && f->SameSearch()) || !f->EnsureVariants()) {
     return false;
   }
-  if (ReplaceAndFindNextSpelling(f->CurrentSpelling(), f->txtReplace.Text(), f->cboDirection.ListIndex())) return true;
+  if (f->ReplaceAndFindNext(f->CurrentSpelling(), f->txtReplace.Text(), f->cboDirection.ListIndex())) return true;
   f->GoOnWithNextSpelling();
   return !f->bFinished;
 }

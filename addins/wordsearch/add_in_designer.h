@@ -41,8 +41,8 @@ class AddInDesigner1 : public office::IAddIn {
   explicit AddInDesigner1(addins_shared::basSharedCode& shared) : shared_(shared) {}
   ~AddInDesigner1() override;
 
-  void OnConnection(office::Host& application, int32_t connectMode, office::AddInInstance& addInInst) override;
-  void OnDisconnection(int32_t removeMode) override;
+  void AddInInstance_OnConnection(office::Host& application, int32_t connectMode, office::AddInInstance& addInInst) override;
+  void AddInInstance_OnDisconnection(int32_t removeMode) override;
 
   // Opens a new dialog on the active document of Word, with its search beginning at the
   // selection of this moment, shown modeless and topmost.  A failing call into Word ends the
@@ -59,6 +59,8 @@ class AddInDesigner1 : public office::IAddIn {
   // Opens a new dialog as ShowDialog describes it, shown modally or modeless.
   void OpenDialog(bool modal);
   void uf_DoClose(ufFind& dialog);
+  // The Edit bar button's click: a new dialog, modeless.
+  void offCBarB_Click(office::CommandBarControl& Ctrl, bool& CancelDefault);
   // The click of the second button variable, offCBarB1: a new dialog, shown modally.  Nothing
   // puts a button into offCBarB1, so no click reaches it.
   void offCBarB1_Click();
@@ -71,10 +73,6 @@ class AddInDesigner1 : public office::IAddIn {
   // backward, stopping at the end of the document; above 1 in the find's own direction, going
   // on past the end from the other end.  An empty spelling is not searched.
   bool FindWholeWord(const std::u16string& spelling, int32_t direction);
-  // Replaces the selection when it holds the spelling (in any letter case), then searches the
-  // spelling on in the direction.
-  bool ReplaceAndFindNextSpelling(const std::u16string& spelling, const std::u16string& replacement,
-                                  int32_t direction);
   // Replace's walk without its messages: the selected spelling replaced, the next one found.
   bool ReplaceNextSpelling();
   // Replace All in a direction: 0 from the selection to the end, 1 from the start to the

@@ -178,11 +178,11 @@ std::optional<std::vector<std::u16string>> BuildWordForms(std::u16string_view sP
                                                           bool bAmharic, std::uint64_t limit) {
   const WordForms forms(sPhrase, bAmharic);
   if (!forms.WithinLimit(limit)) return std::nullopt;
-  std::vector<std::u16string> spellings;
+  std::vector<std::u16string> oSpellings;
   const std::uint64_t count = *forms.Count();
-  spellings.reserve(static_cast<std::size_t>(count));
-  for (std::uint64_t k = 0; k < count; ++k) spellings.push_back(forms.Spelling(k));
-  return spellings;
+  oSpellings.reserve(static_cast<std::size_t>(count));
+  for (std::uint64_t k = 0; k < count; ++k) oSpellings.push_back(forms.Spelling(k));
+  return oSpellings;
 }
 
 }  // namespace zk::wordsearch

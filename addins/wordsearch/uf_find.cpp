@@ -269,6 +269,16 @@ void ufFind::Replace() {
   GoOnWithNextSpelling();
 }
 
+bool ufFind::ReplaceAndFindNext(const std::u16string& spelling, const std::u16string& replacement,
+                                int32_t direction) {
+  office::Selection& sel = document_.Selection();
+  if (sel.Type() != office::wdSelectionIP && !spelling.empty() && FoldedText(sel.Text()) == FoldedText(spelling) &&
+      SkipOnError([&] { sel.Text(replacement); })) {
+    replaced_.push_back(sel.Range());
+  }
+  return FindPhrase(spelling, direction);
+}
+
 std::vector<office::Document::Replacement> ufFind::Replacements(int32_t lo, int32_t hi) {
   struct Hit {
     int32_t start, end;

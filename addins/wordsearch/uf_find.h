@@ -102,6 +102,7 @@ class ufFind : public platform::Form {
 
  private:
   friend class AddInDesigner1;  // its procedures are variants of the ones below
+  friend struct AddInDesigner1Access;
 
   // The spellings of the search box's phrase under the chosen rules, made anew when the
   // phrase or the rules differ from the ones of the current spellings; a new set starts at
@@ -118,6 +119,9 @@ class ufFind : public platform::Form {
   // else as the find object had it); a hit is selected.  Text this search replaced is
   // skipped.
   bool FindPhrase(const std::u16string& spelling, int32_t direction);
+  // Replaces the selection when it holds the spelling (in any letter case), then searches the
+  // spelling on in the direction.  Replace does the same with its messages.
+  bool ReplaceAndFindNext(const std::u16string& spelling, const std::u16string& replacement, int32_t direction);
   // Back to where the search began, and on with the next spelling until one is found or
   // every spelling has been tried.
   void GoOnWithNextSpelling();

@@ -25,7 +25,7 @@ using namespace zk::platform;
 struct WordProcess : addins_shared::testing::WordHost {
   std::unique_ptr<WordAddIn> Connect() {
     auto a = std::make_unique<WordAddIn>(shared);
-    a->OnConnection(word, ext_cm_Startup, instance);
+    a->AddInInstance_OnConnection(word, ext_cm_Startup, instance);
     return a;
   }
   // Every button of every bar, as "bar: caption / tag / action".
@@ -66,7 +66,7 @@ TEST(WordAddInConnection, ASecondConnectionAddsNoButton) {
   WordProcess p;
   auto first = p.Connect();
   const auto before = p.Buttons();
-  first->OnDisconnection(ext_dm_HostShutdown);
+  first->AddInInstance_OnDisconnection(ext_dm_HostShutdown);
   first.reset();
   auto second = p.Connect();
   auto third = p.Connect();
@@ -130,9 +130,9 @@ TEST(WordAddInConnection, RemovalDeletesOnlyTheToolsConvertButtonByItsCaption) {
   WordProcess p;
   auto addin = p.Connect();
   const auto all = p.Buttons();
-  addin->OnDisconnection(ext_dm_HostShutdown);
+  addin->AddInInstance_OnDisconnection(ext_dm_HostShutdown);
   EXPECT_EQ(p.Buttons(), all);
-  addin->OnDisconnection(ext_dm_UserClosed);
+  addin->AddInInstance_OnDisconnection(ext_dm_UserClosed);
   EXPECT_EQ(p.Bar(u"Tools").Count(), 0);
   EXPECT_EQ(p.Buttons().size(), all.size() - 1);
   EXPECT_EQ(p.Bar(u"Table").Count(), 1);
@@ -142,7 +142,7 @@ TEST(WordAddInConnection, RemovalDeletesOnlyTheToolsConvertButtonByItsCaption) {
   WordProcess q;
   auto other = q.Connect();
   q.Bar(u"Tools").FindControl(u"ConvertText")->Caption = u"Convert";
-  other->OnDisconnection(ext_dm_UserClosed);
+  other->AddInInstance_OnDisconnection(ext_dm_UserClosed);
   EXPECT_EQ(q.Bar(u"Tools").Count(), 1);
 }
 

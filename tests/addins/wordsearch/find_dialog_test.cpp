@@ -27,9 +27,9 @@ struct AddInDesigner1Access {
   static bool FindWholeWord(AddInDesigner1& a, const std::u16string& spelling, int32_t direction) {
     return a.FindWholeWord(spelling, direction);
   }
-  static bool ReplaceAndFindNextSpelling(AddInDesigner1& a, const std::u16string& spelling,
-                                         const std::u16string& replacement, int32_t direction) {
-    return a.ReplaceAndFindNextSpelling(spelling, replacement, direction);
+  static bool ReplaceAndFindNext(AddInDesigner1& a, const std::u16string& spelling,
+                                 const std::u16string& replacement, int32_t direction) {
+    return a.uf() && a.uf()->ReplaceAndFindNext(spelling, replacement, direction);
   }
   static bool ReplaceNextSpelling(AddInDesigner1& a) { return a.ReplaceNextSpelling(); }
   static size_t ReplaceAllSpellings(AddInDesigner1& a, int32_t direction) { return a.ReplaceAllSpellings(direction); }
@@ -43,9 +43,9 @@ using namespace zk::platform;
 struct FindRun {
   FindRun() {
     word.Add();
-    addin.OnConnection(word, office::ext_cm_Startup, instance);
+    addin.AddInInstance_OnConnection(word, office::ext_cm_Startup, instance);
   }
-  ~FindRun() { addin.OnDisconnection(office::ext_dm_HostShutdown); }
+  ~FindRun() { addin.AddInInstance_OnDisconnection(office::ext_dm_HostShutdown); }
 
   office::Document& Doc() { return word.ActiveDocument(); }
   // The document's text, the cursor at its start.
@@ -116,14 +116,14 @@ TEST(FindAddIn, ConnectionPutsOneButtonOnTheEditBar) {
   EXPECT_EQ(edit.Item(1)->OnAction, u"!<pQuorvel.AddInDesigner1>");
   // Connecting again finds the button by its tag and leaves it as it is.
   edit.Item(1)->Caption = u"Renamed";
-  r.addin.OnConnection(r.word, office::ext_cm_AfterStartup, r.instance);
+  r.addin.AddInInstance_OnConnection(r.word, office::ext_cm_AfterStartup, r.instance);
   ASSERT_EQ(edit.Count(), 1);
   EXPECT_EQ(edit.Item(1)->Caption, u"Renamed");
   edit.Item(1)->Caption = std::u16string(kButtonCaption);
   // Word closing leaves the button; the user removing the add-in deletes it.
-  r.addin.OnDisconnection(office::ext_dm_HostShutdown);
+  r.addin.AddInInstance_OnDisconnection(office::ext_dm_HostShutdown);
   EXPECT_EQ(edit.Count(), 1);
-  r.addin.OnDisconnection(office::ext_dm_UserClosed);
+  r.addin.AddInInstance_OnDisconnection(office::ext_dm_UserClosed);
   EXPECT_EQ(edit.Count(), 0);
 }
 
@@ -142,10 +142,10 @@ TEST(FindAddIn, AHostWithoutAnEditBarGetsNoButtonAndNoDialog) {
   addins_shared::basSharedCode shared;
   office::AddInInstance instance{std::u16string(kProgId), u"", true};
   AddInDesigner1 addin{shared};
-  addin.OnConnection(host, office::ext_cm_Startup, instance);
+  addin.AddInInstance_OnConnection(host, office::ext_cm_Startup, instance);
   EXPECT_EQ(host.CommandBars().Item(u"Standard").Count(), 0);
   EXPECT_EQ(AddFindAndReplaceButton(shared, 0), nullptr);
-  addin.OnDisconnection(office::ext_dm_UserClosed);
+  addin.AddInInstance_OnDisconnection(office::ext_dm_UserClosed);
   // Opening the dialog needs Word: the call fails and no dialog is shown.
   EXPECT_THROW(addin.ShowDialog(), ZkError);
   EXPECT_EQ(addin.uf(), nullptr);
@@ -612,7 +612,7 @@ TEST(FindAddIn, TheReplaceVariantsReplaceOnlyTheSpellingAndGoOn) {
     r.SetText(u"cat dog cat");
     r.Open();
     r.Doc().Selection().SetRange(c.selection.first, c.selection.second);
-    EXPECT_EQ(AddInDesigner1Access::ReplaceAndFindNextSpelling(r.addin, c.spelling, u"cow", 0), c.found) << c.what;
+    EXPECT_EQ(AddInDesigner1Access::ReplaceAndFindNext(r.addin, c.spelling, u"cow", 0), c.found) << c.what;
     EXPECT_EQ(r.Text(), c.text) << c.what;
     EXPECT_EQ(r.Sel(), c.after) << c.what;
   }

@@ -111,7 +111,7 @@ class TestAddIn : public IAddIn {
  public:
   explicit TestAddIn(const ClassInfo& c) : class_(c) {}
 
-  void OnConnection(Host& app, int32_t connectMode, AddInInstance& inst) override {
+  void AddInInstance_OnConnection(Host& app, int32_t connectMode, AddInInstance& inst) override {
     app_ = &app;
     progId_ = inst.ProgId;
     app.StatusBar(u"ZkTest connected " + Num(connectMode) + u" " + progId_);
@@ -141,7 +141,7 @@ class TestAddIn : public IAddIn {
     findButton_->Click = [this](CommandBarControl&, bool&) { ShowFind(); };
   }
 
-  void OnDisconnection(int32_t removeMode) override {
+  void AddInInstance_OnDisconnection(int32_t removeMode) override {
     if (!app_) return;
     app_->StatusBar(u"ZkTest disconnected " + Num(removeMode) + u" " + progId_);
     if (removeMode == ext_dm_UserClosed) {
