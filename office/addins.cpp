@@ -26,9 +26,9 @@ std::string Sz(std::u16string_view text) {
 
 std::u16string ReadSz(IRegistry& r, uint32_t root, const std::u16string& key, std::u16string_view name) {
   HKEY k = 0;
-  if (r.RegOpenKeyEx(root, key, KEY_QUERY_VALUE, k) != ERROR_SUCCESS) return {};
+  if (r.RegOpenKeyExA(root, key, KEY_QUERY_VALUE, k) != ERROR_SUCCESS) return {};
   RegValue v;
-  const int32_t st = r.RegQueryValueEx(k, name, v);
+  const int32_t st = r.RegQueryValueExA(k, name, v);
   r.RegCloseKey(k);
   if (st != ERROR_SUCCESS || (v.type != REG_SZ && v.type != REG_EXPAND_SZ)) return {};
   std::string d = v.data;
@@ -38,9 +38,9 @@ std::u16string ReadSz(IRegistry& r, uint32_t root, const std::u16string& key, st
 
 uint32_t ReadDword(IRegistry& r, uint32_t root, const std::u16string& key, std::u16string_view name) {
   HKEY k = 0;
-  if (r.RegOpenKeyEx(root, key, KEY_QUERY_VALUE, k) != ERROR_SUCCESS) return 0;
+  if (r.RegOpenKeyExA(root, key, KEY_QUERY_VALUE, k) != ERROR_SUCCESS) return 0;
   RegValue v;
-  const int32_t st = r.RegQueryValueEx(k, name, v);
+  const int32_t st = r.RegQueryValueExA(k, name, v);
   r.RegCloseKey(k);
   if (st != ERROR_SUCCESS || v.type != REG_DWORD || v.data.size() != 4) return 0;
   uint32_t x = 0;
@@ -51,10 +51,10 @@ uint32_t ReadDword(IRegistry& r, uint32_t root, const std::u16string& key, std::
 void Write(IRegistry& r, uint32_t root, const std::u16string& key, std::u16string_view name, uint32_t type,
            const std::string& data) {
   HKEY k = 0;
-  if (r.RegCreateKeyEx(root, key, KEY_SET_VALUE, k) != ERROR_SUCCESS) {
+  if (r.RegCreateKeyExA(root, key, KEY_SET_VALUE, k) != ERROR_SUCCESS) {
     throw std::runtime_error("cannot write the registry key " + ToUtf8(key));
   }
-  const int32_t st = r.RegSetValueEx(k, name, type, data);
+  const int32_t st = r.RegSetValueExA(k, name, type, data);
   r.RegCloseKey(k);
   if (st != ERROR_SUCCESS) throw std::runtime_error("cannot write the registry value " + ToUtf8(key));
 }
@@ -85,13 +85,13 @@ void RegisterAddIn(IRegistry& r, const AddInRegistration& a, const std::string& 
 
 void UnregisterAddIn(IRegistry& r, const AddInRegistration& a) {
   const std::u16string cls = u"CLSID\\" + a.clsid;
-  for (const std::u16string& k : {cls + u"\\InprocServer32", cls + u"\\ProgID", cls}) r.RegDeleteKey(HKEY_CLASSES_ROOT, k);
+  for (const std::u16string& k : {cls + u"\\InprocServer32", cls + u"\\ProgID", cls}) r.RegDeleteKeyA(HKEY_CLASSES_ROOT, k);
   // A ProgID that another library registered since (two libraries may offer the same public
   // class) is that library's now: it stays.
   const std::u16string owner = ReadSz(r, HKEY_CLASSES_ROOT, a.progId + u"\\CLSID", u"");
   if (!owner.empty() && Fold(owner) != Fold(a.clsid)) return;
-  for (const std::u16string& k : {a.progId + u"\\CLSID", a.progId}) r.RegDeleteKey(HKEY_CLASSES_ROOT, k);
-  if (!a.host.empty()) r.RegDeleteKey(HKEY_CURRENT_USER, u"Software\\Microsoft\\Office\\" + a.host + u"\\Addins\\" + a.progId);
+  for (const std::u16string& k : {a.progId + u"\\CLSID", a.progId}) r.RegDeleteKeyA(HKEY_CLASSES_ROOT, k);
+  if (!a.host.empty()) r.RegDeleteKeyA(HKEY_CURRENT_USER, u"Software\\Microsoft\\Office\\" + a.host + u"\\Addins\\" + a.progId);
 }
 
 int32_t RegisterServer(IRegistry* registry, const char* libraryPath, std::span<const AddInRegistration> classes) {
@@ -161,10 +161,10 @@ void AddIns::Report(const std::u16string& text) {
 std::vector<AddIns::Entry> AddIns::List() const {
   std::vector<Entry> out;
   HKEY k = 0;
-  if (registry_.RegOpenKeyEx(HKEY_CURRENT_USER, AddinsKey(), KEY_ENUMERATE_SUB_KEYS, k) != ERROR_SUCCESS) return out;
+  if (registry_.RegOpenKeyExA(HKEY_CURRENT_USER, AddinsKey(), KEY_ENUMERATE_SUB_KEYS, k) != ERROR_SUCCESS) return out;
   std::u16string name;
   std::vector<std::u16string> names;
-  for (uint32_t i = 0; registry_.RegEnumKey(k, i, name) == ERROR_SUCCESS; ++i) names.push_back(name);
+  for (uint32_t i = 0; registry_.RegEnumKeyA(k, i, name) == ERROR_SUCCESS; ++i) names.push_back(name);
   registry_.RegCloseKey(k);
   for (const auto& n : names) {
     const std::u16string key = AddinsKey() + u"\\" + n;
@@ -302,7 +302,7 @@ void AddIns::Disconnect(const std::u16string& progId, int32_t removeMode) {
 
 void AddIns::Remove(const std::u16string& progId) {
   Disconnect(progId, ext_dm_UserClosed);
-  registry_.RegDeleteKey(HKEY_CURRENT_USER, AddinsKey() + u"\\" + progId);
+  registry_.RegDeleteKeyA(HKEY_CURRENT_USER, AddinsKey() + u"\\" + progId);
 }
 
 namespace {

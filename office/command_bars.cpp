@@ -20,7 +20,7 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
 // Registry helpers: text values, read and written through open keys.
 std::u16string ReadText(platform::IRegistry& r, platform::HKEY key, std::u16string_view name) {
   platform::RegValue v;
-  if (r.RegQueryValueEx(key, name, v) != platform::ERROR_SUCCESS) return {};
+  if (r.RegQueryValueExA(key, name, v) != platform::ERROR_SUCCESS) return {};
   std::string data = v.data;
   while (!data.empty() && data.back() == '\0') data.pop_back();
   return FromUtf8(data);
@@ -29,7 +29,7 @@ std::u16string ReadText(platform::IRegistry& r, platform::HKEY key, std::u16stri
 void WriteText(platform::IRegistry& r, platform::HKEY key, std::u16string_view name, std::u16string_view text) {
   std::string data = ToUtf8(text);
   data.push_back('\0');
-  r.RegSetValueEx(key, name, platform::REG_SZ, data);
+  r.RegSetValueExA(key, name, platform::REG_SZ, data);
 }
 
 }  // namespace
@@ -142,25 +142,25 @@ int32_t CommandBars::Click(const ControlPtr& control) {
 
 void CommandBars::Load(platform::IRegistry& r, std::u16string_view key) {
   platform::HKEY root = 0;
-  if (r.RegOpenKeyEx(platform::HKEY_CURRENT_USER, key, platform::KEY_ENUMERATE_SUB_KEYS | platform::KEY_QUERY_VALUE,
+  if (r.RegOpenKeyExA(platform::HKEY_CURRENT_USER, key, platform::KEY_ENUMERATE_SUB_KEYS | platform::KEY_QUERY_VALUE,
                      root) != platform::ERROR_SUCCESS) {
     return;
   }
   std::vector<std::u16string> barKeys;
   std::u16string name;
-  for (uint32_t i = 0; r.RegEnumKey(root, i, name) == platform::ERROR_SUCCESS; ++i) barKeys.push_back(name);
+  for (uint32_t i = 0; r.RegEnumKeyA(root, i, name) == platform::ERROR_SUCCESS; ++i) barKeys.push_back(name);
   r.RegCloseKey(root);
   for (const auto& barKey : barKeys) {
     const std::u16string barPath = std::u16string(key) + u"\\" + barKey;
     platform::HKEY bk = 0;
-    if (r.RegOpenKeyEx(platform::HKEY_CURRENT_USER, barPath, platform::KEY_QUERY_VALUE | platform::KEY_ENUMERATE_SUB_KEYS,
+    if (r.RegOpenKeyExA(platform::HKEY_CURRENT_USER, barPath, platform::KEY_QUERY_VALUE | platform::KEY_ENUMERATE_SUB_KEYS,
                        bk) != platform::ERROR_SUCCESS) {
       continue;
     }
     const std::u16string barName = ReadText(r, bk, u"Name");
     const bool custom = ReadText(r, bk, u"Custom") == u"1";
     std::vector<std::u16string> ctlKeys;
-    for (uint32_t i = 0; r.RegEnumKey(bk, i, name) == platform::ERROR_SUCCESS; ++i) ctlKeys.push_back(name);
+    for (uint32_t i = 0; r.RegEnumKeyA(bk, i, name) == platform::ERROR_SUCCESS; ++i) ctlKeys.push_back(name);
     r.RegCloseKey(bk);
     CommandBar* bar = Find(barName);
     if (!bar && custom && !barName.empty()) bar = &Add(barName);
@@ -169,7 +169,7 @@ void CommandBars::Load(platform::IRegistry& r, std::u16string_view key) {
     std::sort(ctlKeys.begin(), ctlKeys.end());
     for (const auto& ck : ctlKeys) {
       platform::HKEY k = 0;
-      if (r.RegOpenKeyEx(platform::HKEY_CURRENT_USER, barPath + u"\\" + ck, platform::KEY_QUERY_VALUE, k) !=
+      if (r.RegOpenKeyExA(platform::HKEY_CURRENT_USER, barPath + u"\\" + ck, platform::KEY_QUERY_VALUE, k) !=
           platform::ERROR_SUCCESS) {
         continue;
       }
@@ -195,22 +195,22 @@ void CommandBars::Save(platform::IRegistry& r, std::u16string_view key) const {
 void CommandBars::SaveBars(platform::IRegistry& r, std::u16string_view key) const {
   std::vector<std::u16string> old;
   platform::HKEY root = 0;
-  if (r.RegOpenKeyEx(platform::HKEY_CURRENT_USER, key, platform::KEY_ENUMERATE_SUB_KEYS, root) == platform::ERROR_SUCCESS) {
+  if (r.RegOpenKeyExA(platform::HKEY_CURRENT_USER, key, platform::KEY_ENUMERATE_SUB_KEYS, root) == platform::ERROR_SUCCESS) {
     std::u16string name;
-    for (uint32_t i = 0; r.RegEnumKey(root, i, name) == platform::ERROR_SUCCESS; ++i) old.push_back(name);
+    for (uint32_t i = 0; r.RegEnumKeyA(root, i, name) == platform::ERROR_SUCCESS; ++i) old.push_back(name);
     r.RegCloseKey(root);
   }
   for (const auto& o : old) {
     const std::u16string barPath = std::u16string(key) + u"\\" + o;
     std::vector<std::u16string> ctl;
     platform::HKEY bk = 0;
-    if (r.RegOpenKeyEx(platform::HKEY_CURRENT_USER, barPath, platform::KEY_ENUMERATE_SUB_KEYS, bk) == platform::ERROR_SUCCESS) {
+    if (r.RegOpenKeyExA(platform::HKEY_CURRENT_USER, barPath, platform::KEY_ENUMERATE_SUB_KEYS, bk) == platform::ERROR_SUCCESS) {
       std::u16string name;
-      for (uint32_t i = 0; r.RegEnumKey(bk, i, name) == platform::ERROR_SUCCESS; ++i) ctl.push_back(name);
+      for (uint32_t i = 0; r.RegEnumKeyA(bk, i, name) == platform::ERROR_SUCCESS; ++i) ctl.push_back(name);
       r.RegCloseKey(bk);
     }
-    for (const auto& c : ctl) r.RegDeleteKey(platform::HKEY_CURRENT_USER, barPath + u"\\" + c);
-    r.RegDeleteKey(platform::HKEY_CURRENT_USER, barPath);
+    for (const auto& c : ctl) r.RegDeleteKeyA(platform::HKEY_CURRENT_USER, barPath + u"\\" + c);
+    r.RegDeleteKeyA(platform::HKEY_CURRENT_USER, barPath);
   }
   int barNo = 0;
   for (const auto& bar : bars_) {
@@ -219,7 +219,7 @@ void CommandBars::SaveBars(platform::IRegistry& r, std::u16string_view key) cons
     const std::string n = std::to_string(barNo);
     std::u16string barPath = std::u16string(key) + u"\\Bar" + std::u16string(n.begin(), n.end());
     platform::HKEY bk = 0;
-    if (r.RegCreateKeyEx(platform::HKEY_CURRENT_USER, barPath, platform::KEY_SET_VALUE, bk) != platform::ERROR_SUCCESS) continue;
+    if (r.RegCreateKeyExA(platform::HKEY_CURRENT_USER, barPath, platform::KEY_SET_VALUE, bk) != platform::ERROR_SUCCESS) continue;
     WriteText(r, bk, u"Name", bar->Name());
     WriteText(r, bk, u"Custom", bar->BuiltIn ? u"0" : u"1");
     r.RegCloseKey(bk);
@@ -228,7 +228,7 @@ void CommandBars::SaveBars(platform::IRegistry& r, std::u16string_view key) cons
       std::string idx = std::to_string(++i);
       idx.insert(0, 4 - std::min<size_t>(4, idx.size()), '0');
       platform::HKEY k = 0;
-      if (r.RegCreateKeyEx(platform::HKEY_CURRENT_USER, barPath + u"\\" + FromUtf8(idx), platform::KEY_SET_VALUE, k) !=
+      if (r.RegCreateKeyExA(platform::HKEY_CURRENT_USER, barPath + u"\\" + FromUtf8(idx), platform::KEY_SET_VALUE, k) !=
           platform::ERROR_SUCCESS) {
         continue;
       }

@@ -118,6 +118,12 @@ class ZK_HOST_API Button : public Control {
   std::string Describe() const override;
 };
 
+// The flat picture button of the toolbars, the notepad and the other forms, the ccXPButton3
+// control: a Button (caption, font, tool tip, Visible and Click are all the forms use of it).
+namespace ccXPButton3 {
+using XPButton3 = Button;
+}  // namespace ccXPButton3
+
 class ZK_HOST_API Label : public Control {
  public:
   using Control::Control;

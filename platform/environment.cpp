@@ -23,7 +23,7 @@ Environment::Environment() {
 
 void Environment::Set(std::string_view name, std::string value) { vars_[Upper(name)] = std::move(value); }
 
-std::string Environment::ExpandEnvironmentStrings(std::string_view text) const {
+std::string Environment::ExpandEnvironmentStringsA(std::string_view text) const {
   std::string out;
   size_t i = 0;
   while (i < text.size()) {

@@ -1,4 +1,4 @@
-// The process environment as the system's code sees it (ExpandEnvironmentStrings).  Names
+// The process environment as the system's code sees it (ExpandEnvironmentStringsA).  Names
 // ignore case, as on Windows; the values are the simulated machine's, not the host's.
 #pragma once
 
@@ -11,9 +11,9 @@ namespace zk::platform {
 class IEnvironment {
  public:
   virtual ~IEnvironment() = default;
-  // ExpandEnvironmentStrings: every %NAME% of a defined variable is replaced by its value;
+  // ExpandEnvironmentStringsA: every %NAME% of a defined variable is replaced by its value;
   // a reference to an undefined one stays as written.
-  virtual std::string ExpandEnvironmentStrings(std::string_view text) const = 0;
+  virtual std::string ExpandEnvironmentStringsA(std::string_view text) const = 0;
 };
 
 class Environment : public IEnvironment {
@@ -22,7 +22,7 @@ class Environment : public IEnvironment {
   // USERPROFILE, APPDATA, TEMP).
   Environment();
   void Set(std::string_view name, std::string value);
-  std::string ExpandEnvironmentStrings(std::string_view text) const override;
+  std::string ExpandEnvironmentStringsA(std::string_view text) const override;
 
  private:
   std::map<std::string, std::string> vars_;  // by upper-case name

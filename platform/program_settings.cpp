@@ -30,11 +30,11 @@ std::u16string GetSetting(IRegistry& registry, std::u16string_view appName, std:
                           std::u16string_view key, std::u16string_view defaultValue) {
   OpenKey k{registry};
   if (appName.empty() || section.empty() || key.empty() ||
-      registry.RegOpenKeyEx(HKEY_CURRENT_USER, KeyOf(appName, section), KEY_QUERY_VALUE, k.key) != ERROR_SUCCESS) {
+      registry.RegOpenKeyExA(HKEY_CURRENT_USER, KeyOf(appName, section), KEY_QUERY_VALUE, k.key) != ERROR_SUCCESS) {
     return std::u16string(defaultValue);
   }
   RegValue v;
-  if (registry.RegQueryValueEx(k.key, key, v) != ERROR_SUCCESS || (v.type != REG_SZ && v.type != REG_EXPAND_SZ)) {
+  if (registry.RegQueryValueExA(k.key, key, v) != ERROR_SUCCESS || (v.type != REG_SZ && v.type != REG_EXPAND_SZ)) {
     return std::u16string(defaultValue);
   }
   std::string_view bytes = v.data;
@@ -47,13 +47,13 @@ void SaveSetting(IRegistry& registry, std::u16string_view appName, std::u16strin
                  std::u16string_view key, std::u16string_view value) {
   if (appName.empty() || section.empty() || key.empty()) InvalidCall();
   OpenKey k{registry};
-  if (registry.RegCreateKeyEx(HKEY_CURRENT_USER, KeyOf(appName, section), KEY_SET_VALUE | KEY_CREATE_SUB_KEY, k.key) !=
+  if (registry.RegCreateKeyExA(HKEY_CURRENT_USER, KeyOf(appName, section), KEY_SET_VALUE | KEY_CREATE_SUB_KEY, k.key) !=
       ERROR_SUCCESS) {
     InvalidCall();
   }
   std::string data = ToCp1252(value);
   data.push_back('\0');
-  if (registry.RegSetValueEx(k.key, key, REG_SZ, data) != ERROR_SUCCESS) InvalidCall();
+  if (registry.RegSetValueExA(k.key, key, REG_SZ, data) != ERROR_SUCCESS) InvalidCall();
 }
 
 }  // namespace zk::platform

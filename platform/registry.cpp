@@ -156,7 +156,7 @@ const Registry::Handle* Registry::Opened(HKEY key, RegOp op, uint32_t need, bool
   return &h->second;
 }
 
-int32_t Registry::RegOpenKeyEx(uint32_t root, std::u16string_view subKey, uint32_t access, HKEY& key) {
+int32_t Registry::RegOpenKeyExA(uint32_t root, std::u16string_view subKey, uint32_t access, HKEY& key) {
   key = 0;
   int32_t status;
   if (Fails(RegOp::Open, status)) return status;
@@ -168,7 +168,7 @@ int32_t Registry::RegOpenKeyEx(uint32_t root, std::u16string_view subKey, uint32
   return ERROR_SUCCESS;
 }
 
-int32_t Registry::RegCreateKeyEx(uint32_t root, std::u16string_view subKey, uint32_t access, HKEY& key) {
+int32_t Registry::RegCreateKeyExA(uint32_t root, std::u16string_view subKey, uint32_t access, HKEY& key) {
   key = 0;
   int32_t status;
   if (Fails(RegOp::Create, status)) return status;
@@ -185,7 +185,7 @@ int32_t Registry::RegCreateKeyEx(uint32_t root, std::u16string_view subKey, uint
   return ERROR_SUCCESS;
 }
 
-int32_t Registry::RegQueryValueEx(HKEY key, std::u16string_view name, RegValue& value) {
+int32_t Registry::RegQueryValueExA(HKEY key, std::u16string_view name, RegValue& value) {
   int32_t status;
   const Handle* h = Opened(key, RegOp::Query, KEY_QUERY_VALUE, false, status);
   if (!h) return status;
@@ -198,7 +198,7 @@ int32_t Registry::RegQueryValueEx(HKEY key, std::u16string_view name, RegValue& 
   return ERROR_SUCCESS;
 }
 
-int32_t Registry::RegSetValueEx(HKEY key, std::u16string_view name, uint32_t type, std::string_view data) {
+int32_t Registry::RegSetValueExA(HKEY key, std::u16string_view name, uint32_t type, std::string_view data) {
   int32_t status;
   const Handle* h = Opened(key, RegOp::Set, KEY_SET_VALUE, true, status);
   if (!h) return status;
@@ -213,7 +213,7 @@ int32_t Registry::RegSetValueEx(HKEY key, std::u16string_view name, uint32_t typ
   });
 }
 
-int32_t Registry::RegDeleteValue(HKEY key, std::u16string_view name) {
+int32_t Registry::RegDeleteValueA(HKEY key, std::u16string_view name) {
   int32_t status;
   const Handle* h = Opened(key, RegOp::DeleteValue, KEY_SET_VALUE, true, status);
   if (!h) return status;
@@ -224,7 +224,7 @@ int32_t Registry::RegDeleteValue(HKEY key, std::u16string_view name) {
   });
 }
 
-int32_t Registry::RegDeleteKey(uint32_t root, std::u16string_view subKey) {
+int32_t Registry::RegDeleteKeyA(uint32_t root, std::u16string_view subKey) {
   int32_t status;
   if (Fails(RegOp::DeleteKey, status)) return status;
   if (!RootKey(root)) return ERROR_INVALID_HANDLE;
@@ -246,7 +246,7 @@ int32_t Registry::RegDeleteKey(uint32_t root, std::u16string_view subKey) {
   });
 }
 
-int32_t Registry::RegEnumValue(HKEY key, uint32_t index, std::u16string& name) {
+int32_t Registry::RegEnumValueA(HKEY key, uint32_t index, std::u16string& name, uint32_t nameCapacity) {
   int32_t status;
   const Handle* h = Opened(key, RegOp::Enum, KEY_QUERY_VALUE, false, status);
   if (!h) return status;
@@ -256,11 +256,28 @@ int32_t Registry::RegEnumValue(HKEY key, uint32_t index, std::u16string& name) {
   if (index >= k->values.size()) return ERROR_NO_MORE_ITEMS;
   auto it = k->values.begin();
   std::advance(it, index);
+  if (it->second.first.size() >= nameCapacity) return ERROR_MORE_DATA;
   name = it->second.first;
   return ERROR_SUCCESS;
 }
 
-int32_t Registry::RegEnumKey(HKEY key, uint32_t index, std::u16string& name) {
+int32_t Registry::RegQueryInfoKeyA(HKEY key, RegKeyInfo& info) {
+  int32_t status;
+  const Handle* h = Opened(key, RegOp::Enum, KEY_QUERY_VALUE, false, status);
+  if (!h) return status;
+  Refresh();
+  const Key* k = Resolve(*h);
+  if (!k) return ERROR_KEY_DELETED;
+  auto length = [](const std::u16string& name) { return static_cast<uint32_t>(std::min<size_t>(name.size(), UINT32_MAX)); };
+  info = {};
+  info.subKeys = static_cast<uint32_t>(std::min<size_t>(k->subkeys.size(), UINT32_MAX));
+  info.values = static_cast<uint32_t>(std::min<size_t>(k->values.size(), UINT32_MAX));
+  for (const auto& [folded, sub] : k->subkeys) info.maxSubKeyLen = std::max(info.maxSubKeyLen, length(sub->name));
+  for (const auto& [folded, value] : k->values) info.maxValueNameLen = std::max(info.maxValueNameLen, length(value.first));
+  return ERROR_SUCCESS;
+}
+
+int32_t Registry::RegEnumKeyA(HKEY key, uint32_t index, std::u16string& name) {
   int32_t status;
   const Handle* h = Opened(key, RegOp::Enum, KEY_ENUMERATE_SUB_KEYS, false, status);
   if (!h) return status;

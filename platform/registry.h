@@ -2,7 +2,7 @@
 // names ignore case and keep the case they were created with; value data are raw bytes with a
 // type, exactly as the registry functions store them.
 //
-// Keys are reached through handles, as with RegOpenKeyEx ... RegCloseKey; the count of open
+// Keys are reached through handles, as with RegOpenKeyExA ... RegCloseKey; the count of open
 // handles shows a caller that leaks one.  Each root has an access policy (HKLM read-only is a
 // user without administrator rights) and failures can be injected per operation.
 //
@@ -53,21 +53,34 @@ inline constexpr int32_t ERROR_SUCCESS = 0, ERROR_FILE_NOT_FOUND = 2, ERROR_ACCE
 
 using HKEY = uint32_t;  // an open key's handle; 0 is none
 
+// What RegQueryInfoKeyA tells of a key: its numbers of subkeys and values and the lengths of the
+// longest subkey name and value name, in characters without the terminating NUL.
+struct RegKeyInfo {
+  uint32_t subKeys = 0, maxSubKeyLen = 0, values = 0, maxValueNameLen = 0;
+};
+
+// A name buffer of no set size: any name fits.
+inline constexpr uint32_t kAnyNameLength = UINT32_MAX;
+
 // The registry functions the system's code calls.
 class IRegistry {
  public:
   virtual ~IRegistry() = default;
-  virtual int32_t RegOpenKeyEx(uint32_t root, std::u16string_view subKey, uint32_t access,
+  virtual int32_t RegOpenKeyExA(uint32_t root, std::u16string_view subKey, uint32_t access,
                                HKEY& key) = 0;
-  virtual int32_t RegCreateKeyEx(uint32_t root, std::u16string_view subKey, uint32_t access,
+  virtual int32_t RegCreateKeyExA(uint32_t root, std::u16string_view subKey, uint32_t access,
                                  HKEY& key) = 0;
-  virtual int32_t RegQueryValueEx(HKEY key, std::u16string_view name, RegValue& value) = 0;
-  virtual int32_t RegSetValueEx(HKEY key, std::u16string_view name, uint32_t type,
+  virtual int32_t RegQueryValueExA(HKEY key, std::u16string_view name, RegValue& value) = 0;
+  virtual int32_t RegSetValueExA(HKEY key, std::u16string_view name, uint32_t type,
                                 std::string_view data) = 0;
-  virtual int32_t RegDeleteValue(HKEY key, std::u16string_view name) = 0;
-  virtual int32_t RegDeleteKey(uint32_t root, std::u16string_view subKey) = 0;
-  virtual int32_t RegEnumValue(HKEY key, uint32_t index, std::u16string& name) = 0;
-  virtual int32_t RegEnumKey(HKEY key, uint32_t index, std::u16string& name) = 0;
+  virtual int32_t RegDeleteValueA(HKEY key, std::u16string_view name) = 0;
+  virtual int32_t RegDeleteKeyA(uint32_t root, std::u16string_view subKey) = 0;
+  // nameCapacity: the caller's name buffer in characters, the terminating NUL included; a name
+  // that does not fit gives ERROR_MORE_DATA.
+  virtual int32_t RegEnumValueA(HKEY key, uint32_t index, std::u16string& name,
+                                uint32_t nameCapacity = kAnyNameLength) = 0;
+  virtual int32_t RegEnumKeyA(HKEY key, uint32_t index, std::u16string& name) = 0;
+  virtual int32_t RegQueryInfoKeyA(HKEY key, RegKeyInfo& info) = 0;
   virtual int32_t RegCloseKey(HKEY key) = 0;
   // Several changes as one: `changes` makes them through the functions above and returns
   // ERROR_SUCCESS to keep them; any other status undoes them all and is returned.  A registry
@@ -99,17 +112,19 @@ class ZK_HOST_API Registry : public IRegistry {
   // refused and undone); nothing when every change was written.
   const std::optional<std::string>& WriteFailure() const { return writeFailure_; }
 
-  int32_t RegOpenKeyEx(uint32_t root, std::u16string_view subKey, uint32_t access,
+  int32_t RegOpenKeyExA(uint32_t root, std::u16string_view subKey, uint32_t access,
                        HKEY& key) override;
-  int32_t RegCreateKeyEx(uint32_t root, std::u16string_view subKey, uint32_t access,
+  int32_t RegCreateKeyExA(uint32_t root, std::u16string_view subKey, uint32_t access,
                          HKEY& key) override;
-  int32_t RegQueryValueEx(HKEY key, std::u16string_view name, RegValue& value) override;
-  int32_t RegSetValueEx(HKEY key, std::u16string_view name, uint32_t type,
+  int32_t RegQueryValueExA(HKEY key, std::u16string_view name, RegValue& value) override;
+  int32_t RegSetValueExA(HKEY key, std::u16string_view name, uint32_t type,
                         std::string_view data) override;
-  int32_t RegDeleteValue(HKEY key, std::u16string_view name) override;
-  int32_t RegDeleteKey(uint32_t root, std::u16string_view subKey) override;
-  int32_t RegEnumValue(HKEY key, uint32_t index, std::u16string& name) override;
-  int32_t RegEnumKey(HKEY key, uint32_t index, std::u16string& name) override;
+  int32_t RegDeleteValueA(HKEY key, std::u16string_view name) override;
+  int32_t RegDeleteKeyA(uint32_t root, std::u16string_view subKey) override;
+  int32_t RegEnumValueA(HKEY key, uint32_t index, std::u16string& name,
+                        uint32_t nameCapacity = kAnyNameLength) override;
+  int32_t RegEnumKeyA(HKEY key, uint32_t index, std::u16string& name) override;
+  int32_t RegQueryInfoKeyA(HKEY key, RegKeyInfo& info) override;
   int32_t RegCloseKey(HKEY key) override;
   int32_t Transact(const std::function<int32_t()>& changes) override;
   // How many times the bound file has been written (a transaction writes it once).

@@ -23,7 +23,7 @@ std::u16string Extension(const std::u16string& f) {
 
 void Shell::Remove(const std::u16string& fullPath) { missing.insert(FoldRegistryName(fullPath)); }
 
-intptr_t Shell::ShellExecute(HWND /*owner*/, const std::u16string& /*verb*/, const std::u16string& file,
+intptr_t Shell::ShellExecuteA(HWND /*owner*/, const std::u16string& /*verb*/, const std::u16string& file,
                              const std::u16string& parameters, const std::u16string& directory, int32_t showCmd) {
   calls.push_back(file + u"|" + parameters + u"|" + directory + u"|" + FromUtf8(std::to_string(showCmd)));
   // A name with quotes or wildcards is no file name.

@@ -1,4 +1,4 @@
-// The shell's ShellExecute: starts a program or opens a document with its associated
+// The shell's ShellExecuteA: starts a program or opens a document with its associated
 // program.  Nothing really runs: the shell records what it was asked and answers as Windows
 // does (a value above 32 on success, SE_ERR_FNF when the file is not there).
 #pragma once
@@ -19,7 +19,7 @@ inline constexpr intptr_t SE_ERR_NOASSOC = 31;
 class IShell {
  public:
   virtual ~IShell() = default;
-  virtual intptr_t ShellExecute(HWND owner, const std::u16string& verb, const std::u16string& file,
+  virtual intptr_t ShellExecuteA(HWND owner, const std::u16string& verb, const std::u16string& file,
                                 const std::u16string& parameters, const std::u16string& directory,
                                 int32_t showCmd) = 0;
   // A plain process start of a command line (no file association): false when there is no
@@ -29,7 +29,7 @@ class IShell {
 
 class Shell : public IShell {
  public:
-  intptr_t ShellExecute(HWND owner, const std::u16string& verb, const std::u16string& file,
+  intptr_t ShellExecuteA(HWND owner, const std::u16string& verb, const std::u16string& file,
                         const std::u16string& parameters, const std::u16string& directory,
                         int32_t showCmd) override;
   // The program is the quoted first part, else the longest part up to a blank that names a

@@ -71,19 +71,19 @@ std::u16string cRegistry::SetFailure(const Variant& v) const {
 
 bool cRegistry::KeyExists() {
   OpenKey k(registry_);
-  return registry_.RegOpenKeyEx(Root(), Ansi(sectionKey_), KEY_QUERY_VALUE, k.key) == ERROR_SUCCESS;
+  return registry_.RegOpenKeyExA(Root(), Ansi(sectionKey_), KEY_QUERY_VALUE, k.key) == ERROR_SUCCESS;
 }
 
 bool cRegistry::CreateKey() {
   OpenKey k(registry_);
-  if (registry_.RegCreateKeyEx(Root(), Ansi(sectionKey_), kAllAccess, k.key) != ERROR_SUCCESS) {
+  if (registry_.RegCreateKeyExA(Root(), Ansi(sectionKey_), kAllAccess, k.key) != ERROR_SUCCESS) {
     Raise(kRegistryError, u"Failed to create registry Key: '" + sectionKey_);
   }
   return true;
 }
 
 bool cRegistry::DeleteKey() {
-  if (registry_.RegDeleteKey(Root(), Ansi(sectionKey_)) != ERROR_SUCCESS) {
+  if (registry_.RegDeleteKeyA(Root(), Ansi(sectionKey_)) != ERROR_SUCCESS) {
     Raise(kRegistryError, u"Failed to delete registry Key: '" + ClassKeyText() + u"',Section: '" + sectionKey_);
   }
   return true;
@@ -91,11 +91,11 @@ bool cRegistry::DeleteKey() {
 
 bool cRegistry::DeleteValue() {
   OpenKey k(registry_);
-  if (registry_.RegOpenKeyEx(Root(), Ansi(sectionKey_), kAllAccess, k.key) != ERROR_SUCCESS) {
+  if (registry_.RegOpenKeyExA(Root(), Ansi(sectionKey_), kAllAccess, k.key) != ERROR_SUCCESS) {
     Raise(kRegistryError,
           u"Failed to open key '" + ClassKeyText() + u"',Section: '" + sectionKey_ + u"' for delete access");
   }
-  if (registry_.RegDeleteValue(k.key, Ansi(valueKey_)) != ERROR_SUCCESS) {
+  if (registry_.RegDeleteValueA(k.key, Ansi(valueKey_)) != ERROR_SUCCESS) {
     Raise(kRegistryError, u"Failed to delete registry Key: '" + ClassKeyText() + u"',Section: '" + sectionKey_ +
                               u"',Key: '" + valueKey_);
   }
@@ -104,16 +104,16 @@ bool cRegistry::DeleteValue() {
 
 Variant cRegistry::Value() {
   OpenKey k(registry_);
-  registry_.RegOpenKeyEx(Root(), Ansi(sectionKey_), KEY_QUERY_VALUE, k.key);
+  registry_.RegOpenKeyExA(Root(), Ansi(sectionKey_), KEY_QUERY_VALUE, k.key);
   RegValue stored;
-  if (registry_.RegQueryValueEx(k.key, Ansi(valueKey_), stored) != ERROR_SUCCESS) return default_;
+  if (registry_.RegQueryValueExA(k.key, Ansi(valueKey_), stored) != ERROR_SUCCESS) return default_;
   valueType_ = static_cast<int32_t>(stored.type);
   switch (stored.type) {
     case REG_SZ:
     case REG_MULTI_SZ:
       return FromCp1252(TextBytes(stored.data));
     case REG_EXPAND_SZ:
-      return FromCp1252(environment_.ExpandEnvironmentStrings(TextBytes(stored.data)));
+      return FromCp1252(environment_.ExpandEnvironmentStringsA(TextBytes(stored.data)));
     case REG_DWORD:
       return Dword(stored.data, false);
     case REG_DWORD_BIG_ENDIAN:
@@ -126,7 +126,7 @@ Variant cRegistry::Value() {
 void cRegistry::Value(const Variant& vValue) {
   const Variant v = vValue;
   OpenKey k(registry_);
-  if (registry_.RegCreateKeyEx(Root(), Ansi(sectionKey_), kAllAccess, k.key) != ERROR_SUCCESS) {
+  if (registry_.RegCreateKeyExA(Root(), Ansi(sectionKey_), kAllAccess, k.key) != ERROR_SUCCESS) {
     Raise(kRegistryError, SetFailure(v));
   }
   int32_t status = ERROR_SUCCESS;
@@ -139,13 +139,13 @@ void cRegistry::Value(const Variant& vValue) {
       const bool expand = p != std::u16string::npos && text.find(u'%', p + 2) != std::u16string::npos;
       std::string data = ToCp1252(text);
       data.push_back('\0');
-      status = registry_.RegSetValueEx(k.key, Ansi(valueKey_), expand ? REG_EXPAND_SZ : REG_SZ, data);
+      status = registry_.RegSetValueExA(k.key, Ansi(valueKey_), expand ? REG_EXPAND_SZ : REG_SZ, data);
       break;
     }
     case REG_BINARY: {
       const auto* bytes = std::get_if<std::vector<uint8_t>>(&v);
       if (!bytes) throw ZkError(kRegistryError, "", "");
-      status = registry_.RegSetValueEx(k.key, Ansi(valueKey_), REG_BINARY, std::string(bytes->begin(), bytes->end()));
+      status = registry_.RegSetValueExA(k.key, Ansi(valueKey_), REG_BINARY, std::string(bytes->begin(), bytes->end()));
       break;
     }
     case REG_DWORD:
@@ -161,7 +161,7 @@ void cRegistry::Value(const Variant& vValue) {
       const auto u = static_cast<uint32_t>(n);
       const char data[4] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
                             static_cast<char>((u >> 16) & 0xFF), static_cast<char>((u >> 24) & 0xFF)};
-      status = registry_.RegSetValueEx(k.key, Ansi(valueKey_), REG_DWORD, std::string(data, 4));
+      status = registry_.RegSetValueExA(k.key, Ansi(valueKey_), REG_DWORD, std::string(data, 4));
       break;
     }
     default:
@@ -174,9 +174,13 @@ bool cRegistry::EnumerateValues(std::vector<std::u16string>& sKeyNames, int32_t&
   iKeyCount = 0;
   sKeyNames.clear();
   OpenKey k(registry_);
-  if (registry_.RegOpenKeyEx(Root(), Ansi(sectionKey_), KEY_QUERY_VALUE, k.key) == ERROR_SUCCESS) {
+  platform::RegKeyInfo info;
+  if (registry_.RegOpenKeyExA(Root(), Ansi(sectionKey_), KEY_QUERY_VALUE, k.key) == ERROR_SUCCESS &&
+      registry_.RegQueryInfoKeyA(k.key, info) == ERROR_SUCCESS) {
+    // A name buffer one character longer than the longest name.
+    const uint32_t capacity = info.maxValueNameLen < UINT32_MAX ? info.maxValueNameLen + 1 : UINT32_MAX;
     std::u16string name;
-    for (uint32_t i = 0; registry_.RegEnumValue(k.key, i, name) == ERROR_SUCCESS; ++i) {
+    for (uint32_t i = 0; registry_.RegEnumValueA(k.key, i, name, capacity) == ERROR_SUCCESS; ++i) {
       sKeyNames.push_back(name);
       ++iKeyCount;
     }
@@ -188,9 +192,9 @@ bool cRegistry::EnumerateSections(std::vector<std::u16string>& sSect, int32_t& i
   iSectCount = 0;
   sSect.clear();
   OpenKey k(registry_);
-  registry_.RegOpenKeyEx(Root(), Ansi(sectionKey_), KEY_ENUMERATE_SUB_KEYS, k.key);
+  registry_.RegOpenKeyExA(Root(), Ansi(sectionKey_), KEY_ENUMERATE_SUB_KEYS, k.key);
   std::u16string name;
-  for (uint32_t i = 0; registry_.RegEnumKey(k.key, i, name) == ERROR_SUCCESS; ++i) {
+  for (uint32_t i = 0; registry_.RegEnumKeyA(k.key, i, name) == ERROR_SUCCESS; ++i) {
     sSect.push_back(name);
     ++iSectCount;
   }

@@ -70,7 +70,7 @@ intptr_t ShellRun(IShell& shell, const std::u16string& command, int32_t showStyl
     const bool keep = slash == 0 || file[slash - 1] == u':';
     dir = file.substr(0, keep ? slash + 1 : slash);
   }
-  const intptr_t result = shell.ShellExecute(0, u"", file, parameters, dir, showStyle);
+  const intptr_t result = shell.ShellExecuteA(0, u"", file, parameters, dir, showStyle);
   // The shell could not start it: the command line as a plain program start.
   if (result < 32 && !shell.StartProcess(cmd, showStyle)) throw ZkError(53, "ShellRun", "File not found");
   return result;

@@ -48,7 +48,7 @@ namespace mKeysU {
 // the file whatever blanks it holds, else the file ends at the first blank; the rest are the
 // parameters.  Without a folder, the file's own folder is used.  When the shell cannot start
 // it, the command line (unquoted) is started as a plain program; when that fails too, a
-// ZkError 53 "File not found".  Returns ShellExecute's value (32 or below: it failed).
+// ZkError 53 "File not found".  Returns ShellExecuteA's value (32 or below: it failed).
 intptr_t ShellRun(platform::IShell& shell, const std::u16string& command, int32_t showStyle,
                   const std::optional<std::u16string>& folder = std::nullopt);
 

@@ -352,7 +352,7 @@ bool IsNTFamily(const platform::IOsVersion& os) { return VersionOf(os).platformI
 bool IsVersion4OrLater(const platform::IOsVersion& os) { return VersionOf(os).majorVersion > 3; }
 
 std::u16string ExpandEnvironment(const platform::IEnvironment& environment, std::u16string_view text) {
-  return FromAnsi(environment.ExpandEnvironmentStrings(ToAnsi(text)));
+  return FromAnsi(environment.ExpandEnvironmentStringsA(ToAnsi(text)));
 }
 
 namespace {

@@ -32,7 +32,7 @@ constexpr std::size_t kMaxPath = 260;
 // The value of an environment variable, empty when it is not defined.
 std::u16string Variable(const platform::IEnvironment& environment, std::string_view name) {
   const std::string reference = "%" + std::string(name) + "%";
-  const std::string value = environment.ExpandEnvironmentStrings(reference);
+  const std::string value = environment.ExpandEnvironmentStringsA(reference);
   return value == reference ? std::u16string() : FromAnsi(value);
 }
 

@@ -65,7 +65,7 @@ const FindDialogCaptions& TheFindDialogCaptions() {
 }
 
 ufFind::ufFind(platform::Forms& forms, office::Document& document)
-    : Form(forms, u"ufFind", 5595, 2805), document_(document) {
+    : Form(forms, u"ufFind", 5595, 2805), document_(document), oSelection(document.Selection()) {
   Caption = u"Geez Find and Replace (Zanvik)";
   const FindDialogCaptions& c = TheFindDialogCaptions();
   const platform::Font legacy{u"ZK2000 Main", 9.75, false};
@@ -117,7 +117,7 @@ ufFind::ufFind(platform::Forms& forms, office::Document& document)
   chKTig.Caption = c.chKTig;
   chKTig.font = legacy;
   AddControl(chKTig);
-  startRange_ = document_.Selection().Range();
+  startRange_ = oSelection.Range();
 }
 
 void ufFind::FillDirCombo() {
@@ -168,7 +168,7 @@ bool ufFind::MakeVariants() {
   phraseVariants_.emplace(std::move(forms));
   variantsAmharic_ = amharic;
   // Every spelling of the new phrase is searched from here.
-  startRange_ = document_.Selection().Range();
+  startRange_ = oSelection.Range();
   return true;
 }
 
@@ -181,13 +181,13 @@ bool ufFind::EnsureVariants() { return SameSearch() || MakeVariants(); }
 std::u16string ufFind::CurrentSpelling() const { return phraseVariants_->Spelling(lVariantIndex); }
 
 bool ufFind::SelectionIsASpelling() const {
-  const office::Selection& sel = document_.Selection();
+  const office::Selection& sel = oSelection;
   return sel.Type() != office::wdSelectionIP && foldedVariants_ && foldedVariants_->IndexOf(FoldedText(sel.Text()));
 }
 
 bool ufFind::FindPhrase(const std::u16string& spelling, int32_t direction) {
   if (spelling.empty()) return false;
-  office::Selection& sel = document_.Selection();
+  office::Selection& sel = oSelection;
   office::Find& find = sel.Find();
   find.Text = spelling;
   find.ClearFormatting();
@@ -255,7 +255,7 @@ void ufFind::Replace() {
     return;
   }
   if (!EnsureVariants()) return;
-  office::Selection& sel = document_.Selection();
+  office::Selection& sel = oSelection;
   if (SelectionIsASpelling()) {
     try {
       sel.Text(txtReplace.Text());
@@ -271,7 +271,7 @@ void ufFind::Replace() {
 
 bool ufFind::ReplaceAndFindNext(const std::u16string& spelling, const std::u16string& replacement,
                                 int32_t direction) {
-  office::Selection& sel = document_.Selection();
+  office::Selection& sel = oSelection;
   if (sel.Type() != office::wdSelectionIP && !spelling.empty() && FoldedText(sel.Text()) == FoldedText(spelling) &&
       SkipOnError([&] { sel.Text(replacement); })) {
     replaced_.push_back(sel.Range());
@@ -330,7 +330,7 @@ void ufFind::ReplaceAll() {
   // Every occurrence of every spelling in the text as it stands, whole words, forward from
   // where the selection starts to the end of the document; then all of them replaced in one
   // edit, so that the replacement is never searched itself.
-  const std::vector<office::Document::Replacement> reps = Replacements(document_.Selection().Start(), document_.Length());
+  const std::vector<office::Document::Replacement> reps = Replacements(oSelection.Start(), document_.Length());
   // The walk of Find Next and Replace starts afresh from here.
   ReleaseVariants();
   lVariantIndex = 0;

@@ -137,6 +137,9 @@ class ufFind : public platform::Form {
   void TabClick(int32_t index);
 
   office::Document& document_;
+  // Word's Selection taken when the dialog opened: every search runs through it.  Each dialog
+  // keeps its own, as each keeps its own spellings.
+  office::Selection& oSelection;
   std::optional<WordForms> phraseVariants_;
   // The phrase of the spellings with its case folded, to recognise a spelling in any case.
   std::optional<WordForms> foldedVariants_;

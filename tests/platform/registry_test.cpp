@@ -53,7 +53,7 @@ TEST_F(RegistryFileTest, EveryValueTypeSurvivesARestart) {
     r.BindFile(file_);
     for (const auto& [name, v] : values) r.Put(HKEY_CURRENT_USER, kSection, name, v);
     HKEY k = 0;
-    ASSERT_EQ(r.RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Empty Key", KEY_QUERY_VALUE, k), ERROR_SUCCESS);
+    ASSERT_EQ(r.RegCreateKeyExA(HKEY_LOCAL_MACHINE, u"Software\\Empty Key", KEY_QUERY_VALUE, k), ERROR_SUCCESS);
     r.RegCloseKey(k);
     EXPECT_FALSE(std::filesystem::exists(file_.string() + ".tmp"));
     EXPECT_EQ(ReadFile(file_), r.ExportText());
@@ -121,7 +121,7 @@ TEST_F(RegistryFileTest, AFailedWriteIsReportedAndUndone) {
   std::filesystem::permissions(file_.parent_path(), std::filesystem::perms::owner_read |
                                                         std::filesystem::perms::owner_exec);
   HKEY k = 0;
-  EXPECT_EQ(r.RegCreateKeyEx(HKEY_CURRENT_USER, u"Software", KEY_SET_VALUE, k), ERROR_REGISTRY_IO_FAILED);
+  EXPECT_EQ(r.RegCreateKeyExA(HKEY_CURRENT_USER, u"Software", KEY_SET_VALUE, k), ERROR_REGISTRY_IO_FAILED);
   std::filesystem::permissions(file_.parent_path(), std::filesystem::perms::owner_all);
   EXPECT_FALSE(r.KeyPresent(HKEY_CURRENT_USER, u"Software"));
   EXPECT_TRUE(r.KeyPresent(HKEY_CURRENT_USER, u"Kept"));
@@ -135,19 +135,45 @@ TEST_F(RegistryFileTest, AFailedWriteIsReportedAndUndone) {
 TEST(Registry, NamesIgnoreCaseAndKeepTheirFirstSpelling) {
   Registry r;
   HKEY k = 0;
-  ASSERT_EQ(r.RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\VELKOR\\ZK2009", 0x3F, k), ERROR_SUCCESS);
-  ASSERT_EQ(r.RegSetValueEx(k, u"TypingMode", REG_SZ, std::string("1\0", 2)), ERROR_SUCCESS);
-  ASSERT_EQ(r.RegSetValueEx(k, u"TYPINGMODE", REG_SZ, std::string("0\0", 2)), ERROR_SUCCESS);
+  ASSERT_EQ(r.RegCreateKeyExA(HKEY_CURRENT_USER, u"Software\\VELKOR\\ZK2009", 0x3F, k), ERROR_SUCCESS);
+  ASSERT_EQ(r.RegSetValueExA(k, u"TypingMode", REG_SZ, std::string("1\0", 2)), ERROR_SUCCESS);
+  ASSERT_EQ(r.RegSetValueExA(k, u"TYPINGMODE", REG_SZ, std::string("0\0", 2)), ERROR_SUCCESS);
   r.RegCloseKey(k);
-  ASSERT_EQ(r.RegOpenKeyEx(HKEY_CURRENT_USER, u"software\\velkor\\zk2009", KEY_QUERY_VALUE, k), ERROR_SUCCESS);
+  ASSERT_EQ(r.RegOpenKeyExA(HKEY_CURRENT_USER, u"software\\velkor\\zk2009", KEY_QUERY_VALUE, k), ERROR_SUCCESS);
   RegValue v;
-  EXPECT_EQ(r.RegQueryValueEx(k, u"typingmode", v), ERROR_SUCCESS);
+  EXPECT_EQ(r.RegQueryValueExA(k, u"typingmode", v), ERROR_SUCCESS);
   EXPECT_EQ(v.data, std::string("0\0", 2));
   std::u16string name;
-  EXPECT_EQ(r.RegEnumValue(k, 0, name), ERROR_SUCCESS);
+  EXPECT_EQ(r.RegEnumValueA(k, 0, name), ERROR_SUCCESS);
   EXPECT_EQ(name, u"TypingMode");
-  EXPECT_EQ(r.RegEnumValue(k, 1, name), ERROR_NO_MORE_ITEMS);
+  EXPECT_EQ(r.RegEnumValueA(k, 1, name), ERROR_NO_MORE_ITEMS);
   r.RegCloseKey(k);
+  EXPECT_EQ(r.OpenHandles(), 0u);
+}
+
+// RegQueryInfoKeyA counts a key's subkeys and values and measures their longest names;
+// RegEnumValueA refuses a name its buffer cannot hold with its NUL, as Windows does.
+TEST(Registry, KeyInfoAndTheEnumerationBufferSize) {
+  Registry r;
+  HKEY k = 0, sub = 0;
+  ASSERT_EQ(r.RegCreateKeyExA(HKEY_CURRENT_USER, u"Software\\VELKOR\\ZK2009", 0x3F, k), ERROR_SUCCESS);
+  ASSERT_EQ(r.RegCreateKeyExA(HKEY_CURRENT_USER, u"Software\\VELKOR\\ZK2009\\Toolbar", 0x3F, sub), ERROR_SUCCESS);
+  r.RegCloseKey(sub);
+  ASSERT_EQ(r.RegSetValueExA(k, u"Encoding", REG_SZ, std::string("0\0", 2)), ERROR_SUCCESS);
+  ASSERT_EQ(r.RegSetValueExA(k, u"TypingMode", REG_SZ, std::string("1\0", 2)), ERROR_SUCCESS);
+  RegKeyInfo info;
+  ASSERT_EQ(r.RegQueryInfoKeyA(k, info), ERROR_SUCCESS);
+  EXPECT_EQ(info.subKeys, 1u);
+  EXPECT_EQ(info.maxSubKeyLen, 7u);
+  EXPECT_EQ(info.values, 2u);
+  EXPECT_EQ(info.maxValueNameLen, 10u);
+  std::u16string name = u"unchanged";
+  EXPECT_EQ(r.RegEnumValueA(k, 1, name, 10), ERROR_MORE_DATA);  // "TypingMode" needs 11
+  EXPECT_EQ(name, u"unchanged");
+  EXPECT_EQ(r.RegEnumValueA(k, 1, name, 11), ERROR_SUCCESS);
+  EXPECT_EQ(name, u"TypingMode");
+  r.RegCloseKey(k);
+  EXPECT_EQ(r.RegQueryInfoKeyA(k, info), ERROR_INVALID_HANDLE);
   EXPECT_EQ(r.OpenHandles(), 0u);
 }
 
@@ -156,32 +182,32 @@ TEST(Registry, AccessPolicyPerRoot) {
   r.Put(HKEY_LOCAL_MACHINE, u"Software\\Run", u"Old", {REG_SZ, std::string("x\0", 2)});
   r.SetAccess(HKEY_LOCAL_MACHINE, RootAccess::ReadOnly);
   HKEY k = 0;
-  EXPECT_EQ(r.RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Run", KEY_QUERY_VALUE, k), ERROR_SUCCESS);
-  EXPECT_EQ(r.RegSetValueEx(k, u"New", REG_SZ, "y"), ERROR_ACCESS_DENIED);
-  EXPECT_EQ(r.RegDeleteValue(k, u"Old"), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(r.RegOpenKeyExA(HKEY_LOCAL_MACHINE, u"Software\\Run", KEY_QUERY_VALUE, k), ERROR_SUCCESS);
+  EXPECT_EQ(r.RegSetValueExA(k, u"New", REG_SZ, "y"), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(r.RegDeleteValueA(k, u"Old"), ERROR_ACCESS_DENIED);
   r.RegCloseKey(k);
-  EXPECT_EQ(r.RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Run", 0x3F, k), ERROR_ACCESS_DENIED);
-  EXPECT_EQ(r.RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Run", 0x3F, k), ERROR_ACCESS_DENIED);
-  EXPECT_EQ(r.RegDeleteKey(HKEY_LOCAL_MACHINE, u"Software\\Run"), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(r.RegOpenKeyExA(HKEY_LOCAL_MACHINE, u"Software\\Run", 0x3F, k), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(r.RegCreateKeyExA(HKEY_LOCAL_MACHINE, u"Software\\Run", 0x3F, k), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(r.RegDeleteKeyA(HKEY_LOCAL_MACHINE, u"Software\\Run"), ERROR_ACCESS_DENIED);
   r.SetAccess(HKEY_LOCAL_MACHINE, RootAccess::Denied);
-  EXPECT_EQ(r.RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Run", KEY_QUERY_VALUE, k), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(r.RegOpenKeyExA(HKEY_LOCAL_MACHINE, u"Software\\Run", KEY_QUERY_VALUE, k), ERROR_ACCESS_DENIED);
   EXPECT_EQ(r.OpenHandles(), 0u);
 }
 
 TEST(Registry, KeysWithSubkeysAreNotDeletedAndFailuresCanBeInjected) {
   Registry r;
   r.Put(HKEY_CURRENT_USER, u"A\\B", u"v", {REG_DWORD, std::string(4, '\0')});
-  EXPECT_EQ(r.RegDeleteKey(HKEY_CURRENT_USER, u"A"), ERROR_ACCESS_DENIED);
-  EXPECT_EQ(r.RegDeleteKey(HKEY_CURRENT_USER, u"A\\C"), ERROR_FILE_NOT_FOUND);
-  EXPECT_EQ(r.RegDeleteKey(HKEY_CURRENT_USER, u""), ERROR_ACCESS_DENIED);
-  EXPECT_EQ(r.RegDeleteKey(HKEY_CURRENT_USER, u"a\\b"), ERROR_SUCCESS);
-  EXPECT_EQ(r.RegDeleteKey(HKEY_CURRENT_USER, u"A"), ERROR_SUCCESS);
+  EXPECT_EQ(r.RegDeleteKeyA(HKEY_CURRENT_USER, u"A"), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(r.RegDeleteKeyA(HKEY_CURRENT_USER, u"A\\C"), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(r.RegDeleteKeyA(HKEY_CURRENT_USER, u""), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(r.RegDeleteKeyA(HKEY_CURRENT_USER, u"a\\b"), ERROR_SUCCESS);
+  EXPECT_EQ(r.RegDeleteKeyA(HKEY_CURRENT_USER, u"A"), ERROR_SUCCESS);
 
   r.FailNext(RegOp::Open, ERROR_ACCESS_DENIED, 2);
   HKEY k = 0;
-  EXPECT_EQ(r.RegOpenKeyEx(HKEY_CURRENT_USER, u"", KEY_QUERY_VALUE, k), ERROR_ACCESS_DENIED);
-  EXPECT_EQ(r.RegOpenKeyEx(HKEY_CURRENT_USER, u"", KEY_QUERY_VALUE, k), ERROR_ACCESS_DENIED);
-  EXPECT_EQ(r.RegOpenKeyEx(HKEY_CURRENT_USER, u"", KEY_QUERY_VALUE, k), ERROR_SUCCESS);
+  EXPECT_EQ(r.RegOpenKeyExA(HKEY_CURRENT_USER, u"", KEY_QUERY_VALUE, k), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(r.RegOpenKeyExA(HKEY_CURRENT_USER, u"", KEY_QUERY_VALUE, k), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(r.RegOpenKeyExA(HKEY_CURRENT_USER, u"", KEY_QUERY_VALUE, k), ERROR_SUCCESS);
   r.RegCloseKey(k);
   EXPECT_EQ(r.RegCloseKey(k), ERROR_INVALID_HANDLE);
 }

@@ -195,8 +195,8 @@ TEST(SettingsFile, KeyDepthAndNameLengthsAreBoundedAsInWindows) {
   const std::u16string deepest = DeepPath(kMaxKeyDepth, kMaxKeyNameLength);
   r.Put(HKEY_CURRENT_USER, deepest, std::u16string(kMaxValueNameLength, u'v'), Text("x"));
   HKEY k = 0;
-  EXPECT_EQ(r.RegCreateKeyEx(HKEY_CURRENT_USER, deepest, KEY_SET_VALUE, k), ERROR_SUCCESS);
-  EXPECT_EQ(r.RegSetValueEx(k, std::u16string(kMaxValueNameLength + 1, u'v'), REG_SZ, "y"), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(r.RegCreateKeyExA(HKEY_CURRENT_USER, deepest, KEY_SET_VALUE, k), ERROR_SUCCESS);
+  EXPECT_EQ(r.RegSetValueExA(k, std::u16string(kMaxValueNameLength + 1, u'v'), REG_SZ, "y"), ERROR_INVALID_PARAMETER);
   r.RegCloseKey(k);
   // Written once, not once for every parent: one key line of about 131,000 bytes.
   EXPECT_LT(fs::file_size(t / "registry.reg"), 160000u);
@@ -206,11 +206,11 @@ TEST(SettingsFile, KeyDepthAndNameLengthsAreBoundedAsInWindows) {
 
   // Past them: refused, nothing written.
   const std::string before = ReadFile(t / "registry.reg");
-  EXPECT_EQ(r.RegCreateKeyEx(HKEY_CURRENT_USER, DeepPath(kMaxKeyDepth + 1, 1), KEY_SET_VALUE, k), ERROR_INVALID_PARAMETER);
-  EXPECT_EQ(r.RegCreateKeyEx(HKEY_CURRENT_USER, DeepPath(1, kMaxKeyNameLength + 1), KEY_SET_VALUE, k),
+  EXPECT_EQ(r.RegCreateKeyExA(HKEY_CURRENT_USER, DeepPath(kMaxKeyDepth + 1, 1), KEY_SET_VALUE, k), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(r.RegCreateKeyExA(HKEY_CURRENT_USER, DeepPath(1, kMaxKeyNameLength + 1), KEY_SET_VALUE, k),
             ERROR_INVALID_PARAMETER);
-  EXPECT_EQ(r.RegCreateKeyEx(HKEY_CURRENT_USER, u"line\nbreak", KEY_SET_VALUE, k), ERROR_INVALID_PARAMETER);
-  EXPECT_EQ(r.RegCreateKeyEx(HKEY_CURRENT_USER, u"lone \xD800 surrogate", KEY_SET_VALUE, k), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(r.RegCreateKeyExA(HKEY_CURRENT_USER, u"line\nbreak", KEY_SET_VALUE, k), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(r.RegCreateKeyExA(HKEY_CURRENT_USER, u"lone \xD800 surrogate", KEY_SET_VALUE, k), ERROR_INVALID_PARAMETER);
   EXPECT_THROW(r.Put(HKEY_CURRENT_USER, DeepPath(20000, 1), u"v", Text("x")), ZkError);
   EXPECT_EQ(ReadFile(t / "registry.reg"), before);
   EXPECT_EQ(r.OpenHandles(), 0u);
@@ -250,20 +250,20 @@ TEST(SettingsFile, TwoRegistriesOnOneFileKeepEachOthersChanges) {
   a.Put(HKEY_CURRENT_USER, u"Software\\VELKOR\\ZK2009", u"FromA", Text("1"));
   b.Put(HKEY_CURRENT_USER, u"Software\\VELKOR\\ZK2009", u"FromB", Text("2"));
   HKEY k = 0;
-  ASSERT_EQ(a.RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\VELKOR\\ZK2009", KEY_SET_VALUE | KEY_QUERY_VALUE, k),
+  ASSERT_EQ(a.RegCreateKeyExA(HKEY_CURRENT_USER, u"Software\\VELKOR\\ZK2009", KEY_SET_VALUE | KEY_QUERY_VALUE, k),
             ERROR_SUCCESS);
-  ASSERT_EQ(a.RegSetValueEx(k, u"AlsoFromA", REG_SZ, "3"), ERROR_SUCCESS);
+  ASSERT_EQ(a.RegSetValueExA(k, u"AlsoFromA", REG_SZ, "3"), ERROR_SUCCESS);
   // A reads what B wrote, through its open handle.
   RegValue v;
-  ASSERT_EQ(a.RegQueryValueEx(k, u"FromB", v), ERROR_SUCCESS);
+  ASSERT_EQ(a.RegQueryValueExA(k, u"FromB", v), ERROR_SUCCESS);
   EXPECT_EQ(v.data, Text("2").data);
   // B deletes the key A holds open; A's handle then finds it deleted, as on Windows.
-  ASSERT_EQ(b.RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Temp", KEY_SET_VALUE, k), ERROR_SUCCESS);
+  ASSERT_EQ(b.RegCreateKeyExA(HKEY_CURRENT_USER, u"Software\\Temp", KEY_SET_VALUE, k), ERROR_SUCCESS);
   b.RegCloseKey(k);
   HKEY temp = 0;
-  ASSERT_EQ(a.RegOpenKeyEx(HKEY_CURRENT_USER, u"Software\\Temp", KEY_SET_VALUE | KEY_QUERY_VALUE, temp), ERROR_SUCCESS);
-  ASSERT_EQ(b.RegDeleteKey(HKEY_CURRENT_USER, u"Software\\Temp"), ERROR_SUCCESS);
-  EXPECT_EQ(a.RegSetValueEx(temp, u"late", REG_SZ, "4"), ERROR_KEY_DELETED);
+  ASSERT_EQ(a.RegOpenKeyExA(HKEY_CURRENT_USER, u"Software\\Temp", KEY_SET_VALUE | KEY_QUERY_VALUE, temp), ERROR_SUCCESS);
+  ASSERT_EQ(b.RegDeleteKeyA(HKEY_CURRENT_USER, u"Software\\Temp"), ERROR_SUCCESS);
+  EXPECT_EQ(a.RegSetValueExA(temp, u"late", REG_SZ, "4"), ERROR_KEY_DELETED);
   a.RegCloseKey(temp);
 
   Registry fresh;
@@ -329,7 +329,7 @@ TEST(SettingsFile, AnotherWritersDamagedFileIsNeverOverwritten) {
   r.Put(HKEY_CURRENT_USER, u"A", u"v", Text("1"));
   WriteFile(t / "registry.reg", "REGEDIT4\n");
   HKEY k = 0;
-  EXPECT_EQ(r.RegCreateKeyEx(HKEY_CURRENT_USER, u"B", KEY_SET_VALUE, k), ERROR_REGISTRY_IO_FAILED);
+  EXPECT_EQ(r.RegCreateKeyExA(HKEY_CURRENT_USER, u"B", KEY_SET_VALUE, k), ERROR_REGISTRY_IO_FAILED);
   EXPECT_EQ(ReadFile(t / "registry.reg"), "REGEDIT4\n");
   ASSERT_TRUE(r.WriteFailure());
   EXPECT_NE(r.WriteFailure()->find("cannot be read"), std::string::npos) << *r.WriteFailure();

@@ -17,9 +17,9 @@ RegValue Text(const std::string& s) { return {REG_SZ, s + std::string(1, '\0')};
 
 int32_t Set(IRegistry& r, std::u16string_view key, std::u16string_view name, const std::string& value) {
   HKEY k = 0;
-  if (const int32_t s = r.RegCreateKeyEx(HKEY_CURRENT_USER, key, KEY_SET_VALUE, k); s != ERROR_SUCCESS) return s;
+  if (const int32_t s = r.RegCreateKeyExA(HKEY_CURRENT_USER, key, KEY_SET_VALUE, k); s != ERROR_SUCCESS) return s;
   const RegValue v = Text(value);
-  const int32_t s = r.RegSetValueEx(k, name, v.type, v.data);
+  const int32_t s = r.RegSetValueExA(k, name, v.type, v.data);
   r.RegCloseKey(k);
   return s;
 }
@@ -44,8 +44,8 @@ TEST(SettingsTransaction, ManyChangesAreWrittenOnceAndSeenAllAtOnce) {
     }
     EXPECT_EQ(Set(r, kKey, u"Old", "2"), ERROR_SUCCESS);
     HKEY k = 0;
-    EXPECT_EQ(r.RegOpenKeyEx(HKEY_CURRENT_USER, kKey, KEY_SET_VALUE, k), ERROR_SUCCESS);
-    EXPECT_EQ(r.RegDeleteValue(k, u"Old"), ERROR_SUCCESS);
+    EXPECT_EQ(r.RegOpenKeyExA(HKEY_CURRENT_USER, kKey, KEY_SET_VALUE, k), ERROR_SUCCESS);
+    EXPECT_EQ(r.RegDeleteValueA(k, u"Old"), ERROR_SUCCESS);
     r.RegCloseKey(k);
     EXPECT_EQ(Set(r, kKey, u"New", "3"), ERROR_SUCCESS);
     // Inside, the changes made so far are seen; another program sees none of them yet.

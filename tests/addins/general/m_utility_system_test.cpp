@@ -277,7 +277,7 @@ TEST_F(Drives, FindProgramTriesTheExtensionsInOrderOverAllFolders) {
 TEST_F(Drives, TempFolderAndNewTempFiles) {
   EXPECT_EQ(TempFolder(kFile, environment_), u"C:\\Temp\\");
   platform::Environment plain;  // TEMP as a current Windows has it, no TMP
-  EXPECT_EQ(TempFolder(kFile, plain), WithTrailingBackslash(FromAnsi(plain.ExpandEnvironmentStrings("%TEMP%"))));
+  EXPECT_EQ(TempFolder(kFile, plain), WithTrailingBackslash(FromAnsi(plain.ExpandEnvironmentStringsA("%TEMP%"))));
   platform::Environment deep;
   deep.Set("TMP", "C:\\" + std::string(270, 'a'));
   EXPECT_EQ(Raised([&] { TempFolder(kFile, deep); }).Number(), MErrors::NumberFromWindowsError(206));
