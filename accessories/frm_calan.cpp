@@ -37,7 +37,8 @@ std::string Centred(const std::u16string& text, size_t width) {
 
 }  // namespace
 
-frmCalan::frmCalan(Forms& forms, const IClock& clock) : Form(forms, u"frmCalan", kWidth, kHeight), clock_(clock) {
+frmCalan::frmCalan(Forms& forms, const IClock& clock, InputFocus* focus)
+    : Form(forms, u"frmCalan", kWidth, kHeight), clock_(clock), focus_(focus) {
   InstallLegacyFont();
   Caption = u"Ethiopian Calendar ";
   BorderStyle = vbFixedDialog;
@@ -170,7 +171,87 @@ frmCalan::frmCalan(Forms& forms, const IClock& clock) : Form(forms, u"frmCalan",
   };
   cmdToGC.Click = [this] { ToGC(); };
   cmdToEC.Click = [this] { ToEC(); };
+  // A click into a date box puts the focus there.
+  for (TextBox* box : DateBoxes()) box->Click = [box] { box->SetFocus(); };
 }
+
+std::array<TextBox*, 6> frmCalan::DateBoxes() { return {&txtDay, &txtMonth, &txtYear, &txtDay1, &txtMonth1, &txtYear1}; }
+
+TextBox* frmCalan::FocusedDateBox() {
+  for (TextBox* box : DateBoxes()) {
+    if (box->HasFocus()) return box;
+  }
+  return nullptr;
+}
+
+void frmCalan::KeyDown(uint16_t key, Modifiers mods, bool capsLock) {
+  TextBox* box = FocusedDateBox();
+  if (key == vk::Tab && !mods.ctrl && !mods.alt) {
+    // Tab goes from box to box, round; into the first box when none has the focus.
+    const auto boxes = DateBoxes();
+    size_t next = 0;
+    if (box) {
+      const size_t at = static_cast<size_t>(std::find(boxes.begin(), boxes.end(), box) - boxes.begin());
+      next = (at + (mods.shift ? boxes.size() - 1 : 1)) % boxes.size();
+    }
+    boxes[next]->SetFocus();
+    return;
+  }
+  if (!box) return;
+  int32_t keyCode = key;
+  if (box->KeyDown) box->KeyDown(keyCode, (mods.shift ? 1 : 0) | (mods.ctrl ? 2 : 0) | (mods.alt ? 4 : 0));
+  if (keyCode != key || !box->HasFocus() || mods.ctrl || mods.alt) return;
+  const std::u16string& text = box->Text();
+  const int32_t start = box->SelStart(), length = box->SelLength();
+  if (key == vk::Back || key == vk::Delete) {
+    // The selection goes; without one, the character before the caret (Backspace) or after it.
+    int32_t from = start, count = length;
+    if (count == 0) {
+      if (key == vk::Back && start > 0) from = start - 1, count = 1;
+      if (key == vk::Delete && static_cast<size_t>(start) < text.size()) count = 1;
+    }
+    if (count == 0) return;
+    std::u16string kept = text;
+    kept.erase(static_cast<size_t>(from), static_cast<size_t>(count));
+    box->Text(std::move(kept));
+    box->SelStart(from);
+    return;
+  }
+  if (key == vk::Left || key == vk::Right || key == vk::Home || key == vk::End) {
+    const int32_t size = static_cast<int32_t>(text.size());
+    box->SelStart(key == vk::Home ? 0 : key == vk::End ? size : key == vk::Left ? (length > 0 ? start : start - 1)
+                                                                              : (length > 0 ? start + length : start + 1));
+    return;
+  }
+  if (const auto c = CharForKey(key, mods.shift, capsLock)) KeyPress(*box, *c);
+}
+
+void frmCalan::Char(char16_t ch) {
+  if (TextBox* box = FocusedDateBox()) KeyPress(*box, ch);
+}
+
+void frmCalan::KeyPress(TextBox& box, char16_t ch) {
+  if (ch < u'0' || ch > u'9') return;
+  const size_t start = static_cast<size_t>(box.SelStart());
+  std::u16string text = box.Text();
+  text.replace(start, static_cast<size_t>(box.SelLength()), 1, ch);
+  if (box.MaxLength > 0 && text.size() > static_cast<size_t>(box.MaxLength)) return;
+  box.Text(std::move(text));
+  box.SelStart(static_cast<int32_t>(start + 1));
+}
+
+std::u16string frmCalan::WindowText() const {
+  for (const TextBox* box : {&txtDay, &txtMonth, &txtYear, &txtDay1, &txtMonth1, &txtYear1}) {
+    if (box->HasFocus()) return box->Text();
+  }
+  return {};
+}
+
+void frmCalan::Form_Activate() {
+  if (onDesktop_) focus_->SetFocus(*this);
+}
+
+void frmCalan::Form_Unload(int32_t& /*cancel*/) { onDesktop_.reset(); }
 
 void frmCalan::DateBox(TextBox& box, int32_t maxLength, bool rightAligned, std::function<void()> onEnter) {
   box.MaxLength = maxLength;
@@ -240,6 +321,7 @@ void frmCalan::Form_Load() {
   bLoading = false;
   FillCalendar();
   forms_.windows.SetWindowPos(hWnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  if (focus_ && !onDesktop_) onDesktop_.emplace(*focus_, *this);
 }
 
 void frmCalan::SetCurrentMonth() {

@@ -7,11 +7,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "accessories/date_fields.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
+#include "platform/focus.h"
 #include "platform/forms.h"
 
 namespace zk::accessories {
@@ -34,9 +36,11 @@ class DayLabel : public platform::Label {
   using platform::Label::Label;
 };
 
-class frmCalan : public platform::Form {
+// While it is loaded the window takes the keyboard focus (given a desktop's focus): the keys
+// go to the date box that has the focus, as a user types into it.
+class frmCalan : public platform::Form, public platform::IFocusWindow {
  public:
-  frmCalan(platform::Forms& forms, const platform::IClock& clock);
+  frmCalan(platform::Forms& forms, const platform::IClock& clock, platform::InputFocus* focus = nullptr);
 
   platform::Label lblMonth{u"lblMonth", 240, 120, 1000, 240};
   platform::ComboBox cboMonth{u"cboMonth", 240, 360, 1605, 360};
@@ -97,8 +101,17 @@ class frmCalan : public platform::Form {
   void ToGC();
   void ToEC();
 
+  // IFocusWindow: keys edit the date box that has the focus; Tab (and Shift+Tab) moves the
+  // focus from box to box; a date box takes digits only.
+  void KeyDown(uint16_t vk, platform::Modifiers mods, bool capsLock) override;
+  void Char(char16_t ch) override;
+  std::u16string WindowText() const override;
+  bool TakesKeys() const override { return onDesktop_.has_value(); }
+
  protected:
   void Form_Load() override;
+  void Form_Activate() override;
+  void Form_Unload(int32_t& cancel) override;
 
  private:
   void SetCurrentMonth();
@@ -111,9 +124,16 @@ class frmCalan : public platform::Form {
   // (a year before the Ethiopian year 1 keeps its sign, a five-digit one all its digits).
   void Put(platform::TextBox& box, std::u16string text);
   void DrawGrid();
+  // The date boxes in the order Tab moves through them; the one with the focus, if any.
+  std::array<platform::TextBox*, 6> DateBoxes();
+  platform::TextBox* FocusedDateBox();
+  // A character a user types into a date box: only the digits are taken, as many as it holds.
+  void KeyPress(platform::TextBox& box, char16_t ch);
 
   bool putting_ = false;
   const platform::IClock& clock_;
+  platform::InputFocus* focus_;
+  std::optional<platform::FocusWindowEntry> onDesktop_;
 };
 
 }  // namespace zk::accessories

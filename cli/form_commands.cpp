@@ -67,6 +67,8 @@ std::optional<Target> Parse(const CommandAction& a, std::string* why) {
 }
 
 bool AimedAt(const CommandAction& a, const Form& form) {
+  // Keys go to a form that has the keyboard.
+  if (a.option == "--keys") return form.TakesKeys();
   if (!FormCommands::IsFormAction(a)) return false;
   const auto t = Parse(a, nullptr);
   return t && FromUtf8(t->form) == form.Name();
@@ -93,12 +95,18 @@ std::optional<std::string> FormCommands::CheckSyntax(const CommandAction& a) {
 
 void FormCommands::Run(std::deque<CommandAction> actions, const std::function<void(const CommandAction&)>& other) {
   std::deque<CommandAction>* outer = queue_;
+  const std::function<void(const CommandAction&)>* outerOther = other_;
   queue_ = &actions;
+  other_ = &other;
   struct Restore {
-    std::deque<CommandAction>*& queue;
+    FormCommands& self;
     std::deque<CommandAction>* outer;
-    ~Restore() { queue = outer; }
-  } restore{queue_, outer};
+    const std::function<void(const CommandAction&)>* outerOther;
+    ~Restore() {
+      self.queue_ = outer;
+      self.other_ = outerOther;
+    }
+  } restore{*this, outer, outerOther};
   while (!actions.empty()) {
     const CommandAction a = std::move(actions.front());
     actions.pop_front();
@@ -116,7 +124,11 @@ void FormCommands::ModalUser(Form& form) {
   while (queue_ && !queue_->empty() && form.Loaded() && form.Visible() && AimedAt(queue_->front(), form)) {
     const CommandAction a = std::move(queue_->front());
     queue_->pop_front();
-    RunFormAction(a);
+    if (IsFormAction(a)) {
+      RunFormAction(a);
+    } else if (other_ && *other_) {
+      (*other_)(a);
+    }
     if (afterEachAction) afterEachAction();
   }
 }

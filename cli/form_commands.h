@@ -42,7 +42,7 @@ class FormCommands {
   static std::optional<std::string> CheckSyntax(const CommandAction& action);
 
   // Runs the actions in order, the forms' here and the others through `other`; a modal form
-  // takes the actions aimed at it from the same queue.
+  // takes the actions aimed at it from the same queue (the keys too, when it has the keyboard).
   void Run(std::deque<CommandAction> actions, const std::function<void(const CommandAction&)>& other);
   // Runs one forms action.
   void RunFormAction(const CommandAction& action);
@@ -55,6 +55,7 @@ class FormCommands {
   Forms& forms_;
   std::ostream& out_;
   std::deque<CommandAction>* queue_ = nullptr;
+  const std::function<void(const CommandAction&)>* other_ = nullptr;
 };
 
 }  // namespace zk::cli

@@ -203,6 +203,9 @@ class ZK_HOST_API Form {
 
   std::function<void(Form&)> modalUser;
   bool ShownModal() const { return modalDepth_ > 0; }
+  // The form has the keyboard now: keys a user types while it is shown modally are typed
+  // into it (the command line's --keys are then aimed at it).
+  virtual bool TakesKeys() const { return false; }
 
   std::u16string Caption;
   // The controls on the form, in the order added (the tab order of the rendering).

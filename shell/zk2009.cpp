@@ -123,7 +123,7 @@ void ZK2009::SelectLayout(engine::LayoutId layout) {
 }
 
 void ZK2009::ShowCalendar(bool modal) {
-  if (!calan_) calan_ = std::make_unique<accessories::frmCalan>(forms, services.clock);
+  if (!calan_) calan_ = std::make_unique<accessories::frmCalan>(forms, services.clock, &services.desktop.focus);
   calan_->Show(modal);
 }
 

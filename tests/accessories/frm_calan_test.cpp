@@ -129,6 +129,58 @@ TEST(frmCalan, ConverterBothWaysWithItsMessages) {
   EXPECT_TRUE(c.form->txtMonth.HasFocus());
 }
 
+// Keys typed into the date box that has the focus: a case is the box clicked, the keys, then
+// that box's text and caret and the box with the focus afterwards.
+TEST(frmCalan, KeysEditTheFocusedDateBox) {
+  using platform::Modifiers;
+  constexpr Modifiers kNone{}, kShift{true, false, false};
+  struct Key {
+    uint16_t vk;
+    Modifiers mods = {};
+  };
+  struct Case {
+    const char* what;
+    platform::TextBox frmCalan::*box;
+    std::vector<Key> keys;
+    const char16_t* text;
+    int32_t caret;
+    platform::TextBox frmCalan::*focused;
+  };
+  namespace vk = platform::vk;
+  const Case cases[] = {
+      {"typing replaces the selected text", &frmCalan::txtYear1, {{'1'}, {'9'}, {'9'}, {'9'}}, u"1999", 4,
+       &frmCalan::txtYear1},
+      {"a fifth digit is not taken", &frmCalan::txtYear1, {{'1'}, {'9'}, {'9'}, {'9'}, {'8'}}, u"1999", 4,
+       &frmCalan::txtYear1},
+      {"shifted digits are no digits", &frmCalan::txtDay1, {{'1', kShift}, {'3'}}, u"3", 1, &frmCalan::txtDay1},
+      {"Home, Delete, End, Backspace", &frmCalan::txtYear1, {{vk::Right}, {vk::Home}, {vk::Delete}, {vk::End}, {vk::Back}},
+       u"00", 2, &frmCalan::txtYear1},
+      {"Left and a digit", &frmCalan::txtMonth1, {{vk::End}, {vk::Left}, {'1'}}, u"19", 1, &frmCalan::txtMonth1},
+      {"Tab goes round to the first box", &frmCalan::txtYear1, {{vk::Tab, kNone}}, u"2007", 0, &frmCalan::txtDay},
+      {"Shift+Tab goes back", &frmCalan::txtDay, {{vk::Tab, kShift}}, u"1", 0, &frmCalan::txtYear1},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    Calendar c({2007, 9, 12});
+    frmCalan& f = *c.form;
+    platform::TextBox& box = f.*k.box;
+    ASSERT_TRUE(box.UserClick());
+    EXPECT_EQ(box.SelLength(), static_cast<int32_t>(box.Text().size()));  // the whole text selected
+    for (const Key& key : k.keys) f.KeyDown(key.vk, key.mods, false);
+    EXPECT_EQ(box.Text(), k.text);
+    if (&box == &(f.*k.focused)) {
+      EXPECT_EQ(box.SelStart(), k.caret);
+    }
+    EXPECT_TRUE((f.*k.focused).HasFocus());
+  }
+  // Characters typed as such: digits only.
+  Calendar c({2007, 9, 12});
+  c.form->txtDay.UserClick();
+  for (char16_t ch : std::u16string_view(u"\u1369a2")) c.form->Char(ch);
+  EXPECT_EQ(c.form->txtDay.Text(), u"2");
+  EXPECT_EQ(c.form->WindowText(), u"2");
+}
+
 TEST(frmCalan, DateBoxesHoldDigitsOnly) {
   Calendar c({2007, 9, 12});
   c.form->txtDay.UserSet(u"1x");
