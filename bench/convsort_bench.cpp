@@ -7,6 +7,8 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "addins/shared/ethiopic_order.h"
+#include "base/text.h"
 #include "convsort/convsort.h"
 
 namespace {
@@ -71,6 +74,111 @@ BENCHMARK(BM_ZK2000ToUnicode)->RangeMultiplier(2)->Range(1 << 20, 1 << 23)->Comp
     benchmark::oN)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnicodeToZK2000)->RangeMultiplier(2)->Range(1 << 20, 1 << 23)->Complexity(
     benchmark::oN)->Unit(benchmark::kMillisecond);
+
+// What a plain table loop does with the same table and gives the same text, as the measure of
+// what the converter's reading costs: eZK2000 text by its Windows-1252 bytes, a character's
+// item from a table of 256 and a pair's from a table of 256 x 256, the pair tried first;
+// Unicode text by one table of every character.  Items are written as blocks of four.
+struct TableLoop {
+  struct Item {
+    std::uint64_t chars = 0;
+    std::uint32_t length = 0;
+    bool found = false;
+  };
+  std::vector<std::uint8_t> byte_of = std::vector<std::uint8_t>(0x10000, 0);  // 0: no byte of a key
+  std::vector<char16_t> char_of = std::vector<char16_t>(256, 0);
+  std::vector<Item> singles = std::vector<Item>(256);
+  std::vector<Item> pairs = std::vector<Item>(256 * 256);
+  std::vector<Item> by_char;  // by every character, the unmatched ones holding themselves
+
+  static Item Make(const std::u16string& item) {
+    Item e{0, static_cast<std::uint32_t>(item.size()), true};
+    for (std::size_t k = 0; k < item.size() && k < 4; ++k) e.chars |= std::uint64_t{item[k]} << (16 * k);
+    return e;
+  }
+  explicit TableLoop(const zk::convsort::ConvDictionary& dictionary) {
+    std::uint8_t next = 1;
+    auto code = [&](char16_t c) {
+      if (byte_of[c] == 0 && next != 0) {
+        char_of[next] = c;
+        byte_of[c] = next++;
+      }
+      return byte_of[c];
+    };
+    for (const auto& [key, item] : dictionary) {
+      if (key.size() == 1) singles[code(key[0])] = Make(item);
+      if (key.size() == 2) pairs[code(key[0]) * 256 + code(key[1])] = Make(item);
+    }
+    by_char.resize(0x10000);
+    for (std::size_t c = 0; c < by_char.size(); ++c) {
+      const Item& s = singles[byte_of[c]];
+      by_char[c] = byte_of[c] != 0 && s.found ? s : Make(std::u16string(1, static_cast<char16_t>(c)));
+    }
+  }
+  // As ConvertValue: the text without its blanks, then a space.
+  std::u16string ByPairs(std::u16string_view text) const {
+    text = zk::TrimSpaces(text);
+    std::u16string out(text.size() * 3 + 8, u'\0');
+    char16_t* w = out.data();
+    const char16_t* p = text.data();
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n;) {
+      const std::uint8_t b = byte_of[p[i]];
+      if (i + 1 < n) {
+        const Item& pair = pairs[b * 256 + byte_of[p[i + 1]]];
+        if (b != 0 && pair.found) {
+          std::memcpy(w, &pair.chars, 8);
+          w += pair.length;
+          i += 2;
+          continue;
+        }
+      }
+      const Item& single = singles[b];
+      const Item e = b != 0 && single.found ? single : Make(std::u16string(1, p[i]));
+      std::memcpy(w, &e.chars, 8);
+      w += e.length;
+      ++i;
+    }
+    *w++ = u' ';
+    out.resize(static_cast<std::size_t>(w - out.data()));
+    return out;
+  }
+  std::u16string ByCharacter(std::u16string_view text) const {
+    text = zk::TrimSpaces(text);
+    std::u16string out(text.size() * 3 + 8, u'\0');
+    char16_t* w = out.data();
+    for (const char16_t c : text) {
+      const Item& e = by_char[c];
+      std::memcpy(w, &e.chars, 8);
+      w += e.length;
+    }
+    *w++ = u' ';
+    out.resize(static_cast<std::size_t>(w - out.data()));
+    return out;
+  }
+};
+
+void ConvertByTableLoop(benchmark::State& state, zk::convsort::eConvertType from, zk::convsort::eConvertType to) {
+  const Corpus corpus = MakeCorpus(static_cast<std::size_t>(state.range(0)));
+  const std::u16string& text = from == zk::convsort::eZK2000 ? corpus.zk2000 : corpus.unicode;
+  zk::convsort::clsConvert converter;
+  const TableLoop loop(converter.FillDic(from, to));
+  const bool pairs = from == zk::convsort::eZK2000;
+  if ((pairs ? loop.ByPairs(text) : loop.ByCharacter(text)) != converter.ConvertValue(text, from)) {
+    state.SkipWithError("the table loop's text differs");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(pairs ? loop.ByPairs(text) : loop.ByCharacter(text));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+void BM_ZK2000ToUnicodeTableLoop(benchmark::State& state) {
+  ConvertByTableLoop(state, zk::convsort::eZK2000, zk::convsort::eZKUnicode);
+}
+void BM_UnicodeToZK2000TableLoop(benchmark::State& state) {
+  ConvertByTableLoop(state, zk::convsort::eZKUnicode, zk::convsort::eZK2000);
+}
+BENCHMARK(BM_ZK2000ToUnicodeTableLoop)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnicodeToZK2000TableLoop)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 // The same conversions by ICU's rule-based Transliterator, its rules made from the same table
 // (the longest key first, as the converter reads them), for comparison.
@@ -165,7 +273,34 @@ const std::vector<std::u16string>& ManyWords(std::size_t count) {
   return words;
 }
 
+// The sort keys of the words in one block, as the add-ins build them for a sort run.
+zk::addins_shared::SortKeyBlock KeyBlock(const std::vector<std::u16string>& words) {
+  zk::convsort::CZanvikSort sorter;
+  zk::addins_shared::SortKeyBlock keys;
+  keys.ends.reserve(words.size());
+  std::size_t text_chars = 0;
+  for (const std::u16string& word : words) text_chars += word.size();
+  keys.chars.reserve(zk::convsort::CZanvikSort::SortValuesRoom(text_chars));
+  for (const std::u16string& word : words) {
+    sorter.AppendSortValue(word, zk::convsort::kSortSourceUnicode, false, keys.chars);
+    keys.EndKey();
+  }
+  return keys;
+}
+
 void BM_SortWords(benchmark::State& state) {
+  std::vector<std::u16string> words = ManyWords(static_cast<std::size_t>(state.range(0)));
+  words.resize(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    const zk::addins_shared::SortKeyBlock keys = KeyBlock(words);
+    benchmark::DoNotOptimize(zk::addins_shared::EthiopicOrder(words, keys, false));
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SortWords)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The same with a string of its own for each key.
+void BM_SortWordsStringKeys(benchmark::State& state) {
   std::vector<std::u16string> words = ManyWords(static_cast<std::size_t>(state.range(0)));
   words.resize(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
@@ -178,7 +313,7 @@ void BM_SortWords(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_SortWords)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortWordsStringKeys)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The same words by ICU's Amharic collation: a sort key for each, then a stable sort of the keys.
 void BM_SortWordsIcu(benchmark::State& state) {
@@ -206,6 +341,24 @@ void BM_SortWordsIcu(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_SortWordsIcu)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+
+// The two halves of BM_SortWords: the keys into one block, and the order of a block's keys.
+void BM_SortKeysIntoBlock(benchmark::State& state) {
+  std::vector<std::u16string> words = ManyWords(static_cast<std::size_t>(state.range(0)));
+  words.resize(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(KeyBlock(words).chars.data());
+}
+BENCHMARK(BM_SortKeysIntoBlock)->Arg(1000000)->Unit(benchmark::kMillisecond);
+void BM_OrderOfKeyBlock(benchmark::State& state) {
+  std::vector<std::u16string> words = ManyWords(static_cast<std::size_t>(state.range(0)));
+  words.resize(static_cast<std::size_t>(state.range(0)));
+  const zk::addins_shared::SortKeyBlock keys = KeyBlock(words);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(zk::addins_shared::EthiopicOrder(words, keys, false));
+  }
+}
+BENCHMARK(BM_OrderOfKeyBlock)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -129,6 +129,14 @@ class CZanvikSort {
   // spaces are dropped; each glyph adds its key, and a character without a row adds nothing.
   std::u16string GetSortValue(std::u16string_view txtUnsorted, int32_t eSourceFont,
                               bool bTigrigna);
+  // The same key appended to `keys`: for a sort run that keeps all its keys in one block.
+  void AppendSortValue(std::u16string_view txtUnsorted, int32_t eSourceFont, bool bTigrigna,
+                       std::u16string& keys);
+  // Room for the keys of texts of that many characters in all, so that a block that reserves
+  // it before the first AppendSortValue never moves (a glyph adds at most a letter's key).
+  static std::size_t SortValuesRoom(std::size_t text_chars) {
+    return text_chars > (SIZE_MAX - 8) / kSortLetterKeyWidth ? SIZE_MAX : text_chars * kSortLetterKeyWidth + 8;
+  }
 
   // Whether a one-character text is a vowel mark (second glyph) of the source column: the
   // eZK2000 marks for kSortSourceZK2000; Unicode and every other column, and a text that is
@@ -137,7 +145,6 @@ class CZanvikSort {
 
  private:
   void LoadKeyTable(int32_t source_column, int key_column);
-  std::u16string BuildSortKey(std::u16string_view text) const;
 
   GlyphDictionary KeyDictionary;
   GlyphMatcher matcher_;

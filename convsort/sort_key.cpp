@@ -26,16 +26,28 @@ CZanvikSort::CZanvikSort() { (void)SortTable(1); }
 
 std::u16string CZanvikSort::GetSortValue(std::u16string_view txtUnsorted, int32_t eSourceFont,
                                          bool bTigrigna) {
+  std::u16string key;
+  AppendSortValue(txtUnsorted, eSourceFont, bTigrigna, key);
+  return key;
+}
+
+void CZanvikSort::AppendSortValue(std::u16string_view txtUnsorted, int32_t eSourceFont, bool bTigrigna,
+                                  std::u16string& keys) {
   // Whatever fails here reaches the caller under this routine's (historical) source name.
+  // A key that fails leaves none of itself in the block.
   constexpr const char* kSource = "GetSourceValue";
+  const std::size_t before = keys.size();
   try {
     if (!loaded_) LoadKeyTable(eSourceFont, bTigrigna ? 4 : 1);
-    return BuildSortKey(txtUnsorted);
+    matcher_.Translate(TrimSpaces(txtUnsorted), false, keys);
   } catch (const ZkError& e) {
+    keys.resize(before);
     throw ZkError(e.Number(), kSource, e.Description());
   } catch (const std::bad_alloc&) {
+    keys.resize(before);
     throw ZkError(7, kSource, "Out of memory");
   } catch (const std::exception& e) {
+    keys.resize(before);
     throw ZkError(51, kSource, e.what());  // "Internal error"
   }
 }
@@ -55,12 +67,6 @@ void CZanvikSort::LoadKeyTable(int32_t source_column, int key_column) {
   AddIdentityPairs(KeyDictionary);
   matcher_.Build(KeyDictionary);
   loaded_ = true;
-}
-
-std::u16string CZanvikSort::BuildSortKey(std::u16string_view text) const {
-  std::u16string key;
-  matcher_.Translate(TrimSpaces(text), false, key);
-  return key;
 }
 
 }  // namespace zk::convsort

@@ -15,8 +15,15 @@ namespace zk::excel_addin {
 std::vector<uint32_t> EthiopicPlaces(const std::vector<std::u16string>& texts, bool unicode, bool tigrigna) {
   convsort::CZanvikSort sorter;
   const int32_t source = unicode ? convsort::kSortSourceUnicode : convsort::kSortSourceZK2000;
-  std::vector<std::u16string> keys(texts.size());
-  for (size_t i = 0; i < texts.size(); ++i) keys[i] = sorter.GetSortValue(texts[i], source, tigrigna);
+  addins_shared::SortKeyBlock keys;
+  keys.ends.reserve(texts.size());
+  std::size_t text_chars = 0;
+  for (const std::u16string& text : texts) text_chars += text.size();
+  keys.chars.reserve(convsort::CZanvikSort::SortValuesRoom(text_chars));
+  for (const std::u16string& text : texts) {
+    sorter.AppendSortValue(text, source, tigrigna, keys.chars);
+    keys.EndKey();
+  }
   // The texts without Ethiopic letters as Excel compares them.
   std::vector<office::Value> asExcel(texts.size());
   for (size_t i = 0; i < texts.size(); ++i) {

@@ -1,8 +1,10 @@
 #include "addins/shared/ethiopic_order.h"
 
 #include <algorithm>
-#include <cstring>
+#include <array>
+#include <bit>
 #include <numeric>
+#include <utility>
 
 namespace zk::addins_shared {
 
@@ -12,130 +14,187 @@ bool HasEthiopicLetter(std::u16string_view key) {
 
 namespace {
 
-// The sort keys as bytes in one block, each led by its first eight bytes as a number: keys of
-// characters below 0x80 a byte a character, else two bytes a character, high byte first.  Either
-// way the bytes compare (memcmp, then the shorter first) as the characters do, one by one, and
-// most pairs of keys are told apart by their leading numbers alone.
-class ByteKeys {
- public:
-  ByteKeys(const std::vector<std::u16string>& keys, std::size_t n) : starts_(n + 1), leads_(n) {
-    const bool narrow = std::all_of(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(n), [](const auto& k) {
-      return std::all_of(k.begin(), k.end(), [](char16_t c) { return c < 0x80; });
-    });
-    std::size_t total = 0;
-    for (std::size_t i = 0; i < n; ++i) total += keys[i].size();
-    bytes_.reserve(narrow ? total : 2 * total);
-    for (std::size_t i = 0; i < n; ++i) {
-      starts_[i] = bytes_.size();
-      for (const char16_t c : keys[i]) {
-        if (!narrow) bytes_.push_back(static_cast<char>(c >> 8));
-        bytes_.push_back(static_cast<char>(c & 0xFF));
-      }
-      std::uint64_t lead = 0;
-      const std::size_t length = bytes_.size() - starts_[i];
-      for (std::size_t k = 0; k < 8; ++k) {
-        lead = lead << 8 | (k < length ? static_cast<unsigned char>(bytes_[starts_[i] + k]) : 0u);
-      }
-      leads_[i] = lead;
-    }
-    starts_[n] = bytes_.size();
-  }
-  std::uint64_t Lead(std::size_t i) const { return leads_[i]; }
-  int Compare(std::size_t a, std::size_t b) const {
-    if (leads_[a] != leads_[b]) return leads_[a] < leads_[b] ? -1 : 1;
-    const std::size_t la = starts_[a + 1] - starts_[a], lb = starts_[b + 1] - starts_[b];
-    const int c = std::memcmp(bytes_.data() + starts_[a], bytes_.data() + starts_[b], std::min(la, lb));
-    if (c != 0) return c;
-    return la < lb ? -1 : (la > lb ? 1 : 0);
-  }
-
- private:
-  std::string bytes_;
-  std::vector<std::size_t> starts_;
-  std::vector<std::uint64_t> leads_;
+// A text with Ethiopic letters as it is sorted: the number its key begins with, and its position.
+struct Record {
+  std::uint64_t lead;
+  std::size_t position;
 };
 
-// The comparison of the order: texts with Ethiopic letters first, by their keys; the others by
-// `compareOthers`, else by their characters.  Texts whose keys are equal (homophone spellings,
-// say) compare equal.
-class Comparison {
+// Sorts the records by their numbers, those with equal numbers in the order they had: a byte of
+// the number at a time from the lowest, every byte's counts taken in one reading, and a byte
+// that all numbers share skipped.
+void SortByLead(std::vector<Record>& records) {
+  const std::size_t m = records.size();
+  if (m < 256) {
+    std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) { return a.lead < b.lead; });
+    return;
+  }
+  constexpr std::size_t kBytes = sizeof(std::uint64_t);
+  std::vector<std::array<std::size_t, 256>> counts(kBytes);
+  for (const Record& r : records) {
+    for (std::size_t b = 0; b < kBytes; ++b) ++counts[b][(r.lead >> (8 * b)) & 0xFF];
+  }
+  std::vector<Record> buffer(m);
+  Record* from = records.data();
+  Record* to = buffer.data();
+  for (std::size_t b = 0; b < kBytes; ++b) {
+    std::array<std::size_t, 256>& places = counts[b];
+    if (places[(from[0].lead >> (8 * b)) & 0xFF] == m) continue;
+    std::size_t place = 0;
+    for (std::size_t& count : places) place += std::exchange(count, place);
+    for (std::size_t k = 0; k < m; ++k) to[places[(from[k].lead >> (8 * b)) & 0xFF]++] = from[k];
+    std::swap(from, to);
+  }
+  if (from != records.data()) std::copy(from, from + m, records.data());
+}
+
+// The order: texts with Ethiopic letters first, by their keys; the others by `compareOthers`,
+// else by their characters.  Texts whose keys are equal (homophone spellings, say) compare equal.
+//
+// Each key with an Ethiopic letter is led by a number made of its first characters: a character
+// c as c - low + 1 in `bits` bits (low the least character of those keys; 0 after the key's
+// end), as many characters as 64 bits hold.  Numbers compare as the keys' beginnings do, and
+// equal numbers mean equal keys unless both are longer than a number holds; most pairs of keys
+// are told apart by their numbers alone, and the texts are sorted by them a byte at a time.
+class Sorting {
  public:
-  Comparison(const std::vector<std::u16string>& texts, const std::vector<std::u16string>& keys,
-             const CompareOthers& compareOthers)
-      : texts_(texts), compareOthers_(compareOthers), n_(std::min(texts.size(), keys.size())), ethiopic_(n_),
-        keys_(keys, n_) {
-    for (std::size_t i = 0; i < n_; ++i) ethiopic_[i] = HasEthiopicLetter(keys[i]);
-  }
-  std::size_t Size() const { return n_; }
-  int operator()(std::size_t a, std::size_t b) const {
-    if (ethiopic_[a] != ethiopic_[b]) return ethiopic_[a] ? -1 : 1;
-    int c = 0;
-    if (ethiopic_[a]) c = keys_.Compare(a, b);
-    else if (compareOthers_) c = compareOthers_(a, b);
-    else c = texts_[a].compare(texts_[b]);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
-  }
-  // The positions in their order; those that compare equal in the order they had.  The texts
-  // with Ethiopic letters are sorted as records of their leading number and position, which
-  // settle most comparisons without reaching for the keys.
-  std::vector<std::size_t> Order(bool descending) const {
-    std::vector<Record> ethiopic;
-    std::vector<std::size_t> others;
+  Sorting(const std::vector<std::u16string>& texts, const SortKeyBlock& keys, const CompareOthers& compareOthers)
+      : texts_(texts), keys_(keys), compareOthers_(compareOthers), n_(std::min(texts.size(), keys.size())) {
+    std::vector<bool> ethiopic(n_);
+    std::size_t count = 0;
+    char16_t low = 0xFFFF, high = 0;
     for (std::size_t i = 0; i < n_; ++i) {
-      if (ethiopic_[i]) {
-        ethiopic.push_back({keys_.Lead(i), i});
-      } else {
-        others.push_back(i);
+      const std::u16string_view key = keys_[i];
+      ethiopic[i] = HasEthiopicLetter(key);
+      if (!ethiopic[i]) {
+        others_.push_back(i);
+        continue;
       }
+      ++count;
+      const auto [least, most] = std::minmax_element(key.begin(), key.end());
+      low = std::min(low, *least);
+      high = std::max(high, *most);
     }
-    std::stable_sort(ethiopic.begin(), ethiopic.end(), [&](const Record& a, const Record& b) {
-      const int c = a.lead != b.lead ? (a.lead < b.lead ? -1 : 1) : keys_.Compare(a.position, b.position);
-      return descending ? c > 0 : c < 0;
-    });
-    std::stable_sort(others.begin(), others.end(), [&](std::size_t a, std::size_t b) {
-      const int c = (*this)(a, b);
-      return descending ? c > 0 : c < 0;
-    });
-    // Ethiopic texts come first, and last when descending.
+    const unsigned bits = low <= high ? static_cast<unsigned>(std::bit_width(std::uint32_t{high} - low + 1u)) : 1u;
+    per_lead_ = 64 / bits;
+    ethiopic_.reserve(count);
+    for (std::size_t i = 0; i < n_; ++i) {
+      if (!ethiopic[i]) continue;
+      const std::u16string_view key = keys_[i];
+      std::uint64_t lead = 0;
+      for (std::size_t k = 0; k < per_lead_; ++k) {
+        lead = lead << bits | (k < key.size() ? std::uint64_t{key[k]} - low + 1 : 0u);
+      }
+      ethiopic_.push_back({lead, i});
+    }
+    SortByLead(ethiopic_);
+    // Equal numbers: the keys beyond them, where they go on.
+    for (std::size_t i = 0; i < ethiopic_.size();) {
+      std::size_t j = i + 1;
+      while (j < ethiopic_.size() && ethiopic_[j].lead == ethiopic_[i].lead) ++j;
+      if (j - i > 1 && keys_[ethiopic_[i].position].size() >= per_lead_) {
+        std::stable_sort(ethiopic_.begin() + static_cast<std::ptrdiff_t>(i), ethiopic_.begin() + static_cast<std::ptrdiff_t>(j),
+                         [&](const Record& a, const Record& b) { return CompareKeys(a, b) < 0; });
+      }
+      i = j;
+    }
+  }
+
+  // The positions in their order; those that compare equal in the order they had.
+  std::vector<std::size_t> Order(bool descending) {
+    SortOthers(descending);
+    // Ethiopic texts come first, and last when descending: then the runs of equal keys go from
+    // the last to the first, each in the order it had.
     std::vector<std::size_t> order;
     order.reserve(n_);
-    if (descending) order = others;
-    for (const Record& r : ethiopic) order.push_back(r.position);
-    if (!descending) order.insert(order.end(), others.begin(), others.end());
+    if (descending) {
+      order = others_;
+      for (std::size_t end = ethiopic_.size(); end > 0;) {
+        std::size_t start = end - 1;
+        while (start > 0 && CompareKeys(ethiopic_[start - 1], ethiopic_[start]) == 0) --start;
+        for (std::size_t k = start; k < end; ++k) order.push_back(ethiopic_[k].position);
+        end = start;
+      }
+    } else {
+      for (const Record& r : ethiopic_) order.push_back(r.position);
+      order.insert(order.end(), others_.begin(), others_.end());
+    }
     return order;
   }
 
+  // The rank of each position in the ascending order, equal ones sharing theirs.
+  std::vector<std::uint32_t> Ranks() {
+    SortOthers(false);
+    std::vector<std::uint32_t> ranks(n_);
+    std::uint32_t rank = 0;
+    for (std::size_t k = 0; k < ethiopic_.size(); ++k) {
+      if (k > 0 && CompareKeys(ethiopic_[k - 1], ethiopic_[k]) != 0) ++rank;
+      ranks[ethiopic_[k].position] = rank;
+    }
+    if (!ethiopic_.empty() && !others_.empty()) ++rank;
+    for (std::size_t k = 0; k < others_.size(); ++k) {
+      if (k > 0 && CompareOthersAt(others_[k - 1], others_[k]) != 0) ++rank;
+      ranks[others_[k]] = rank;
+    }
+    return ranks;
+  }
+
  private:
-  struct Record {
-    std::uint64_t lead;
-    std::size_t position;
-  };
+  int CompareKeys(const Record& a, const Record& b) const {
+    if (a.lead != b.lead) return a.lead < b.lead ? -1 : 1;
+    const std::u16string_view ka = keys_[a.position], kb = keys_[b.position];
+    if (ka.size() < per_lead_ || kb.size() < per_lead_) return 0;  // equal: the numbers hold both whole
+    return ka.substr(per_lead_).compare(kb.substr(per_lead_));
+  }
+  int CompareOthersAt(std::size_t a, std::size_t b) const {
+    return compareOthers_ ? compareOthers_(a, b) : texts_[a].compare(texts_[b]);
+  }
+  void SortOthers(bool descending) {
+    std::stable_sort(others_.begin(), others_.end(), [&](std::size_t a, std::size_t b) {
+      const int c = CompareOthersAt(a, b);
+      return descending ? c > 0 : c < 0;
+    });
+  }
+
   const std::vector<std::u16string>& texts_;
+  const SortKeyBlock& keys_;
   const CompareOthers& compareOthers_;
   std::size_t n_;
-  std::vector<bool> ethiopic_;
-  ByteKeys keys_;
+  std::size_t per_lead_ = 1;
+  std::vector<Record> ethiopic_;     // in their order
+  std::vector<std::size_t> others_;  // in the order they had
 };
 
+SortKeyBlock ToBlock(const std::vector<std::u16string>& keys) {
+  SortKeyBlock block;
+  for (const std::u16string& key : keys) {
+    block.chars += key;
+    block.EndKey();
+  }
+  return block;
+}
+
 }  // namespace
+
+std::vector<std::size_t> EthiopicOrder(const std::vector<std::u16string>& texts, const SortKeyBlock& keys,
+                                       bool descending, const CompareOthers& compareOthers) {
+  return Sorting(texts, keys, compareOthers).Order(descending);
+}
 
 std::vector<std::size_t> EthiopicOrder(const std::vector<std::u16string>& texts,
                                        const std::vector<std::u16string>& keys, bool descending,
                                        const CompareOthers& compareOthers) {
-  return Comparison(texts, keys, compareOthers).Order(descending);
+  return EthiopicOrder(texts, ToBlock(keys), descending, compareOthers);
+}
+
+std::vector<std::uint32_t> EthiopicRanks(const std::vector<std::u16string>& texts, const SortKeyBlock& keys,
+                                         const CompareOthers& compareOthers) {
+  return Sorting(texts, keys, compareOthers).Ranks();
 }
 
 std::vector<std::uint32_t> EthiopicRanks(const std::vector<std::u16string>& texts,
                                          const std::vector<std::u16string>& keys, const CompareOthers& compareOthers) {
-  const Comparison compare(texts, keys, compareOthers);
-  const std::vector<std::size_t> order = compare.Order(false);
-  std::vector<std::uint32_t> ranks(compare.Size());
-  std::uint32_t rank = 0;
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    if (i > 0 && compare(order[i - 1], order[i]) != 0) ++rank;
-    ranks[order[i]] = rank;
-  }
-  return ranks;
+  return EthiopicRanks(texts, ToBlock(keys), compareOthers);
 }
 
 }  // namespace zk::addins_shared

@@ -236,12 +236,19 @@ bool SortTexts(office::WordApplication& app, const SortOptions& o, bool byParagr
 
 }  // namespace
 
-std::vector<std::u16string> SortKeys(const std::vector<std::u16string>& texts, const SortOptions& o) {
+addins_shared::SortKeyBlock SortKeys(const std::vector<std::u16string>& texts, const SortOptions& o) {
   convsort::CZanvikSort sorter;
-  std::vector<std::u16string> keys(texts.size());
+  addins_shared::SortKeyBlock keys;
+  keys.ends.reserve(texts.size());
+  std::size_t text_chars = 0;
+  for (const std::u16string& text : texts) text_chars += text.size();
+  keys.chars.reserve(convsort::CZanvikSort::SortValuesRoom(text_chars));
   if (o.unicode || o.encoding == convsort::eZK2000) {
     const int32_t source = o.unicode ? convsort::kSortSourceUnicode : convsort::kSortSourceZK2000;
-    for (size_t i = 0; i < texts.size(); ++i) keys[i] = sorter.GetSortValue(texts[i], source, o.tigrigna);
+    for (const std::u16string& text : texts) {
+      sorter.AppendSortValue(text, source, o.tigrigna, keys.chars);
+      keys.EndKey();
+    }
     return keys;
   }
   // Another legacy font: its text in Unicode first.
@@ -250,8 +257,9 @@ std::vector<std::u16string> SortKeys(const std::vector<std::u16string>& texts, c
   convert.ConvertFrom(from);
   convert.ConvertTo(convsort::eZKUnicode);
   convert.FillDic(from, convsort::eZKUnicode);
-  for (size_t i = 0; i < texts.size(); ++i) {
-    keys[i] = sorter.GetSortValue(convert.ConvertValue(texts[i], from), convsort::kSortSourceUnicode, o.tigrigna);
+  for (const std::u16string& text : texts) {
+    sorter.AppendSortValue(convert.ConvertValue(text, from), convsort::kSortSourceUnicode, o.tigrigna, keys.chars);
+    keys.EndKey();
   }
   return keys;
 }

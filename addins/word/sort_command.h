@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "addins/shared/ethiopic_order.h"
 #include "addins/word/frm_sort.h"
 #include "office/word.h"
 
@@ -45,6 +46,6 @@ bool SortTableOrList(office::WordApplication& word, const SortOptions& options);
 void ReplaceInRange(office::WordRange& range, std::u16string_view find, std::u16string_view replacement);
 
 // The sort keys of the texts read as the options say.
-std::vector<std::u16string> SortKeys(const std::vector<std::u16string>& texts, const SortOptions& options);
+addins_shared::SortKeyBlock SortKeys(const std::vector<std::u16string>& texts, const SortOptions& options);
 
 }  // namespace zk::word_addin

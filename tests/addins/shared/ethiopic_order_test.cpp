@@ -39,19 +39,32 @@ std::vector<std::size_t> ReferenceOrder(const std::vector<std::u16string>& texts
   return order;
 }
 
-void ExpectReferenceOrder(const std::vector<std::u16string>& texts, const std::vector<std::u16string>& keys) {
+// The keys, separate and in one block, give the reference order and ranks.  `block` holds the
+// same keys (built by the key builder straight into it), or is empty to be made from them.
+void ExpectReferenceOrder(const std::vector<std::u16string>& texts, const std::vector<std::u16string>& keys,
+                          SortKeyBlock block = {}) {
+  if (block.size() == 0) {
+    for (const auto& key : keys) {
+      block.chars += key;
+      block.EndKey();
+    }
+  }
+  ASSERT_EQ(block.size(), keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) ASSERT_EQ(block[i], keys[i]) << i;
   for (const bool descending : {false, true}) {
     const auto reference = ReferenceOrder(texts, keys, descending);
     ASSERT_EQ(EthiopicOrder(texts, keys, descending), reference) << "descending " << descending;
+    ASSERT_EQ(EthiopicOrder(texts, block, descending), reference) << "block, descending " << descending;
     if (descending) continue;
     // Ranks: the reference order's equal neighbours share one, the rest climb by one.
-    const auto ranks = EthiopicRanks(texts, keys);
-    ASSERT_EQ(ranks.size(), texts.size());
-    for (std::size_t i = 1; i < reference.size(); ++i) {
-      const std::size_t a = reference[i - 1], b = reference[i];
-      const bool same = HasEthiopicLetter(keys[a]) == HasEthiopicLetter(keys[b]) &&
-                        (HasEthiopicLetter(keys[a]) ? keys[a] == keys[b] : texts[a] == texts[b]);
-      ASSERT_EQ(ranks[b], ranks[a] + (same ? 0u : 1u)) << i;
+    for (const auto& ranks : {EthiopicRanks(texts, keys), EthiopicRanks(texts, block)}) {
+      ASSERT_EQ(ranks.size(), texts.size());
+      for (std::size_t i = 1; i < reference.size(); ++i) {
+        const std::size_t a = reference[i - 1], b = reference[i];
+        const bool same = HasEthiopicLetter(keys[a]) == HasEthiopicLetter(keys[b]) &&
+                          (HasEthiopicLetter(keys[a]) ? keys[a] == keys[b] : texts[a] == texts[b]);
+        ASSERT_EQ(ranks[b], ranks[a] + (same ? 0u : 1u)) << i;
+      }
     }
   }
 }
@@ -61,8 +74,10 @@ TEST(EthiopicOrderKeys, RealKeysOrderAsLetterByLetter) {
   std::vector<char16_t> letters;
   for (char16_t c = 0x1200; c <= 0x1357; ++c) letters.push_back(c);
   for (const bool tigrigna : {false, true}) {
-    convsort::CZanvikSort sorter;
+    convsort::CZanvikSort sorter, block_sorter;
     std::vector<std::u16string> texts, keys;
+    SortKeyBlock block;
+    // Enough words that the numbers the keys begin with are sorted a byte at a time.
     for (int i = 0; i < 20000; ++i) {
       std::u16string word;
       // Short words from a few letters, so that many share beginnings and some are equal.
@@ -71,9 +86,11 @@ TEST(EthiopicOrderKeys, RealKeysOrderAsLetterByLetter) {
       if (i % 97 == 0) word.clear();
       texts.push_back(word);
       keys.push_back(sorter.GetSortValue(word, convsort::kSortSourceUnicode, tigrigna));
+      block_sorter.AppendSortValue(word, convsort::kSortSourceUnicode, tigrigna, block.chars);
+      block.EndKey();
     }
     SCOPED_TRACE(tigrigna ? "Tigrigna" : "Amharic");
-    ExpectReferenceOrder(texts, keys);
+    ExpectReferenceOrder(texts, keys, block);
   }
 }
 
@@ -94,6 +111,18 @@ TEST(EthiopicOrderKeys, MadeUpKeysOrderAsLetterByLetter) {
     }
     ExpectReferenceOrder(texts, keys);
   }
+}
+
+// A block whose ends do not fit its characters reads those keys as empty, and sorts.
+TEST(EthiopicOrderKeys, EndsOutsideTheBlockReadAsEmptyKeys) {
+  SortKeyBlock block{u"a10b20", {3, 2, 99}};
+  EXPECT_EQ(block[0], u"a10");
+  EXPECT_EQ(block[1], u"");
+  EXPECT_EQ(block[2], u"");
+  EXPECT_EQ(block[3], u"");
+  const std::vector<std::u16string> texts = {u"x", u"z", u"y"};
+  EXPECT_EQ(EthiopicOrder(texts, block, false), (std::vector<std::size_t>{0, 2, 1}));
+  EXPECT_EQ(EthiopicOrder(texts, block, true), (std::vector<std::size_t>{1, 2, 0}));
 }
 
 }  // namespace
