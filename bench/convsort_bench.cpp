@@ -171,14 +171,10 @@ void ConvertByTableLoop(benchmark::State& state, zk::convsort::eConvertType from
   for (auto _ : state) benchmark::DoNotOptimize(pairs ? loop.ByPairs(text) : loop.ByCharacter(text));
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
-void BM_ZK2000ToUnicodeTableLoop(benchmark::State& state) {
-  ConvertByTableLoop(state, zk::convsort::eZK2000, zk::convsort::eZKUnicode);
-}
-void BM_UnicodeToZK2000TableLoop(benchmark::State& state) {
-  ConvertByTableLoop(state, zk::convsort::eZKUnicode, zk::convsort::eZK2000);
-}
-BENCHMARK(BM_ZK2000ToUnicodeTableLoop)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UnicodeToZK2000TableLoop)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ConvertByTableLoop, ZK2000ToUnicode, zk::convsort::eZK2000, zk::convsort::eZKUnicode)
+    ->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ConvertByTableLoop, UnicodeToZK2000, zk::convsort::eZKUnicode, zk::convsort::eZK2000)
+    ->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 // The same conversions by ICU's rule-based Transliterator, its rules made from the same table
 // (the longest key first, as the converter reads them), for comparison.
