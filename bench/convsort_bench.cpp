@@ -76,8 +76,8 @@ BENCHMARK(BM_UnicodeToZK2000)->RangeMultiplier(2)->Range(1 << 20, 1 << 23)->Comp
     benchmark::oN)->Unit(benchmark::kMillisecond);
 
 // What a plain table loop does with the same table and gives the same text, as the measure of
-// what the converter's reading costs: eZK2000 text by its Windows-1252 bytes, a character's
-// item from a table of 256 and a pair's from a table of 256 x 256, the pair tried first;
+// what the converter's reading costs: eZK2000 text by its Windows-1252 bytes, a pair's
+// item from a table of 256 x 256, tried first, else the character's from a table of every character;
 // Unicode text by one table of every character.  Items are written as blocks of four.
 struct TableLoop {
   struct Item {
@@ -86,8 +86,6 @@ struct TableLoop {
     bool found = false;
   };
   std::vector<std::uint8_t> byte_of = std::vector<std::uint8_t>(0x10000, 0);  // 0: no byte of a key
-  std::vector<char16_t> char_of = std::vector<char16_t>(256, 0);
-  std::vector<Item> singles = std::vector<Item>(256);
   std::vector<Item> pairs = std::vector<Item>(256 * 256);
   std::vector<Item> by_char;  // by every character, the unmatched ones holding themselves
 
@@ -99,20 +97,14 @@ struct TableLoop {
   explicit TableLoop(const zk::convsort::ConvDictionary& dictionary) {
     std::uint8_t next = 1;
     auto code = [&](char16_t c) {
-      if (byte_of[c] == 0 && next != 0) {
-        char_of[next] = c;
-        byte_of[c] = next++;
-      }
+      if (byte_of[c] == 0 && next != 0) byte_of[c] = next++;
       return byte_of[c];
     };
-    for (const auto& [key, item] : dictionary) {
-      if (key.size() == 1) singles[code(key[0])] = Make(item);
-      if (key.size() == 2) pairs[code(key[0]) * 256 + code(key[1])] = Make(item);
-    }
     by_char.resize(0x10000);
-    for (std::size_t c = 0; c < by_char.size(); ++c) {
-      const Item& s = singles[byte_of[c]];
-      by_char[c] = byte_of[c] != 0 && s.found ? s : Make(std::u16string(1, static_cast<char16_t>(c)));
+    for (std::size_t c = 0; c < by_char.size(); ++c) by_char[c] = Make(std::u16string(1, static_cast<char16_t>(c)));
+    for (const auto& [key, item] : dictionary) {
+      if (key.size() == 1) by_char[key[0]] = Make(item);
+      if (key.size() == 2) pairs[code(key[0]) * 256 + code(key[1])] = Make(item);
     }
   }
   // As ConvertValue: the text without its blanks, then a space.
@@ -123,18 +115,14 @@ struct TableLoop {
     const char16_t* p = text.data();
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n;) {
-      const std::uint8_t b = byte_of[p[i]];
-      if (i + 1 < n) {
-        const Item& pair = pairs[b * 256 + byte_of[p[i + 1]]];
-        if (b != 0 && pair.found) {
-          std::memcpy(w, &pair.chars, 8);
-          w += pair.length;
-          i += 2;
-          continue;
-        }
+      const Item& pair = pairs[byte_of[p[i]] * 256 + (i + 1 < n ? byte_of[p[i + 1]] : 0)];
+      if (pair.found) {
+        std::memcpy(w, &pair.chars, 8);
+        w += pair.length;
+        i += 2;
+        continue;
       }
-      const Item& single = singles[b];
-      const Item e = b != 0 && single.found ? single : Make(std::u16string(1, p[i]));
+      const Item& e = by_char[p[i]];
       std::memcpy(w, &e.chars, 8);
       w += e.length;
       ++i;
