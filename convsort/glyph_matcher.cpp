@@ -115,7 +115,7 @@ void GlyphMatcher::BuildSteps() {
     return e;
   };
   // A character that starts no key: itself when kept, nothing when dropped.
-  constexpr std::uint64_t kUnmatched = kStepUnmatched | std::uint64_t{1} << kKeepLengthShift;
+  constexpr std::uint64_t kUnmatched = std::uint64_t{1} << kKeepLengthShift;
   std::vector<std::uint64_t> row_column(chars_.size(), 0);
   std::size_t pair_starts = 0;
   std::vector<std::uint64_t> singles(chars_.size());
@@ -131,10 +131,11 @@ void GlyphMatcher::BuildSteps() {
             info.pair_row != 0 && column != 0 ? pair_items_[info.pair_row * pair_columns_ + column] : kNoItem;
         steps.push_back(pair != kNoItem          ? entry(pair, kStepPair)
                         : info.single != kNoItem ? entry(info.single, 0)
-                                                 : kUnmatched);
+                                                 : kUnmatched | c);
       }
     }
-    row_column[c] = row_start | std::uint64_t{info.pair_column} << 32;
+    row_column[c] = row_start | std::uint64_t{info.pair_column} << 32 |
+                    (row_start == 0 ? std::uint64_t{c} << kStepSelfShift : 0);
     pair_starts += info.pair_row != 0;
     singles[c] = (info.single != kNoItem ? entry(info.single, 0) : kUnmatched | c) |
                  (info.pair_row != 0 ? kStepPair : 0);
@@ -206,20 +207,21 @@ void GlyphMatcher::TranslateBySteps(std::u16string_view text, std::u16string& ou
   std::uint64_t skip = 0;  // all ones at the second character of a pair
   std::uint64_t next = row_column[p[0]];
   // Reads position i, the next character's row and column being `following` (0 at the end).
-  auto step = [&](char16_t*& w, std::size_t i, std::uint64_t following) {
-    const std::uint64_t e = steps[(next & 0xFFFFFFFFu) + (following >> 32)];
-    std::uint64_t chars = e;
-    if constexpr (keep) chars |= (e >> 63) * p[i];
+  auto step = [&](char16_t*& w, std::uint64_t following) {
+    const std::uint64_t e = steps[(next & 0xFFFFFFFFu) + ((following >> 32) & 0xFFFFu)];
     // A mask rather than a choice: the carry is as good as random, a branch on it would miss.
-    w += WriteStep<keep>(w, chars, e) & ~skip;
-    skip = (std::uint64_t{0} - ((e >> 62) & 1)) & ~skip;
+    w += WriteStep<keep>(w, keep ? e | next >> kStepSelfShift : e, e) & ~skip;
+    skip = static_cast<std::uint64_t>(static_cast<std::int64_t>(e) >> 63) & ~skip;
     next = following;
   };
   for (std::size_t i = 0; i < n;) {
     const std::size_t chunk_end = i + std::min(n - i, kChunk);
     char16_t* w = GrowForSteps(out, chunk_end - i);
-    for (const std::size_t body_end = std::min(chunk_end, n - 1); i < body_end; ++i) step(w, i, row_column[p[i + 1]]);
-    if (i == n - 1) step(w, i++, 0);
+    for (const std::size_t body_end = std::min(chunk_end, n - 1); i < body_end; ++i) step(w, row_column[p[i + 1]]);
+    if (i == n - 1) {
+      step(w, 0);
+      ++i;
+    }
     out.resize(static_cast<std::size_t>(w - out.data()));
   }
 }
@@ -252,10 +254,10 @@ void GlyphMatcher::TranslateBySingles(std::u16string_view text, std::u16string& 
       std::uint64_t e = singles[p[i]];
       std::size_t read = 1;
       if ((e & kStepPair) != 0) {
-        const std::uint64_t following = i + 1 < n ? step_row_column_[p[i + 1]] >> 32 : 0;
+        // The character starts a pair, so its row is its own.
+        const std::uint64_t following = i + 1 < n ? (step_row_column_[p[i + 1]] >> 32) & 0xFFFFu : 0;
         e = steps_[(step_row_column_[p[i]] & 0xFFFFFFFFu) + following];
-        if constexpr (keep) e |= (e >> 63) * p[i];
-        read += (e >> 62) & 1;
+        read += e >> 63;
       }
       w += WriteStep<keep>(w, e, e);
       i += read;

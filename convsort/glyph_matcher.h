@@ -76,14 +76,15 @@ class GlyphMatcher {
   // kStepItemChars, what to write at a position is one entry, found by the step row of its
   // character and the step column of the next; whether the position was already read (the
   // second character of a pair) is carried from the step before.  Entry bits: the item's
-  // characters from bit 0, 16 bits each; its length from bit kKeepLengthShift, and again from
-  // bit kDropLengthShift where a character that starts no key counts 0; kStepPair when the two
-  // characters are a key; kStepUnmatched when the character starts no key (it stands for itself,
-  // and the entry's characters are 0 unless the table is by character and holds it).
-  static constexpr unsigned kKeepLengthShift = 48;
-  static constexpr unsigned kDropLengthShift = 52;
-  static constexpr std::uint64_t kStepPair = std::uint64_t{1} << 62;
-  static constexpr std::uint64_t kStepUnmatched = std::uint64_t{1} << 63;
+  // characters from bit 0, 16 bits each (a character that starts no key stands for itself: its
+  // row's entries hold it, and row 0's, shared by the characters that start no key, take it from
+  // kStepSelfShift of the character's row and column); its length from bit kKeepLengthShift,
+  // and again from bit kDropLengthShift where a character that starts no key counts 0;
+  // kStepPair when the two characters are a key.
+  static constexpr unsigned kKeepLengthShift = 56;
+  static constexpr unsigned kDropLengthShift = 60;
+  static constexpr std::uint64_t kStepPair = std::uint64_t{1} << 63;
+  static constexpr unsigned kStepSelfShift = 48;
   // Steps up to this many entries (rows times columns); a larger grid is read key by key.
   static constexpr std::size_t kMaxSteps = std::size_t{1} << 22;
   void BuildSteps();
@@ -108,7 +109,9 @@ class GlyphMatcher {
   std::vector<std::uint64_t> singles_;       // by character
   bool pairs_compose_[2] = {false, false};   // by keep_unmatched: every pair reads as its characters
   bool few_pair_starts_ = false;
-  std::vector<std::uint64_t> step_row_column_;  // by character: row * columns in the low half, column high
+  // By character: row * columns in bits 0-31, column in bits 32-47, and the character itself
+  // from kStepSelfShift when it starts no key.
+  std::vector<std::uint64_t> step_row_column_;
   std::vector<std::uint64_t> steps_;            // by row * step_columns_ + column
   std::size_t step_columns_ = 0;
 

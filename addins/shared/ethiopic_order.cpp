@@ -20,32 +20,41 @@ struct Record {
   std::size_t position;
 };
 
-// Sorts the records by their numbers, those with equal numbers in the order they had: a byte of
-// the number at a time from the lowest, every byte's counts taken in one reading, and a byte
-// that all numbers share skipped.
-void SortByLead(std::vector<Record>& records) {
-  const std::size_t m = records.size();
-  if (m < 256) {
-    std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) { return a.lead < b.lead; });
+// Sorts the records by their numbers, those with equal numbers by position: a byte of the
+// number at a time from the highest, each byte's groups put in place by swaps (no second
+// array), a byte that the whole group shares skipped, and small groups compared.
+void SortByLead(Record* first, Record* last, int shift) {
+  constexpr std::ptrdiff_t kSmall = 64;
+  while (last - first > kSmall && shift >= 0) {
+    std::array<std::size_t, 256> counts{};
+    for (const Record* r = first; r != last; ++r) ++counts[(r->lead >> shift) & 0xFF];
+    if (counts[(first->lead >> shift) & 0xFF] == static_cast<std::size_t>(last - first)) {
+      shift -= 8;
+      continue;
+    }
+    std::array<std::size_t, 256> starts{}, next{};
+    std::size_t place = 0;
+    for (std::size_t v = 0; v < 256; ++v) {
+      starts[v] = next[v] = place;
+      place += counts[v];
+    }
+    for (std::size_t v = 0; v < 256; ++v) {
+      while (next[v] < starts[v] + counts[v]) {
+        Record r = first[next[v]];
+        for (std::size_t d = (r.lead >> shift) & 0xFF; d != v; d = (r.lead >> shift) & 0xFF) {
+          std::swap(r, first[next[d]++]);
+        }
+        first[next[v]++] = r;
+      }
+    }
+    for (std::size_t v = 0; v < 256; ++v) {
+      if (counts[v] > 1) SortByLead(first + starts[v], first + starts[v] + counts[v], shift - 8);
+    }
     return;
   }
-  constexpr std::size_t kBytes = sizeof(std::uint64_t);
-  std::vector<std::array<std::size_t, 256>> counts(kBytes);
-  for (const Record& r : records) {
-    for (std::size_t b = 0; b < kBytes; ++b) ++counts[b][(r.lead >> (8 * b)) & 0xFF];
-  }
-  std::vector<Record> buffer(m);
-  Record* from = records.data();
-  Record* to = buffer.data();
-  for (std::size_t b = 0; b < kBytes; ++b) {
-    std::array<std::size_t, 256>& places = counts[b];
-    if (places[(from[0].lead >> (8 * b)) & 0xFF] == m) continue;
-    std::size_t place = 0;
-    for (std::size_t& count : places) place += std::exchange(count, place);
-    for (std::size_t k = 0; k < m; ++k) to[places[(from[k].lead >> (8 * b)) & 0xFF]++] = from[k];
-    std::swap(from, to);
-  }
-  if (from != records.data()) std::copy(from, from + m, records.data());
+  std::sort(first, last, [](const Record& a, const Record& b) {
+    return a.lead != b.lead ? a.lead < b.lead : a.position < b.position;
+  });
 }
 
 // The order: texts with Ethiopic letters first, by their keys; the others by `compareOthers`,
@@ -87,7 +96,7 @@ class Sorting {
       }
       ethiopic_.push_back({lead, i});
     }
-    SortByLead(ethiopic_);
+    SortByLead(ethiopic_.data(), ethiopic_.data() + ethiopic_.size(), 56);
     // Equal numbers: the keys beyond them, where they go on.
     for (std::size_t i = 0; i < ethiopic_.size();) {
       std::size_t j = i + 1;
