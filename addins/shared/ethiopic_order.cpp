@@ -102,8 +102,11 @@ class Sorting {
       std::size_t j = i + 1;
       while (j < ethiopic_.size() && ethiopic_[j].lead == ethiopic_[i].lead) ++j;
       if (j - i > 1 && keys_[ethiopic_[i].position].size() >= per_lead_) {
-        std::stable_sort(ethiopic_.begin() + static_cast<std::ptrdiff_t>(i), ethiopic_.begin() + static_cast<std::ptrdiff_t>(j),
-                         [&](const Record& a, const Record& b) { return CompareKeys(a, b) < 0; });
+        std::sort(ethiopic_.begin() + static_cast<std::ptrdiff_t>(i), ethiopic_.begin() + static_cast<std::ptrdiff_t>(j),
+                  [&](const Record& a, const Record& b) {
+                    const int c = CompareKeys(a, b);
+                    return c != 0 ? c < 0 : a.position < b.position;
+                  });
       }
       i = j;
     }
