@@ -2,6 +2,8 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -66,6 +68,12 @@ void ReadArchive(std::string_view bytes, const std::filesystem::path& file, cons
     zip_file_t* f = zip_fopen_index(z.get(), i, 0);
     if (!f) throw FileFormatError(file, "is damaged (" + partName + ": " + zip_strerror(z.get()) + ")");
     std::string data;
+    // Room for the size the archive declares (held to the limits before).
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
+      data.reserve(static_cast<size_t>(std::min<uint64_t>(st.size, limits.maxEntryBytes)));
+    }
     char buf[65536];
     zip_int64_t got;
     while ((got = zip_fread(f, buf, sizeof buf)) > 0) {
@@ -84,6 +92,7 @@ void ReadArchive(std::string_view bytes, const std::filesystem::path& file, cons
     std::string why = failed ? zip_file_strerror(f) : "";
     zip_fclose(f);
     if (failed) throw FileFormatError(file, "is damaged (" + partName + ": " + why + ")");
+    if (data.capacity() / 2 > data.size()) data.shrink_to_fit();  // it declared more than it held
     entry(std::move(partName), std::move(data));
   }
 }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <memory>
 
 #include <pugixml.hpp>
 
@@ -34,7 +35,7 @@ Package Package::FromBytes(std::string_view bytes, const std::filesystem::path& 
   ReadArchive(bytes, file, {limits.parts, limits.partBytes, limits.unpackedBytes}, [&](std::string name, std::string data) {
     if (p.index_.count(name)) throw FileFormatError(file, "is damaged (part " + name + " twice)");
     p.names_.push_back(name);
-    p.index_.emplace(std::move(name), std::move(data));
+    p.index_.emplace(std::move(name), std::make_shared<const std::string>(std::move(data)));
   });
   if (!p.Has("[Content_Types].xml")) throw FileFormatError(file, "is not an Office document (no [Content_Types].xml)");
   return p;
@@ -42,16 +43,16 @@ Package Package::FromBytes(std::string_view bytes, const std::filesystem::path& 
 
 const std::string* Package::Part(const std::string& name) const {
   auto it = index_.find(name);
-  return it == index_.end() ? nullptr : &it->second;
+  return it == index_.end() ? nullptr : it->second.get();
 }
 
 void Package::SetPart(const std::string& name, std::string bytes) {
   auto it = index_.find(name);
   if (it == index_.end()) {
     names_.push_back(name);
-    index_.emplace(name, std::move(bytes));
+    index_.emplace(name, std::make_shared<const std::string>(std::move(bytes)));
   } else {
-    it->second = std::move(bytes);
+    it->second = std::make_shared<const std::string>(std::move(bytes));
   }
 }
 
@@ -99,7 +100,7 @@ std::string Package::ContentType(const std::string& name) const {
 std::string Package::ToBytes(int level) const {
   std::vector<ArchiveEntry> entries;
   entries.reserve(names_.size());
-  for (const auto& name : names_) entries.push_back({name, index_.at(name)});
+  for (const auto& name : names_) entries.push_back({name, *index_.at(name)});
   return WriteArchive(entries, level);
 }
 

@@ -1,11 +1,13 @@
 // An Open Packaging Conventions package (.docx, .xlsx): named parts in a zip archive.  Read
 // whole into memory, parts kept in their order; written back as a new archive whose parts
-// the caller did not replace are byte for byte those it read.
+// the caller did not replace are byte for byte those it read.  A copy costs no copy of the
+// parts (they are shared until replaced).
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,7 +59,8 @@ class Package {
  private:
   ReadLimits limits_;
   std::vector<std::string> names_;
-  std::map<std::string, std::string> index_;
+  // The parts' bytes, shared by the copies of a package until one of them replaces a part.
+  std::map<std::string, std::shared_ptr<const std::string>> index_;
 };
 
 // Parses an XML part of the package for reading or editing: converted to UTF-8 under a
