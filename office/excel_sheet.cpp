@@ -1,8 +1,7 @@
 #include "office/excel_sheet.h"
 
-#include <set>
-
 #include <algorithm>
+#include <iterator>
 
 #include "base/text.h"
 #include "office/errors.h"
@@ -12,14 +11,55 @@
 
 namespace zk::office {
 
+namespace {
+
+// Where the column is, or would be, in a row's cells.
+template <class Cells>
+auto ColumnAt(Cells& cells, int32_t col) {
+  return std::lower_bound(cells.begin(), cells.end(), col, [](const StoredCell& c, int32_t k) { return c.col < k; });
+}
+
+}  // namespace
+
+const std::vector<StoredCell>& Worksheet::RowCells(int32_t row) const {
+  static const std::vector<StoredCell> kNone;
+  if (row < 1 || static_cast<size_t>(row) > rows_.size()) return kNone;
+  return rows_[static_cast<size_t>(row) - 1];
+}
+
 const Cell* Worksheet::Get(int32_t row, int32_t col) const {
-  auto it = cells_.find({row, col});
-  return it == cells_.end() ? nullptr : &it->second;
+  const auto& cells = RowCells(row);
+  const auto it = ColumnAt(cells, col);
+  return it == cells.end() || it->col != col ? nullptr : &it->cell;
 }
 
 Cell& Worksheet::At(int32_t row, int32_t col) {
   if (row < 1 || row > kMaxRows || col < 1 || col > kMaxColumns) ThrowExcelError(kExcelErrBadArgument, "The cell is outside the sheet.");
-  return cells_[{row, col}];
+  if (static_cast<size_t>(row) > rows_.size()) rows_.resize(static_cast<size_t>(row));
+  auto& cells = rows_[static_cast<size_t>(row) - 1];
+  if (cells.empty() || cells.back().col < col) {
+    ++count_;
+    return cells.emplace_back(StoredCell{col, Cell{}}).cell;
+  }
+  auto it = ColumnAt(cells, col);
+  if (it == cells.end() || it->col != col) {
+    it = cells.insert(it, StoredCell{col, Cell{}});
+    ++count_;
+  }
+  return it->cell;
+}
+
+void Worksheet::LoadRow(int32_t row, std::vector<StoredCell>& cells) {
+  const bool ordered = std::adjacent_find(cells.begin(), cells.end(), [](const StoredCell& a, const StoredCell& b) { return a.col >= b.col; }) == cells.end();
+  if (ordered && !cells.empty() && cells.front().col >= 1 && cells.back().col <= kMaxColumns && row >= 1 && row <= kMaxRows &&
+      RowCells(row).empty()) {
+    if (static_cast<size_t>(row) > rows_.size()) rows_.resize(static_cast<size_t>(row));
+    rows_[static_cast<size_t>(row) - 1].assign(std::make_move_iterator(cells.begin()), std::make_move_iterator(cells.end()));
+    count_ += cells.size();
+  } else {
+    for (StoredCell& c : cells) At(row, c.col) = std::move(c.cell);
+  }
+  cells.clear();
 }
 
 void Worksheet::Set(int32_t row, int32_t col, const Value& v) {
@@ -72,7 +112,14 @@ void Worksheet::Contents(int32_t row, int32_t col, const CellContents& contents)
   ExpandSharedGroupAt(row, col);
   dirty_ = true;
   if (!contents.cell) {
-    cells_.erase({row, col});
+    if (static_cast<size_t>(row) <= rows_.size()) {
+      auto& cells = rows_[static_cast<size_t>(row) - 1];
+      const auto it = ColumnAt(cells, col);
+      if (it != cells.end() && it->col == col) {
+        cells.erase(it);
+        --count_;
+      }
+    }
     return;
   }
   Cell& c = At(row, col);
@@ -105,11 +152,14 @@ void Worksheet::ExpandSharedGroup(int32_t group) {
   const Cell* f = Get(fr, fc);
   if (!f || f->form != FormulaForm::Shared || f->group != group) ThrowExcelError(kExcelErrBadArgument, "A shared formula has lost its first cell.");
   const std::u16string text = f->formula;
-  for (auto& [pos, cell] : cells_) {
-    if (cell.form != FormulaForm::Shared || cell.group != group) continue;
-    cell.formula = MoveFormula(text, pos.first - fr, pos.second - fc);
-    cell.form = FormulaForm::Single;
-    cell.group = -1;
+  for (size_t r = 0; r < rows_.size(); ++r) {
+    for (StoredCell& c : rows_[r]) {
+      Cell& cell = c.cell;
+      if (cell.form != FormulaForm::Shared || cell.group != group) continue;
+      cell.formula = MoveFormula(text, static_cast<int32_t>(r + 1) - fr, c.col - fc);
+      cell.form = FormulaForm::Single;
+      cell.group = -1;
+    }
   }
   sharedFirst_.erase(first);
   dirty_ = true;
@@ -133,7 +183,7 @@ std::optional<std::string> Worksheet::SortRefusal(int32_t first, int32_t last, i
     }
   }
   // Arrays and data tables: each within one sorted row and the sorted columns, or outside.
-  for (const auto& [pos, cell] : cells_) {
+  for (const auto& [pos, cell] : CellsMap()) {
     if (cell.form != FormulaForm::Array && cell.form != FormulaForm::DataTable) continue;
     const Area extent{pos.first, pos.second, pos.first + cell.extentRows - 1, pos.second + cell.extentColumns - 1};
     if (!extent.Intersects(sorted)) continue;
@@ -158,44 +208,55 @@ void Worksheet::ReorderRows(int32_t first, int32_t col1, int32_t col2, const std
 
 void Worksheet::MoveRows(int32_t col1, int32_t col2, const std::vector<int32_t>& from, const std::vector<int32_t>& to) {
   if (from.size() != to.size()) ThrowExcelError(kExcelErrBadArgument, "Not an order of the rows.");
-  std::map<int32_t, int32_t> target;  // old row -> new row
-  std::set<int32_t> taken;
-  for (size_t i = 0; i < from.size(); ++i) {
-    if (to[i] < 1 || to[i] > kMaxRows || !taken.insert(to[i]).second || !target.emplace(from[i], to[i]).second) {
-      ThrowExcelError(kExcelErrBadArgument, "Not an order of the rows.");
-    }
-  }
-  auto cellsOf = [&](int32_t row, auto each) {
-    for (auto it = cells_.lower_bound({row, col1}); it != cells_.end() && it->first.first == row && it->first.second <= col2;) {
-      auto next = std::next(it);
-      each(it);
-      it = next;
-    }
+  const size_t n = from.size();
+  // Each row named once, each destination once, all in the sheet.
+  auto distinct = [](std::vector<int32_t> rows) {
+    std::sort(rows.begin(), rows.end());
+    return std::adjacent_find(rows.begin(), rows.end()) == rows.end() && (rows.empty() || (rows.front() >= 1 && rows.back() <= kMaxRows));
   };
+  if (!distinct(from) || !distinct(to)) ThrowExcelError(kExcelErrBadArgument, "Not an order of the rows.");
+  auto cellsOf = [&](int32_t row) {
+    auto& cells = rows_[static_cast<size_t>(row) - 1];
+    return std::pair{ColumnAt(cells, col1), ColumnAt(cells, col2 + 1)};
+  };
+  if (n == 0) return;
+  const int32_t most = std::max(*std::max_element(from.begin(), from.end()), *std::max_element(to.begin(), to.end()));
+  if (static_cast<size_t>(most) > rows_.size()) rows_.resize(static_cast<size_t>(most));
   // A shared formula the move touches stands alone from now on (its whole group does).
   std::vector<int32_t> groups;
-  for (const auto& [row, dest] : target) {
-    cellsOf(row, [&groups](auto it) {
-      if (it->second.form == FormulaForm::Shared) groups.push_back(it->second.group);
-    });
+  for (int32_t row : from) {
+    const auto [lo, hi] = cellsOf(row);
+    for (auto it = lo; it != hi; ++it) {
+      if (it->cell.form == FormulaForm::Shared) groups.push_back(it->cell.group);
+    }
   }
   std::sort(groups.begin(), groups.end());
   groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
   for (int32_t g : groups) ExpandSharedGroup(g);
-  // Take the rows' cells out, then put them back in their new rows, their formulas moved along.
-  using Node = std::map<std::pair<int32_t, int32_t>, Cell>::node_type;
-  std::vector<Node> moved;
-  for (const auto& move : target) {
-    const int32_t row = move.first, dest = move.second;
-    cellsOf(row, [&](auto it) {
-      Node node = cells_.extract(it);
-      Cell& cell = node.mapped();
-      if (dest != row && !cell.formula.empty()) cell.formula = MoveFormula(cell.formula, dest - row, 0);
-      node.key().first = dest;
-      moved.push_back(std::move(node));
-    });
+  // Take the rows' cells out, then put them in their new rows, their formulas moved along.
+  std::vector<std::vector<StoredCell>> moved(n);
+  for (size_t i = 0; i < n; ++i) {
+    auto& cells = rows_[static_cast<size_t>(from[i]) - 1];
+    const auto [lo, hi] = cellsOf(from[i]);
+    if (lo == cells.begin() && hi == cells.end()) {
+      moved[i].swap(cells);
+    } else {
+      moved[i].assign(std::make_move_iterator(lo), std::make_move_iterator(hi));
+      cells.erase(lo, hi);
+    }
+    if (to[i] == from[i]) continue;
+    for (StoredCell& c : moved[i]) {
+      if (!c.cell.formula.empty()) c.cell.formula = MoveFormula(c.cell.formula, to[i] - from[i], 0);
+    }
   }
-  for (Node& node : moved) cells_.insert(std::move(node));
+  for (size_t i = 0; i < n; ++i) {
+    auto& cells = rows_[static_cast<size_t>(to[i]) - 1];
+    if (cells.empty()) {
+      cells.swap(moved[i]);
+    } else {
+      cells.insert(ColumnAt(cells, col1), std::make_move_iterator(moved[i].begin()), std::make_move_iterator(moved[i].end()));
+    }
+  }
   dirty_ = true;
 }
 
@@ -261,13 +322,15 @@ ExcelRange Worksheet::Columns(std::u16string_view letters) {
 }
 
 ExcelRange Worksheet::UsedRange() {
-  if (cells_.empty()) return ExcelRange(this, 1, 1, 1, 1);
+  if (count_ == 0) return ExcelRange(this, 1, 1, 1, 1);
   int32_t r1 = kMaxRows, c1 = kMaxColumns, r2 = 1, c2 = 1;
-  for (const auto& [pos, cell] : cells_) {
-    r1 = std::min(r1, pos.first);
-    r2 = std::max(r2, pos.first);
-    c1 = std::min(c1, pos.second);
-    c2 = std::max(c2, pos.second);
+  for (size_t r = 0; r < rows_.size(); ++r) {
+    const auto& cells = rows_[r];
+    if (cells.empty()) continue;
+    r1 = std::min(r1, static_cast<int32_t>(r + 1));
+    r2 = std::max(r2, static_cast<int32_t>(r + 1));
+    c1 = std::min(c1, cells.front().col);
+    c2 = std::max(c2, cells.back().col);
   }
   return ExcelRange(this, r1, c1, r2, c2);
 }

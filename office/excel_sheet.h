@@ -1,7 +1,10 @@
 // An Excel worksheet: its cells by position, column widths, and the ranges over them.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -16,6 +19,83 @@
 namespace zk::office {
 
 class Workbook;
+
+// A cell stored in its row: its column and the cell.
+struct StoredCell {
+  int32_t col = 0;
+  Cell cell;
+};
+
+// The stored cells of a sheet, in the order of their rows, then their columns; each is given as
+// ((row, column), cell).  A view: it holds while no cell is added or taken away.
+class SheetCells {
+ public:
+  using Rows = std::vector<std::vector<StoredCell>>;
+  struct Entry {
+    std::pair<int32_t, int32_t> first;
+    const Cell& second;
+  };
+  class Iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Entry;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const Entry*;
+    using reference = const Entry&;
+    Iterator() = default;
+    Iterator(const Iterator& o) : rows_(o.rows_), row_(o.row_), index_(o.index_) { Settle(); }
+    Iterator& operator=(const Iterator& o) {
+      rows_ = o.rows_, row_ = o.row_, index_ = o.index_;
+      Settle();
+      return *this;
+    }
+    const Entry& operator*() const { return *entry_; }
+    const Entry* operator->() const { return &*entry_; }
+    Iterator& operator++() {
+      ++index_;
+      Settle();
+      return *this;
+    }
+    bool operator==(const Iterator& o) const { return row_ == o.row_ && index_ == o.index_; }
+
+   private:
+    friend class SheetCells;
+    Iterator(const Rows* rows, size_t row, size_t index) : rows_(rows), row_(row), index_(index) { Settle(); }
+    // On the first cell at or after (row_, index_), or at the end.
+    void Settle() {
+      entry_.reset();
+      if (!rows_) return;
+      while (row_ < rows_->size() && index_ >= (*rows_)[row_].size()) ++row_, index_ = 0;
+      if (row_ >= rows_->size()) {
+        row_ = rows_->size(), index_ = 0;
+        return;
+      }
+      const StoredCell& c = (*rows_)[row_][index_];
+      entry_.emplace(Entry{{static_cast<int32_t>(row_ + 1), c.col}, c.cell});
+    }
+    const Rows* rows_ = nullptr;
+    size_t row_ = 0, index_ = 0;
+    std::optional<Entry> entry_;
+  };
+  SheetCells(const Rows& rows, size_t count) : rows_(rows), count_(count) {}
+  Iterator begin() const { return Iterator(&rows_, 0, 0); }
+  Iterator end() const { return Iterator(&rows_, rows_.size(), 0); }
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  // The first cell at or after (row, column), rows first.
+  Iterator lower_bound(std::pair<int32_t, int32_t> at) const {
+    if (at.first < 1) return begin();
+    const size_t row = static_cast<size_t>(at.first) - 1;
+    if (row >= rows_.size()) return end();
+    const auto& cells = rows_[row];
+    const auto it = std::lower_bound(cells.begin(), cells.end(), at.second, [](const StoredCell& c, int32_t col) { return c.col < col; });
+    return Iterator(&rows_, row, static_cast<size_t>(it - cells.begin()));
+  }
+
+ private:
+  const Rows& rows_;
+  size_t count_;
+};
 
 class ZK_HOST_API Worksheet {
  public:
@@ -50,7 +130,9 @@ class ZK_HOST_API Worksheet {
   // and as ReorderRows moves them: the rows named are the only ones in those columns that hold
   // cells, and no two go to one row.  Its cost follows the cells of the rows named.
   void MoveRows(int32_t col1, int32_t col2, const std::vector<int32_t>& from, const std::vector<int32_t>& to);
-  const std::map<std::pair<int32_t, int32_t>, Cell>& CellsMap() const { return cells_; }
+  SheetCells CellsMap() const { return SheetCells(rows_, count_); }
+  // The cells stored in a row, by column (none past the last row stored).
+  const std::vector<StoredCell>& RowCells(int32_t row) const;
   ExcelRange Cells(int32_t row, int32_t col) { return ExcelRange(this, row, col, row, col); }
   ExcelRange ParseRange(std::u16string_view a1);
   ExcelRange Columns(int32_t col) { return ExcelRange(this, 1, col, kMaxRows, col); }
@@ -63,7 +145,10 @@ class ZK_HOST_API Worksheet {
   // The file's sheet this one was read from: a handle the file's reader gives (-1: none).
   int32_t Source() const { return source_; }
   void Source(int32_t handle) { source_ = handle; }
-  // What the file gives beside the cells (which the reader puts with At): the merged areas, and
+  // Puts the cells of a row read from a file, by column (a later cell of a column replacing an
+  // earlier one); `cells` is left empty.
+  void LoadRow(int32_t row, std::vector<StoredCell>& cells);
+  // What the file gives beside the cells (which the reader puts with LoadRow and At): the merged areas, and
   // the first cell of each shared formula's group, which holds the group's formula.
   void Load(std::vector<Area> merged, std::map<int32_t, std::pair<int32_t, int32_t>> sharedFirst);
   const std::vector<Area>& MergedAreas() const { return merged_; }
@@ -71,7 +156,9 @@ class ZK_HOST_API Worksheet {
  private:
   Workbook& book_;
   std::u16string name_;
-  std::map<std::pair<int32_t, int32_t>, Cell> cells_;
+  // The cells by row (row r at r - 1, up to the last row stored), each row's by column.
+  SheetCells::Rows rows_;
+  size_t count_ = 0;
   std::map<int32_t, double> widths_;
   // Writes a shared formula's group out as the formulas it stands for (before one of its cells
   // changes or moves).

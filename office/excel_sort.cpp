@@ -8,18 +8,26 @@
 
 namespace zk::office {
 
+namespace {
+
+constexpr int kNumberRank = 0, kTextRank = 1, kBooleanRank = 2;
+
+// Where a value's kind comes in an ascending sort.
+int SortRank(const Value& v) {
+  switch (v.type) {
+    case CellType::Number: return kNumberRank;
+    case CellType::Text: return kTextRank;
+    case CellType::Boolean: return kBooleanRank;
+    case CellType::Error: return 3;
+    case CellType::Empty: return 4;
+  }
+  return 4;
+}
+
+}  // namespace
+
 int CompareForSort(const Value& a, const Value& b) {
-  auto rank = [](const Value& v) {
-    switch (v.type) {
-      case CellType::Number: return 0;
-      case CellType::Text: return 1;
-      case CellType::Boolean: return 2;
-      case CellType::Error: return 3;
-      case CellType::Empty: return 4;
-    }
-    return 4;
-  };
-  const int ra = rank(a), rb = rank(b);
+  const int ra = SortRank(a), rb = SortRank(b);
   if (ra != rb) return ra < rb ? -1 : 1;
   switch (a.type) {
     case CellType::Number:
@@ -46,29 +54,30 @@ void ExcelRange::Sort(const ExcelRange& key1, int32_t order1, int32_t header, in
   if (key < c1_ || key > c2_) ThrowExcelError(kExcelErrBadArgument, "The sort reference is not valid.");
   int32_t first = r1_, last = r2_;
   // Rows past the last stored cell hold nothing: a whole-column range sorts the used rows.
-  int32_t lastUsed = 0;
-  for (const auto& [pos, cell] : s.CellsMap()) {
-    if (pos.second >= c1_ && pos.second <= c2_) lastUsed = std::max(lastUsed, pos.first);
-  }
-  last = std::min(last, lastUsed);
+  auto holdsCells = [&](int32_t row) {
+    const auto& cells = s.RowCells(row);
+    const auto it = std::lower_bound(cells.begin(), cells.end(), c1_, [](const StoredCell& c, int32_t col) { return c.col < col; });
+    return it != cells.end() && it->col <= c2_;
+  };
+  int32_t lastUsed = std::min(last, s.UsedRange().LastRow());
+  while (lastUsed >= first && !holdsCells(lastUsed)) --lastUsed;
+  last = lastUsed;
   if (header == xlYes) ++first;
   if (last - first < 1) return;
   if (auto why = s.SortRefusal(first, last, c1_, c2_)) ThrowExcelError(kExcelErrBadArgument, *why);
   // Only the rows that hold cells take part: a row without cells is empty whatever its place,
   // so the cost follows the stored cells, not the size of the range.
   std::vector<int32_t> occupied;  // rows with a cell in the range, in order
-  const auto& cells = s.CellsMap();
-  for (auto it = cells.lower_bound({first, 0}); it != cells.end() && it->first.first <= last; ++it) {
-    if (it->first.second >= c1_ && it->first.second <= c2_ && (occupied.empty() || occupied.back() != it->first.first)) {
-      occupied.push_back(it->first.first);
-    }
+  for (int32_t row = first; row <= last; ++row) {
+    if (holdsCells(row)) occupied.push_back(row);
   }
   const size_t n = occupied.size();
-  std::vector<office::Value> keys(n);
+  static const office::Value kEmpty;
+  std::vector<const office::Value*> keys(n, &kEmpty);
   for (size_t i = 0; i < n; ++i) {
-    if (const Cell* c = s.Get(occupied[i], key)) keys[i] = c->value;
+    if (const Cell* c = s.Get(occupied[i], key)) keys[i] = &c->value;
   }
-  auto isEmpty = [&](size_t i) { return keys[i].type == CellType::Empty; };
+  auto isEmpty = [&](size_t i) { return keys[i]->type == CellType::Empty; };
   // Rows with a key come first, sorted; then the rows without one (those without cells too)
   // in their order.
   std::vector<size_t> keyed;
@@ -76,10 +85,41 @@ void ExcelRange::Sort(const ExcelRange& key1, int32_t order1, int32_t header, in
     if (!isEmpty(i)) keyed.push_back(i);
   }
   const bool desc = order1 == xlDescending;
-  std::stable_sort(keyed.begin(), keyed.end(), [&](size_t a, size_t b) {
-    const int c = CompareForSort(keys[a], keys[b]);
+  // Each key once in the form it is compared in: its rank, its number, or its text case-folded
+  // (all texts in one buffer).
+  struct Key {
+    int rank = 4;
+    double number = 0;
+    size_t at = 0, size = 0;
+  };
+  std::vector<Key> sortKeys(keyed.size());
+  std::u16string folded;
+  for (size_t k = 0; k < keyed.size(); ++k) {
+    const office::Value& v = *keys[keyed[k]];
+    Key& key = sortKeys[k];
+    key.rank = SortRank(v);
+    key.number = v.number;
+    if (v.type == CellType::Text) {
+      key.at = folded.size();
+      key.size = v.text.size();
+      for (char16_t c : v.text) folded.push_back(FoldCase(c));
+    }
+  }
+  auto compare = [&](const Key& a, const Key& b) {
+    if (a.rank != b.rank) return a.rank < b.rank ? -1 : 1;
+    if (a.rank == kNumberRank || a.rank == kBooleanRank) return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
+    if (a.rank != kTextRank) return 0;
+    const int c = std::u16string_view(folded).substr(a.at, a.size).compare(std::u16string_view(folded).substr(b.at, b.size));
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  };
+  std::vector<size_t> order(keyed.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    const int c = compare(sortKeys[a], sortKeys[b]);
     return desc ? c > 0 : c < 0;
   });
+  for (size_t& k : order) k = keyed[k];
+  keyed.swap(order);
   std::vector<int32_t> target(n);
   for (size_t i = 0; i < keyed.size(); ++i) target[keyed[i]] = first + static_cast<int32_t>(i);
   size_t keyedBefore = 0;  // occupied rows with a key above the current one

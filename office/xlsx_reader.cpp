@@ -301,6 +301,7 @@ class XlsxReader {
       return static_cast<uint32_t>(size);
     };
     int32_t row = 0;
+    std::vector<StoredCell> rowCells;  // the cells of the row being read, put in the sheet at its end
     return EachChild(sc, part, [&](const XmlToken& r) {
       if (LocalName(r.name) != "row") return;
       row = attribute(r.attributes, "r") ? number(value, 0) : row + 1;
@@ -346,8 +347,10 @@ class XlsxReader {
         cell.node = static_cast<int32_t>(sp.cells.size());
         const size_t cellAt = c.begin;
         sp.cells.push_back({cellAt, size32(cellEnd - cellAt), cr, cc, written, hasF});
-        ws.At(cr, cc) = std::move(cell);
+        if (cr == row) rowCells.push_back({cc, std::move(cell)});
+        else ws.At(cr, cc) = std::move(cell);
       });
+      ws.LoadRow(row, rowCells);
     }).begin;
   }
 

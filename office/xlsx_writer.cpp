@@ -215,6 +215,7 @@ class XlsxWriter {
     std::string xml;
     xml.reserve(frame.size() + text.size() + text.size() / 8);
     xml.append(frame, 0, at);
+    XmlScanner cellsRead(text);  // over each cell copied
     auto cell = cells.begin();
     auto read = sp.rows.begin();
     while (cell != cells.end() || read != sp.rows.end()) {
@@ -231,7 +232,7 @@ class XlsxWriter {
       }
       xml.push_back('>');
       const size_t cellsAt = xml.size();
-      for (; cell != cells.end() && cell->first.first == r; ++cell) Emit(xml, r, cell->first.second, cell->second, sp, text);
+      for (; cell != cells.end() && cell->first.first == r; ++cell) Emit(xml, r, cell->first.second, cell->second, sp, cellsRead);
       if (xml.size() != cellsAt) {
         xml.append("</").append(px).append("row>");
       } else if (wasRead) {
@@ -247,9 +248,10 @@ class XlsxWriter {
 
   // A cell read, copied from the part's text into its place `r`, `col`; its formula element
   // written anew when the formula moved or was written out of its shared group.
-  void CopyCell(std::string& xml, int32_t r, int32_t col, const Cell& cell, const XlsxFile::ReadCell& rc, std::string_view text) {
+  void CopyCell(std::string& xml, int32_t r, int32_t col, const Cell& cell, const XlsxFile::ReadCell& rc, XmlScanner& sc) {
+    const std::string_view text = sc.Text();
     const size_t elementEnd = rc.begin + rc.size;
-    XmlScanner sc(text, rc.begin, elementEnd);
+    sc.Restart(rc.begin, elementEnd);
     XmlToken t;
     if (!sc.Next(t) || (t.kind != XmlToken::Kind::Start && t.kind != XmlToken::Kind::Empty)) {
       throw FileSaveError("cannot write a cell read from the file");
@@ -288,9 +290,9 @@ class XlsxWriter {
     xml.append(text.substr(copied, elementEnd - copied));
   }
 
-  void Emit(std::string& xml, int32_t r, int32_t col, const Cell& cell, const XlsxFile::SheetPart& sp, std::string_view text) {
+  void Emit(std::string& xml, int32_t r, int32_t col, const Cell& cell, const XlsxFile::SheetPart& sp, XmlScanner& read) {
     if (!fresh_ && !cell.dirty && cell.node >= 0 && static_cast<size_t>(cell.node) < sp.cells.size()) {
-      CopyCell(xml, r, col, cell, sp.cells[static_cast<size_t>(cell.node)], text);
+      CopyCell(xml, r, col, cell, sp.cells[static_cast<size_t>(cell.node)], read);
       return;
     }
     const Value& v = cell.value;

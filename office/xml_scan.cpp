@@ -56,10 +56,15 @@ uint32_t Reference(std::string_view body) {
 
 }  // namespace
 
-XmlScanner::XmlScanner(std::string_view text, size_t begin, size_t end)
-    : text_(text), pos_(begin), end_(end < text.size() ? end : text.size()) {
-  if (pos_ > end_) pos_ = end_;
-  if (text_.substr(pos_, 3) == "\xEF\xBB\xBF") pos_ += 3;
+XmlScanner::XmlScanner(std::string_view text, size_t begin, size_t end) : text_(text) { Restart(begin, end); }
+
+void XmlScanner::Restart(size_t begin, size_t end) {
+  end_ = end < text_.size() ? end : text_.size();
+  pos_ = begin > end_ ? end_ : begin;
+  if (text_.substr(pos_).starts_with("\xEF\xBB\xBF")) pos_ += 3;
+  open_.clear();
+  error_.clear();
+  errorAt_ = 0;
 }
 
 bool XmlScanner::Fail(const char* why, size_t at) {

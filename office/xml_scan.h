@@ -33,6 +33,8 @@ class XmlScanner {
   // Reads text[begin, end).
   XmlScanner(std::string_view text, size_t begin, size_t end);
   explicit XmlScanner(std::string_view text) : XmlScanner(text, 0, text.size()) {}
+  // Reads text[begin, end) of the same text from the start, as a new scanner would.
+  void Restart(size_t begin, size_t end);
   // The next token; false with Error() set when the markup is not well formed.  Once the text
   // ends it gives EndOfText (an element still open there is an error).
   bool Next(XmlToken& token);

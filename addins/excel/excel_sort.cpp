@@ -82,13 +82,16 @@ void SortRangeByColumn(office::ExcelRange range, const SortChoice& choice) {
   // the selection.
   const auto textRows = [&] {
     std::vector<int32_t> rows;
-    const auto& cells = ws.CellsMap();
-    for (auto it = cells.lower_bound({first, col}); it != cells.end() && it->first.first <= last; ++it) {
-      if (it->first.second == col && it->second.value.type == office::CellType::Text) rows.push_back(it->first.first);
+    for (int32_t r = std::max(first, 1); r <= last; ++r) {
+      const office::Cell* c = ws.Get(r, col);
+      if (c && c->value.type == office::CellType::Text) rows.push_back(r);
     }
     return rows;
   };
-  for (const int32_t r : textRows()) {
+  const std::vector<int32_t> rows = textRows();
+  saved.reserve(rows.size());
+  texts.reserve(rows.size());
+  for (const int32_t r : rows) {
     const office::ExcelRange cell = ws.Cells(r, col);
     office::Value v = cell.Value();
     if (v.type != office::CellType::Text) continue;

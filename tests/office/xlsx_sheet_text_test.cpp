@@ -53,6 +53,9 @@ TEST(XlsxSheetText, EveryFormOfTheCellsReadsAsItsValue) {
       {"rich runs without the phonetic ones", Sheet("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><r><rPr><b/></rPr><t>bo</t></r><r><t>ld</t></r>"
                                                     "<rPh sb=\"0\" eb=\"1\"><t>X</t></rPh></is></c><c r=\"B1\" s=\"0\"/></row>"),
        u"bold", u""},
+      {"columns out of order, one twice, a row read twice", Sheet("<row r=\"1\"><c r=\"B1\"><v>2</v></c><c r=\"A1\" t=\"inlineStr\"><is><t>x</t></is></c>"
+                                                                  "<c r=\"B1\"><v>3</v></c></row><row r=\"1\"><c r=\"C1\"><v>4</v></c></row>"),
+       u"x", u"3"},
       {"cells and rows without references", Sheet("<row><c t=\"inlineStr\"><is><t>first</t></is></c><c><v>-1.5</v></c></row>"), u"first", u"-1.5"},
   };
   for (const Case& c : cases) {
