@@ -96,6 +96,7 @@ ReadLimits ReadLimits::FromEnvironment() {
   FromVariable("ZK_MAX_XML_DEPTH", l.xmlDepth);
   FromVariable("ZK_MAX_XML_ELEMENTS", l.xmlElements);
   FromVariable("ZK_MAX_XML_VALUE_BYTES", l.xmlValueBytes);
+  FromVariable("ZK_MAX_CELLS", l.cells);
   return l;
 }
 

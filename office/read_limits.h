@@ -10,6 +10,10 @@
 //   ZK_MAX_XML_DEPTH       nesting of the elements of one part                256
 //   ZK_MAX_XML_ELEMENTS    elements of one part                               4,000,000
 //   ZK_MAX_XML_VALUE_BYTES one attribute value or one run of text             16 MiB
+//   ZK_MAX_CELLS           cells and rows of one sheet                        8,000,000
+// A sheet's cells are read without a tree of its elements: the cells' limit holds them (with
+// the model's cost a cell, it bounds what they take about as the elements' limit bounds a tree),
+// the elements' limit the rest of the sheet.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +32,7 @@ struct ReadLimits {
   uint64_t xmlDepth = 256;
   uint64_t xmlElements = 4000000;
   uint64_t xmlValueBytes = 16ull << 20;
+  uint64_t cells = 8000000;
 
   // The defaults above, each replaced by its environment variable when that holds a number.
   static ReadLimits FromEnvironment();

@@ -2,6 +2,7 @@
 // their types, formulas and styles.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -206,7 +207,11 @@ class XlsxReader {
     if (!bytes) throw FileFormatError(file_, "is damaged (" + part + " is missing)");
     sp->converted = XmlAsUtf8(*bytes, file_, part);
     const std::string_view text = sp->converted ? std::string_view(*sp->converted) : std::string_view(*bytes);
-    CheckXmlLimits(text, fd_.package.Limits(), file_, part);
+    // The cells are held to the limit of cells as they are read, the rest of the part to the
+    // limit of elements.
+    ReadLimits whole = fd_.package.Limits();
+    whole.xmlElements = UINT64_MAX;
+    CheckXmlLimits(text, whole, file_, part);
     // The cells are read from the text as it goes, in the root's sheetData.
     XmlScanner sc(text);
     XmlToken t;
@@ -232,6 +237,7 @@ class XlsxReader {
       rest.reserve(text.size() - (cellsEnd - cellsBegin));
       rest.append(text.substr(0, cellsBegin)).append(text.substr(cellsEnd));
     }
+    CheckXmlLimits(rest, fd_.package.Limits(), file_, part);
     const pugi::xml_parse_result ok = sp->xml.load_buffer(rest.data(), rest.size(), kXlsxParse, pugi::encoding_utf8);
     if (!ok) {
       const size_t at = static_cast<size_t>(ok.offset) + (cellsBegin != std::string_view::npos && static_cast<size_t>(ok.offset) >= cellsBegin ? cellsEnd - cellsBegin : 0);
@@ -300,6 +306,12 @@ class XlsxReader {
       if (size > UINT32_MAX) throw FileFormatError(file_, "is damaged (an element too large in " + part + ")");
       return static_cast<uint32_t>(size);
     };
+    const uint64_t most = fd_.package.Limits().cells;
+    auto checkCount = [&] {
+      if (sp.cells.size() + sp.rows.size() > most) {
+        throw FileFormatError(file_, part + " has more cells and rows than the limit of " + std::to_string(most) + " (ZK_MAX_CELLS)");
+      }
+    };
     int32_t row = 0;
     std::vector<StoredCell> rowCells;  // the cells of the row being read, put in the sheet at its end
     return EachChild(sc, part, [&](const XmlToken& r) {
@@ -308,6 +320,7 @@ class XlsxReader {
       if (row < 1 || row > kMaxRows) throw FileFormatError(file_, "is damaged (a row number out of range in " + part + ")");
       const size_t attributesAt = static_cast<size_t>(r.attributes.data() - sc.Text().data());
       sp.rows.push_back({row, size32(r.attributes.size()), attributesAt});
+      checkCount();
       if (r.kind != XmlToken::Kind::Start) return;
       int32_t col = 0;
       EachChild(sc, part, [&](const XmlToken& c) {
@@ -347,6 +360,7 @@ class XlsxReader {
         cell.node = static_cast<int32_t>(sp.cells.size());
         const size_t cellAt = c.begin;
         sp.cells.push_back({cellAt, size32(cellEnd - cellAt), cr, cc, written, hasF});
+        checkCount();
         if (cr == row) rowCells.push_back({cc, std::move(cell)});
         else ws.At(cr, cc) = std::move(cell);
       });

@@ -4,6 +4,8 @@
 // formed is refused.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 
 #include "base/text.h"
@@ -95,6 +97,32 @@ TEST(XlsxSheetText, MovedCellsComeBackWholeInTheirNewPlaces) {
   EXPECT_EQ(again->Sheet(1).Cells(1, 1).ValueText(), u"a");
   EXPECT_EQ(again->Sheet(1).Cells(1, 2).Formula(), u"=A1");
   EXPECT_EQ(again->Sheet(1).Cells(2, 2).Formula(), u"=A2&\"x\"");
+}
+
+TEST(XlsxSheetText, TheCellsAreHeldToTheLimitOfCellsTheRestToTheLimitOfElements) {
+  std::string rows;
+  for (int r = 1; r <= 50; ++r) {
+    const std::string n = std::to_string(r);
+    rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>w" + n + "</t></is></c><c r=\"B" + n + "\"><v>" + n + "</v></c></row>";
+  }
+  const std::string bytes = WithSheet(Sheet(rows));  // 50 rows, 100 cells, 304 elements
+  auto open = [&](const char* variable, const char* value) {
+    ::setenv(variable, value, 1);
+    std::string refusal;
+    try {
+      Workbook::FromBytes(bytes, "limits.xlsx");
+    } catch (const FileFormatError& e) {
+      refusal = e.what();
+    }
+    ::unsetenv(variable);
+    return refusal;
+  };
+  EXPECT_EQ(open("ZK_MAX_XML_ELEMENTS", "100"), "");
+  EXPECT_EQ(open("ZK_MAX_CELLS", "150"), "");
+  const std::string cells = open("ZK_MAX_CELLS", "149");
+  EXPECT_NE(cells.find("xl/worksheets/sheet1.xml has more cells and rows than the limit of 149 (ZK_MAX_CELLS)"), std::string::npos) << cells;
+  const std::string elements = open("ZK_MAX_XML_ELEMENTS", "3");
+  EXPECT_NE(elements.find("ZK_MAX_XML_ELEMENTS"), std::string::npos) << elements;
 }
 
 TEST(XlsxSheetText, SheetsNotWellFormedAreRefused) {
