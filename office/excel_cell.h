@@ -21,11 +21,11 @@ struct Cell {
   std::u16string formula;    // without "=", as it reads in this cell; empty when none (and in
                              // a shared group's other cells)
   FormulaForm form = FormulaForm::Single;
+  bool dirty = false;        // its value or formula written since read
   int32_t group = -1;        // a shared formula's group
   int32_t extentRows = 1, extentColumns = 1;  // the range of an array formula or data table
   int32_t style = 0;         // index into the cell formats
   int32_t node = -1;         // the cell as read from the file (a handle the file's reader gives)
-  bool dirty = false;        // its value or formula written since read
   bool HasFormula() const { return !formula.empty() || form == FormulaForm::Shared; }
 };
 
