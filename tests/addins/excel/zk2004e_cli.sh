@@ -59,12 +59,16 @@ rows down.xlsx >down.txt
 expect 1 4 3 7 5 2 8 6 >want.txt
 cmp -s down.txt want.txt || fail "descending: $(diff want.txt down.txt)"
 
-# Cancel changes nothing; so does closing the dialog by acting elsewhere.
+# Cancel changes nothing; so does closing the dialog by acting elsewhere.  A run that changes no
+# setting leaves the settings file as it was: not written again.
+settings() { ls -i reg.reg; cksum <reg.reg; }
+settings >settings-before.txt
 "$Z" excel in.xlsx --registry reg.reg --select A1:C8 --button "Sort (Zanvik)" --click frmSort.opDes --click frmSort.cmdCancel \
   --button "Sort (Zanvik)" --click frmSort.opDes --status --save same.xlsx >out3.txt 2>err3.txt || fail "cancel: $(cat err3.txt)"
 rows same.xlsx >same.txt
 cmp -s same.txt in.txt || fail "cancel changed: $(diff in.txt same.txt)"
 grep -q '^status:' out3.txt && fail "cancel sorted: $(cat out3.txt)"
+settings | cmp -s settings-before.txt - || fail "a run that changed no setting wrote the settings file"
 
 # However often it connects, the Data bar has one Sort button.
 "$Z" excel --registry reg.reg --connect pParlex.ExcelAddIn --remove pParlex.ExcelAddIn --install "$LIB" --buttons \
