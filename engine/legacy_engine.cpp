@@ -70,12 +70,23 @@ struct LegacyEngine::Impl {
     withheld.clear();
   }
 
-  void Withhold(int32_t hookKey) {
-    for (WinHook* h : Controls()) {
+  // Takes a key from the controls that trap it: first those `hookSel` names (1 HookKbd1, 2
+  // HookKbd2, 3 HookKbd2 then HookKbd1), then the others, through any of which the key would
+  // come back while the output passes.
+  void Withhold(int32_t hookKey, int32_t hookSel = 0) {
+    std::array<WinHook*, 4> order = Controls();
+    if (hookSel == 1) order = {&hookKbd1, &hookKbd2, &hookKbd5, &winHook1};
+    if (hookSel == 2 || hookSel == 3) order = {&hookKbd2, &hookKbd1, &hookKbd5, &winHook1};
+    for (WinHook* h : order) {
       if (!h->Traps(hookKey)) continue;
       h->ReleaseKey(hookKey);
       withheld.emplace_back(h, hookKey);
     }
+  }
+
+  // The typewriter's control traps its punctuation keys again (frmZK.TrapPunctuationSet).
+  void TrapPunctuationSet() {
+    for (int32_t key : EmbeddedLegacyTables().punctuationSet) hookKbd5.TrapKey(key);
   }
 
   bool Traps(int32_t hookKey) {
@@ -146,7 +157,7 @@ struct LegacyEngine::Impl {
     bool first = true;
     for (const Step& s : steps) {
       if (s.op != Op::Withhold) continue;
-      Withhold(s.value);
+      Withhold(s.value, s.hookSel);
       if (!typewriter) continue;
       if (first && s.text.empty()) {
         mkey = s.value;
@@ -203,6 +214,7 @@ struct LegacyEngine::Impl {
     const auto key = static_cast<int16_t>(keyCode & 0xFF);
     discard = true;
     StartEvent();
+    TrapPunctuationSet();
     const auto& t = EmbeddedLegacyTables();
     if (shiftstate == 2 || shiftstate == 4) {
       const int32_t combination = key + (shiftstate == 2 ? HookCtrlFlag : HookAltFlag);

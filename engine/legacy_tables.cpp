@@ -215,10 +215,15 @@ class Loader {
   void HookKeys() {
     std::map<std::string_view, std::vector<int32_t>*> lists = {
         {"HookKbd1", &t_.keysHookKbd1}, {"HookKbd1 added", &t_.keysHookKbd1}, {"HookKbd2", &t_.keysHookKbd2},
-        {"HookKbd2 added", &t_.keysHookKbd2}, {"HookKbd5", &t_.keysHookKbd5}, {"WinHook1", &t_.keysWinHook1}};
+        {"HookKbd2 added", &t_.keysHookKbd2}, {"HookKbd5", &t_.keysHookKbd5}, {"WinHook1", &t_.keysWinHook1},
+        {"HookKbd5 punctuation", &t_.punctuationSet}};
     for (const Record& r : Read("legacy-hook-keys.tsv", {"control", "modifiers", "keys"})) {
       const auto it = lists.find(r.Field(0));
       if (it == lists.end()) r.Fail("unknown control \"" + std::string(r.Field(0)) + "\"");
+      if (r.Field(1) == "named") {
+        for (std::string_view k : Split(r.Field(2), ' ')) it->second->push_back(HookKeyOf(r, k));
+        continue;
+      }
       const int32_t flags = FlagsOf(ShiftStateOf(r, r.Field(1)));
       for (std::string_view k : Split(r.Field(2), ' ')) {
         const int32_t vk = VkByName(k);
@@ -274,17 +279,30 @@ class Loader {
       if (const auto [it, added] = t_.glyphRoutines.emplace(code, routine); !added && it->second != routine) {
         r.Fail("the key's rows name two routines");
       }
-      Steps steps;
+      std::vector<int32_t> keys;
       if (r.Field(3) != "-") {
-        for (std::string_view k : Split(r.Field(3), ' ')) steps.push_back({Op::Withhold, HookKeyOf(r, k)});
+        for (std::string_view k : Split(r.Field(3), ' ')) keys.push_back(HookKeyOf(r, k));
       }
+      Steps steps;
+      bool allBytes = true;
+      std::vector<unsigned char> bytes;
+      std::u16string script;
       if (r.Field(2) != "nothing") {
-        std::u16string script;
         for (std::string_view g : Split(r.Field(2), ' ')) {
           const bool hex = g.size() == 2 && std::isxdigit(static_cast<unsigned char>(g[0])) &&
                            std::isxdigit(static_cast<unsigned char>(g[1]));
+          if (hex) bytes.push_back(Byte(r, g));
+          allBytes = allBytes && hex;
           script += hex ? GlyphScript(Byte(r, g)) : zk::FromCp1252(std::string(g));
         }
+      }
+      if (allBytes && !bytes.empty() && bytes.size() <= 2 && keys.size() <= 2) {
+        // One or two glyph bytes go through the glyph emitter.
+        const auto at = [](const auto& v, std::size_t i) { return i < v.size() ? static_cast<int32_t>(v[i]) : 0; };
+        steps = SendGlyph(at(bytes, 0), at(bytes, 1), at(keys, 0), at(keys, 1));
+      } else {
+        // Key scripts (and a key withheld with nothing typed) are typed by the key's own routine.
+        for (int32_t k : keys) steps.push_back({Op::Withhold, k});
         AppendScript(steps, std::move(script));
       }
       if (r.Field(1) == "default") {
@@ -339,54 +357,60 @@ class Loader {
     return rows;
   }
 
-  // An emitter call as steps: "^" a Ctrl tap first; bytes; r replace, c Ctrl tap before,
-  // s KeySentinel after, n no Ctrl taps, S KeySentinel before; w:KEY withhold.
-  // One call of the phonetic glyph emitter (mod_phonetic.EmitGlyphs) and the taps around it.
-  struct EmitCall {
-    bool tapFirst = false;       // a bare Ctrl tap before the call
-    bool sentinelFirst = false;  // KeySentinel before the call
-    bool replace = false, ctrlBefore = false, ctrlF9After = false;
-    bool noTaps = false;         // the emitter's own Ctrl taps left out
-  };
-
-  // The steps of an emitter call: `steps` holds the keys it withholds (unhook), `keys` the
-  // glyph bytes.
-  static Steps EmitGlyphs(Steps steps, std::u16string keys, const EmitCall& call) {
-    const bool unhook = !steps.empty();
-    if (call.tapFirst) steps.push_back({Op::Tap});
-    if (call.sentinelFirst) steps.push_back({Op::Sentinel});
-    if (call.ctrlBefore && !call.noTaps) steps.push_back({Op::Tap});
-    if (call.replace) {
-      if (!unhook && !call.ctrlF9After && !call.noTaps) steps.push_back({Op::Tap});
-      keys.insert(0, u"{BS}");
+  // A vowel cell: the one emitter call it makes (see legacy-phonetic-vowels.tsv), or for X
+  // the scripts it sends itself.
+  Steps VowelCell(const Record& r, std::string_view cell) {
+    std::vector<unsigned char> bytes;
+    std::string flags;
+    bool tapFirst = false;
+    int32_t hookKey = 0, hookSel = 0;
+    for (std::string_view t : Split(cell, ' ')) {
+      if (t == "^") {
+        tapFirst = true;
+      } else if (t.size() == 1 && std::string_view("rcsnS").find(t[0]) != std::string_view::npos) {
+        if (flags.find(t[0]) != std::string::npos) r.Fail("a flag given twice in \"" + std::string(cell) + "\"");
+        flags += t[0];
+      } else if (t.size() > 2 && t.substr(0, 2) == "w:") {
+        const std::size_t slash = t.rfind('/');
+        if (hookKey != 0 || slash == std::string_view::npos || slash < 3) r.Fail("not a withheld key: \"" + std::string(t) + "\"");
+        hookKey = HookKeyOf(r, t.substr(2, slash - 2));
+        hookSel = Number(r, t.substr(slash + 1));
+        if (hookSel < 1 || hookSel > 3) r.Fail("no such control choice: \"" + std::string(t) + "\"");
+      } else {
+        bytes.push_back(Byte(r, t));
+      }
     }
-    AppendScript(steps, std::move(keys));
-    if (!call.noTaps) steps.push_back({Op::Tap});
-    if (call.ctrlF9After) steps.push_back({Op::Sentinel});
+    if (bytes.empty()) r.Fail("a cell without glyphs");
+    const auto has = [&](char f) { return flags.find(f) != std::string::npos; };
+    std::u16string keys;
+    for (unsigned char b : bytes) keys += GlyphScript(b);
+    if (has('n') || has('S')) return SentDirectly(keys, has('S'), has('r'), has('s'));
+    const bool plain = !tapFirst && hookKey == 0;
+    if (plain && bytes.size() == 1 && flags.size() == 2 && has('c') && has('s')) {
+      if (bytes[0] == 0xF9) return mod_phonetic::AppendMarkU();
+      if (bytes[0] == 0xFE) return mod_phonetic::AppendMarkI();
+      if (bytes[0] == 0xA4) return mod_phonetic::AppendMarkE();
+    }
+    if (plain && bytes.size() == 1 && flags == "c" && bytes[0] == 0xD6) return mod_phonetic::AppendMarkO();
+    if (plain && bytes.size() <= 2 && flags == "r") {
+      return mod_phonetic::EmitGlyphPair(bytes[0], bytes.size() == 2 ? bytes[1] : 0);
+    }
+    Steps steps;
+    if (tapFirst) steps.push_back({Op::Tap});
+    for (Step& s : mod_phonetic::EmitGlyphs(keys, has('r'), has('c'), has('s'), hookKey != 0, hookKey, hookSel)) {
+      steps.push_back(std::move(s));
+    }
     return steps;
   }
 
-  Steps VowelCell(const Record& r, std::string_view cell) {
-    Steps withheld;
-    std::u16string keys;
-    EmitCall call;
-    for (std::string_view t : Split(cell, ' ')) {
-      if (t == "^") call.tapFirst = true;
-      else if (t == "r") call.replace = true;
-      else if (t == "c") call.ctrlBefore = true;
-      else if (t == "s") call.ctrlF9After = true;
-      else if (t == "n") call.noTaps = true;
-      else if (t == "S") call.sentinelFirst = true;
-      else if (t.size() > 2 && t.substr(0, 2) == "w:") {
-        withheld.push_back({Op::Withhold, HookKeyOf(r, t.substr(2))});
-      } else {
-        keys += GlyphScript(Byte(r, t));
-      }
-    }
-    if (keys.empty()) r.Fail("a cell without glyphs");
-    return EmitGlyphs(std::move(withheld), std::move(keys), call);
+  // X's cells: no Ctrl taps; KeySentinel before the mark, or after the replacement.
+  static Steps SentDirectly(const std::u16string& keys, bool sentinelFirst, bool replace, bool sentinelAfter) {
+    Steps steps;
+    if (sentinelFirst) steps.push_back({Op::Sentinel});
+    AppendScript(steps, replace ? u"{BS}" + keys : keys);
+    if (sentinelAfter) steps.push_back({Op::Sentinel});
+    return steps;
   }
-
 
   void Vowels() {
     static constexpr std::array<int32_t, 9> kVowelCodes = {85, 73, 65, 69, 79, 12, 2, 3, 4};
@@ -411,7 +435,55 @@ class Loader {
   std::map<std::string, TypewriterCoding> byName_;
 };
 
+// One glyph byte as key-script text; a value that is no byte gives nothing.
+std::u16string ByteText(int32_t b) {
+  return b > 0 && b <= 0xFF ? GlyphScript(static_cast<unsigned char>(b)) : std::u16string();
+}
+
 }  // namespace
+
+namespace mod_phonetic {
+
+Steps EmitGlyphs(const std::u16string& keys, bool replace, bool ctrlBefore, bool ctrlF9After, bool unhook,
+                 int32_t hookKey, int32_t hookSel) {
+  Steps steps;
+  if (unhook && hookSel >= 1 && hookSel <= 3) steps.push_back({Op::Withhold, hookKey, {}, hookSel});
+  if (ctrlBefore) steps.push_back({Op::Tap});
+  if (replace) {
+    if (hookKey == 0 && !ctrlF9After) steps.push_back({Op::Tap});
+    AppendScript(steps, u"{BS}" + keys);
+  } else {
+    AppendScript(steps, keys);
+  }
+  steps.push_back({Op::Tap});
+  if (ctrlF9After) steps.push_back({Op::Sentinel});
+  return steps;
+}
+
+Steps EmitGlyphPair(int32_t code, int32_t code2) {
+  const std::u16string first = ByteText(code);
+  if (first.empty()) return {};
+  return EmitGlyphs(first + (code2 > 0 ? ByteText(code2) : u""), true, false, false, false, 0, 0);
+}
+
+namespace {
+Steps AppendMark(int32_t byte, bool sentinel) { return EmitGlyphs(ByteText(byte), false, true, sentinel, false, 0, 0); }
+}  // namespace
+
+Steps AppendMarkU() { return AppendMark(0xF9, true); }
+Steps AppendMarkI() { return AppendMark(0xFE, true); }
+Steps AppendMarkE() { return AppendMark(0xA4, true); }
+Steps AppendMarkO() { return AppendMark(0xD6, false); }
+
+}  // namespace mod_phonetic
+
+Steps SendGlyph(int32_t firstByte, int32_t secondByte, int32_t firstKey, int32_t secondKey) {
+  Steps steps;
+  if (firstKey > 0) steps.push_back({Op::Withhold, firstKey});
+  if (secondKey > 0) steps.push_back({Op::Withhold, secondKey, u"mkey1"});
+  AppendScript(steps, ByteText(firstByte) + (secondByte > 0 ? ByteText(secondByte) : u""));
+  return steps;
+}
 
 int32_t HookKeyByName(std::string_view name) {
   int32_t flags = 0;

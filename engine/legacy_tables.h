@@ -28,12 +28,17 @@ enum class Op {
   DropKey,   // set the reported key code to 0: the key is discarded
 };
 struct Step {
-  Step(Op o, int32_t v = 0, std::u16string t = {}) : op(o), value(v), text(std::move(t)) {}
+  Step(Op o, int32_t v = 0, std::u16string t = {}, int32_t sel = 0)
+      : op(o), value(v), text(std::move(t)), hookSel(sel) {}
   Op op;
   int32_t value = 0;
   std::u16string text;  // Script: the key script (glyph bytes already written as characters);
                         // Press: the character;
                         // Withhold: "mkey1" when the typewriter records it as its second key
+  // Withhold: the phonetic controls the key is taken from first: 1 HookKbd1, 2 HookKbd2, 3
+  // HookKbd2 then HookKbd1 (0: none first).  Every other control that traps the key follows,
+  // since the key typed while it is withheld would come back through any of them.
+  int32_t hookSel = 0;
 };
 using Steps = std::vector<Step>;
 
@@ -65,6 +70,8 @@ struct TypewriterCoding {
 
 struct LegacyTables {
   std::vector<int32_t> keysHookKbd1, keysHookKbd2, keysHookKbd5, keysWinHook1;
+  // The punctuation keys the typewriter's control traps again at every report.
+  std::vector<int32_t> punctuationSet;
   // Typewriter.
   std::unordered_map<int32_t, TypewriterCoding> plainCoding;  // by virtual-key code
   std::unordered_map<int32_t, TypewriterCoding> shiftCoding;  // by virtual-key code
@@ -83,6 +90,30 @@ struct LegacyTables {
 };
 
 inline int64_t CellKey(int32_t a, int32_t b) { return (static_cast<int64_t>(a) << 32) ^ static_cast<uint32_t>(b); }
+
+// The phonetic layout's glyph emitter, as the vowel cells call it: the steps of one call.
+namespace mod_phonetic {
+// Withholds `hookKey` (when `unhook`, from the controls `hookSel` names), a Ctrl tap when
+// `ctrlBefore`, then the bytes `keys` (with `replace` after a Backspace, and a Ctrl tap of its
+// own first unless a key is withheld or KeySentinel follows), a Ctrl tap, KeySentinel when
+// `ctrlF9After`.
+Steps EmitGlyphs(const std::u16string& keys, bool replace, bool ctrlBefore, bool ctrlF9After, bool unhook,
+                 int32_t hookKey, int32_t hookSel);
+// Replaces the consonant shown by the glyph byte `code`, followed by `code2` when it is above
+// 0.  A value that is no byte types nothing.
+Steps EmitGlyphPair(int32_t code, int32_t code2);
+// Append the vowel marks u, i, e (each ending with KeySentinel) and o.
+Steps AppendMarkU();
+Steps AppendMarkI();
+Steps AppendMarkE();
+Steps AppendMarkO();
+}  // namespace mod_phonetic
+
+// The typewriter's glyph emitter (frmZK.SendGlyph): the first byte, then the second when it
+// is above 0; the keys above 0 withheld from the typewriter's control, the first recorded as
+// mkey and the second as mkey1.  The keys are withheld before the bytes are typed, so that
+// the glyphs' own keystrokes do not come back as keys.
+Steps SendGlyph(int32_t firstByte, int32_t secondByte, int32_t firstKey, int32_t secondKey);
 
 // The tables of the embedded files, loaded on first use.
 const LegacyTables& EmbeddedLegacyTables();

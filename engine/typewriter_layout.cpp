@@ -77,10 +77,27 @@ char16_t TypewriterLayout::CharFor(int32_t code, int32_t prevkey) {
   return 0;
 }
 
+void TypewriterLayout::Type(char16_t ch) {
+  if (ch != 0) ctx_.Out().SendCharW(ch);
+}
+
+void TypewriterLayout::ApplyTypewriterVowel(int32_t Prevkey, char16_t base, bool labialised) {
+  Type(RuleForm(TwRule::C, base, labialised, Prevkey));
+}
+
+void TypewriterLayout::SendToggledSixth(char16_t base, int32_t prevCode) {
+  Type(RuleForm(TwRule::S, base, false, prevCode));
+}
+
 void TypewriterLayout::ProcessKeyTypewriter(int32_t& code, int32_t& prevkey) {
-  if (const char16_t ch = CharFor(code, prevkey)) {
-    ctx_.Out().SendCharW(ch);
-    return;
+  for (const auto& key : kTypewriterKeys) {
+    if (key.code != code) continue;
+    switch (key.rule) {
+      case TwRule::C: return ApplyTypewriterVowel(prevkey, key.base, key.labialised);
+      case TwRule::S: return SendToggledSixth(key.base, prevkey);
+      case TwRule::S0: return SendToggledSixth(key.base, 0);
+      default: return Type(CharFor(code, prevkey));
+    }
   }
   RunKeyActions(ctx_, kTypewriterCombinations, code, prevkey);
 }

@@ -22,7 +22,14 @@ class TypewriterLayout : public Layout {
   // nothing there or the code is no key of the table.
   static char16_t CharFor(int32_t code, int32_t prevkey);
 
+  // Rule C (mTypeU): the form of a consonant row's base after the dead key before it.
+  void ApplyTypewriterVowel(int32_t Prevkey, char16_t base, bool labialised);
+  // Rule S (mToggle): the sixth order, or after "=" the base's sixth-order alternate
+  // (nothing when it has none).  Rule S0 passes 0 as the previous code.
+  void SendToggledSixth(char16_t base, int32_t prevCode);
+
  private:
+  void Type(char16_t ch);
   LayoutContext& ctx_;
 };
 

@@ -69,6 +69,7 @@ void UnicodeEngine::HookKbd5_KeyDownHookLL(platform::KeyDownHookArgs& a) {
 
   const bool alt9 = mods.alt && a.KeyCode == 57;
   const bool alt7 = mods.alt && a.KeyCode == 55;
+  SetCtrlDigitFlags(mods.ctrlAlone, a.KeyCode);
   if (alt7) {
     output_.Send(u"^");
     modes_.ToggleLayout();
@@ -95,6 +96,12 @@ void UnicodeEngine::HookKbd5_KeyDownHookLL(platform::KeyDownHookArgs& a) {
     default: break;
   }
   prevkey_ = typingCode;
+}
+
+void UnicodeEngine::SetCtrlDigitFlags(bool ctrlAlone, int32_t KeyCode) {
+  for (size_t digit = 0; digit < ctrlDigit_.size(); ++digit) {
+    ctrlDigit_[digit] = ctrlAlone && KeyCode == 48 + static_cast<int32_t>(digit);
+  }
 }
 
 void UnicodeEngine::Literal(int32_t code) {
@@ -155,20 +162,28 @@ void UnicodeEngine::Timer2_Timer() {
 void UnicodeEngine::ReleasePunctuationKeys() { ApplySteps(hook_, kReleasePunctuation, *this); }
 void UnicodeEngine::TrapPunctuationKeys() { ApplySteps(hook_, kTrapPunctuation, *this); }
 
+void UnicodeEngine::HookKeysAgafari() { ApplySteps(hook_, kKeySetAgafari, *this); }
+void UnicodeEngine::HookKeysAlpas() { ApplySteps(hook_, kKeySetAlpas, *this); }
+void UnicodeEngine::HookKeysPowerGeez() { ApplySteps(hook_, kKeySetPowerGeez, *this); }
+void UnicodeEngine::HookKeysTypewriter() { ApplySteps(hook_, kKeySetTypewriter, *this); }
+
+void UnicodeEngine::HookKeysPhonetic(int32_t layoutId) {
+  ApplySteps(hook_, kKeySetPhonetic, *this);
+  if (layoutId == LayoutUnicodePhonetic) {
+    ApplySteps(hook_, kKeySetPhonetic5, *this);
+  } else if (layoutId == LayoutPhonetic) {
+    ApplySteps(hook_, kKeySetPhonetic4, *this);
+  }
+}
+
 void UnicodeEngine::ApplyLayoutHookKeys(int32_t layoutId) {
   switch (layoutId) {
-    case LayoutAgafari: ApplySteps(hook_, kKeySetAgafari, *this); break;
-    case LayoutAlpas: ApplySteps(hook_, kKeySetAlpas, *this); break;
-    case LayoutPowerGeez: ApplySteps(hook_, kKeySetPowerGeez, *this); break;
-    case LayoutTypewriter: ApplySteps(hook_, kKeySetTypewriter, *this); break;
+    case LayoutAgafari: HookKeysAgafari(); break;
+    case LayoutAlpas: HookKeysAlpas(); break;
+    case LayoutPowerGeez: HookKeysPowerGeez(); break;
+    case LayoutTypewriter: HookKeysTypewriter(); break;
     case LayoutPhonetic:
-      ApplySteps(hook_, kKeySetPhonetic, *this);
-      ApplySteps(hook_, kKeySetPhonetic4, *this);
-      break;
-    case LayoutUnicodePhonetic:
-      ApplySteps(hook_, kKeySetPhonetic, *this);
-      ApplySteps(hook_, kKeySetPhonetic5, *this);
-      break;
+    case LayoutUnicodePhonetic: HookKeysPhonetic(layoutId); break;
     default: break;
   }
 }

@@ -50,6 +50,13 @@ class UnicodeEngine : private LayoutContext, private IUnicodeLayouts {
 
   // mGeneral.ApplyLayoutHookKeys: applies the key set of a layout (other ids: nothing).
   void ApplyLayoutHookKeys(int32_t layoutId);
+  // The key sets of the layouts (key-sets.tsv), each changing only the keys it names.  The
+  // phonetic set is the same for layouts 4 and 5 but for its last steps, chosen by the id.
+  void HookKeysAgafari();
+  void HookKeysAlpas();
+  void HookKeysPowerGeez();
+  void HookKeysTypewriter();
+  void HookKeysPhonetic(int32_t layoutId);
   void ReleasePunctuationKeys();
   void TrapPunctuationKeys();
   // mGeneral.HandleLiteralKey: true when the keystroke is finished.
@@ -70,6 +77,9 @@ class UnicodeEngine : private LayoutContext, private IUnicodeLayouts {
   void SelectLayout(LayoutId layoutId) override;
 
   int32_t Prevkey() const { return prevkey_; }
+  // Whether the key of the last event was Ctrl with the digit (0 to 9) alone; nothing reads
+  // these flags.
+  bool CtrlDigitFlag(int digit) const { return digit >= 0 && digit <= 9 && ctrlDigit_[static_cast<size_t>(digit)]; }
   KeyOutput& Output() { return output_; }
   KeyCoder& Coder() { return coder_; }
   EngineState& State() override { return state_; }
@@ -79,6 +89,8 @@ class UnicodeEngine : private LayoutContext, private IUnicodeLayouts {
   void Literal(int32_t code) override;
   void ForgetPendingLabial() override { coder_.PendingLabialKey(0); }
   void SendLiteralKey(int32_t hookKey, std::u16string_view script);
+  // The ten Ctrl+digit flags of the event: a digit key's flag is Ctrl alone, the rest false.
+  void SetCtrlDigitFlags(bool ctrlAlone, int32_t KeyCode);
   void ReleaseForLiteral(int32_t hookKey);
   Layout* CurrentLayout();
 
@@ -89,6 +101,7 @@ class UnicodeEngine : private LayoutContext, private IUnicodeLayouts {
   platform::Timer timer2_;
   UnicodeModes modes_;
   int32_t prevkey_ = 0;
+  std::array<bool, 10> ctrlDigit_{};
   // Keys a literal step released that were trapped, put back by the timer.
   std::vector<int32_t> literalReleased_;
   // Layouts 4 and 5 share the phonetic layout, which tells them apart by TildeMode.

@@ -209,5 +209,53 @@ TEST(KeySets, ReArmingDependsOnTheLayout) {
   }
 }
 
+TEST(KeySets, EachLayoutsSetIsInstalledByItsName) {
+  // The phonetic set ends differently for layouts 4 and 5: OEM8 and the punctuation trapped in
+  // layout 4; Shift+' trapped and . released in layout 5.
+  Typist four(LayoutAgafari);
+  four.Engine().HookKeysPhonetic(LayoutPhonetic);
+  EXPECT_TRUE(four.Hook().Traps(223));
+  EXPECT_TRUE(four.Hook().Traps(190));
+  Typist five(LayoutAgafari);
+  five.Hook().ReleaseKey(223);
+  five.Engine().HookKeysPhonetic(LayoutUnicodePhonetic);
+  EXPECT_FALSE(five.Hook().Traps(223));
+  EXPECT_TRUE(five.Hook().Traps(65758));
+  EXPECT_FALSE(five.Hook().Traps(190));
+  EXPECT_FALSE(five.Hook().Traps(131147));  // Ctrl+K, trapped by the common steps, released again
+  // Each layout's own routine and the choice by id leave the same set.
+  using Install = void (UnicodeEngine::*)();
+  const std::vector<std::pair<LayoutId, Install>> byName = {{LayoutAgafari, &UnicodeEngine::HookKeysAgafari},
+                                                            {LayoutAlpas, &UnicodeEngine::HookKeysAlpas},
+                                                            {LayoutPowerGeez, &UnicodeEngine::HookKeysPowerGeez},
+                                                            {LayoutTypewriter, &UnicodeEngine::HookKeysTypewriter}};
+  for (const auto& [id, install] : byName) {
+    Typist a(LayoutPhonetic), b(LayoutPhonetic);
+    (a.Engine().*install)();
+    b.Engine().ApplyLayoutHookKeys(id);
+    EXPECT_EQ(a.Hook().Trapped(), b.Hook().Trapped()) << id;
+    EXPECT_NE(a.Hook().Trapped(), Typist(LayoutPhonetic).Hook().Trapped()) << id;
+  }
+}
+
+TEST(CtrlDigitFlags, OnlyTheDigitHeldWithCtrlAloneIsFlagged) {
+  struct Case {
+    std::u16string keys;
+    int flagged;  // -1: none
+  };
+  for (const auto& c : std::vector<Case>{{u"^5", 5}, {u"^0", 0}, {u"^9", 9}, {u"^a", -1}, {u"%5", -1},
+                                         {u"+^5", -1}, {u"5", -1}, {u"^5a", -1}, {u"^3^7", 7}}) {
+    Typist t(LayoutPhonetic);
+    t.Type(c.keys);
+    for (int d = 0; d <= 9; ++d) EXPECT_EQ(t.Engine().CtrlDigitFlag(d), d == c.flagged) << ToUtf8(c.keys) << " " << d;
+  }
+  // A Latin key still rewrites them: the flags belong to every event.
+  Typist latin(LayoutPhonetic, TypingLatin);
+  latin.Type(u"^4");
+  EXPECT_TRUE(latin.Engine().CtrlDigitFlag(4));
+  EXPECT_FALSE(latin.Engine().CtrlDigitFlag(10));
+  EXPECT_FALSE(latin.Engine().CtrlDigitFlag(-1));
+}
+
 }  // namespace
 }  // namespace zk::engine
