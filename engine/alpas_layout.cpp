@@ -24,7 +24,7 @@ bool SixthOnVowel(int32_t code) {
 
 void AlpasLayout::FlushSixthAlpas(int32_t& prevkey, int32_t& code) {
   const Consonant* c = Pending(prevkey);
-  if (!c || IsVowelCode(code)) return;
+  if (!c || IsVowelCodeAlpas(code)) return;
   ctx_.Out().SendCharW(SixthOrder(*c, false));
   if (code == prevkey) code = 0;
   prevkey = 0;
@@ -70,7 +70,7 @@ void AlpasLayout::ProcessKeyAlpas(int32_t& code, int32_t& prevkey) {
     return;
   }
   if (std::ranges::find(kPunctuationCodes, code) != std::end(kPunctuationCodes)) {
-    if (!IsVowelCode(prevkey)) SendSyllableAlpas(prevkey, 5);
+    if (!IsVowelCodeAlpas(prevkey)) SendSyllableAlpas(prevkey, 5);
     RunKeyActions(ctx_, kAlpasKeys, code, prevkey);
     return;
   }

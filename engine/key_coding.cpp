@@ -59,7 +59,7 @@ int32_t ApplyRules(std::span<const CodeRule> rules, int32_t s, int32_t prevkey, 
     if (Holds(r.cond, kbType, kbLayout, caps)) {
       if (r.cond == Cond::PowerGeezLabial) {
         // Caps Lock W after a consonant: the labialisation key, remembering the consonant.
-        if (IsVowelCode(prevkey) || prevkey == pendingLabialKey) return r.otherwise;
+        if (IsVowelCodeAlpas(prevkey) || prevkey == pendingLabialKey) return r.otherwise;
         pendingLabialKey = prevkey;
         return r.orElse;
       }

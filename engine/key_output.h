@@ -3,6 +3,7 @@
 // Ethiopic numerals reach the focused application.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,9 +29,10 @@ class KeyOutput {
   // True when the keyboard state of Caps Lock is non-zero.
   bool CapsLockIsOn() const;
   // Reads Caps Lock as CapsLockIsOn does and keeps what it read (LockStates element 0).
-  bool RefreshCapsLock() { return capsLock_ = CapsLockIsOn(); }
-  // Caps Lock as last read by RefreshCapsLock.
-  bool CapsLockLastRead() const { return capsLock_; }
+  bool RefreshCapsLock() { return lockStates_[0] = CapsLockIsOn(); }
+  // The lock keys as last read: element 0 Caps Lock (by RefreshCapsLock).
+  const std::array<bool, 1>& LockStates() const { return lockStates_; }
+  bool CapsLockLastRead() const { return lockStates_[0]; }
 
   // The window that opens the clipboard for the pastes (the toolbar's, once activated).
   intptr_t ToolbarHwnd() const { return clipboardOwner_; }
@@ -55,7 +57,7 @@ class KeyOutput {
   platform::IKeyboard& keyboard_;
   platform::IClipboard& clipboard_;
   intptr_t clipboardOwner_ = 0;
-  bool capsLock_ = false;
+  std::array<bool, 1> lockStates_{};
   std::u16string savedClipboardText_;
 };
 

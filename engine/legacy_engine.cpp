@@ -19,8 +19,7 @@ using platform::HookShiftFlag;
 using platform::WinHook;
 
 namespace {
-constexpr std::u16string_view kKeySentinel = u"^({F9})";
-constexpr int32_t kKeySentinelHookKey = 120 + HookCtrlFlag;
+constexpr std::u16string_view KeySentinel = u"^({F9})";
 }  // namespace
 
 struct LegacyEngine::Impl {
@@ -39,7 +38,7 @@ struct LegacyEngine::Impl {
   platform::MessageLoop& loop;
   ILegacyToolbar& toolbar;
   WinHook hookKbd1, hookKbd2, hookKbd5, winHook1;
-  int16_t prevkey = 0;
+  LegacyKeyCode prevkey = 0;
   int16_t phoneticPrevkey = 0;
   int16_t phoneticCurrentkey = 0;
   bool shiftDown = false;
@@ -181,7 +180,7 @@ struct LegacyEngine::Impl {
                               platform::KEYEVENTF_KEYUP | platform::KEYEVENTF_EXTENDEDKEY);
           break;
         case Op::Sentinel:
-          keyboard.SendKeys(kKeySentinel);
+          keyboard.SendKeys(KeySentinel);
           endsWithSentinel = true;
           break;
         case Op::DropKey: keyCode = 0; break;
@@ -189,7 +188,7 @@ struct LegacyEngine::Impl {
       }
     }
     if (withheld.size() > before && !endsWithSentinel) {
-      keyboard.SendKeys(kKeySentinel);
+      keyboard.SendKeys(KeySentinel);
       endsWithSentinel = true;
     }
     endedWithSentinel = endsWithSentinel;
@@ -226,7 +225,7 @@ struct LegacyEngine::Impl {
       }
     }
     const int16_t u = ReleaseIfDown(key);
-    int16_t code = u;
+    LegacyKeyCode code = u;
     if (const auto it = t.plainCoding.find(u); it != t.plainCoding.end()) {
       code = prevkey == -21 ? it->second.afterEquals : it->second.code;
       if (it->second.releasesShift) ReleaseModifier(platform::vk::Shift);
@@ -241,7 +240,7 @@ struct LegacyEngine::Impl {
     prevkey = code;
   }
 
-  void ProcessKeys(int16_t code, int32_t& keyCode) {
+  void ProcessKeys(LegacyKeyCode code, int32_t& keyCode) {
     keyboard.SendKeys(u"^%");
     const auto& t = EmbeddedLegacyTables();
     const auto rule = t.glyphDefaults.find(code);
@@ -250,7 +249,7 @@ struct LegacyEngine::Impl {
     const auto cell = t.glyphs.find(CellKey(code, prevkey));
     Run(cell != t.glyphs.end() ? cell->second : rule->second, keyCode, true);
     // Every glyph output ends with the KeySentinel (Run adds none after one that withheld).
-    if (!endedWithSentinel) keyboard.SendKeys(kKeySentinel);
+    if (!endedWithSentinel) keyboard.SendKeys(KeySentinel);
   }
 
   // --- Phonetic
@@ -269,8 +268,8 @@ struct LegacyEngine::Impl {
     const auto* row = Match(EmbeddedLegacyTables().first, keyCode, shiftstate);
     if (row && !row->steps.empty()) {
       Run(row->steps, keyCode);
-      keyboard.SendKeys(kKeySentinel);
-      keyboard.SendKeys(kKeySentinel);
+      keyboard.SendKeys(KeySentinel);
+      keyboard.SendKeys(KeySentinel);
     }
   }
 
@@ -394,7 +393,7 @@ void LegacyEngine::HookKbd2_KeyEvent(int32_t& k, int16_t s, bool& d) { impl_->Ho
 void LegacyEngine::HookKbd5_KeyEvent(int32_t& k, int16_t s, bool& d) { impl_->HookKbd5(k, s, d); }
 void LegacyEngine::WinHook1_KeyEvent(int32_t& k, int16_t s, bool& d) { impl_->WinHook1(k, s, d); }
 
-int16_t LegacyEngine::Prevkey() const { return impl_->prevkey; }
+LegacyKeyCode LegacyEngine::Prevkey() const { return impl_->prevkey; }
 int16_t LegacyEngine::PhoneticPrevkey() const { return impl_->phoneticPrevkey; }
 int16_t LegacyEngine::PhoneticCurrentkey() const { return impl_->phoneticCurrentkey; }
 bool LegacyEngine::bShiftDown() const { return impl_->shiftDown; }

@@ -30,6 +30,10 @@
 
 namespace zk::engine {
 
+// The typewriter's code of one key: the virtual-key code of a letter (+5300 with Shift), the
+// negative codes of the dead keys and of Shift with a digit, the codes of the punctuation keys.
+using LegacyKeyCode = int16_t;
+
 // What the engine needs of the legacy toolbar form.
 class ILegacyToolbar {
  public:
@@ -73,7 +77,7 @@ class LegacyEngine {
   void WinHook1_KeyEvent(int32_t& keyCode, int16_t shiftstate, bool& discard);
 
   // The typewriter's previous LegacyKeyCode, and the phonetic previous and current keys.
-  int16_t Prevkey() const;
+  LegacyKeyCode Prevkey() const;
   int16_t PhoneticPrevkey() const;
   int16_t PhoneticCurrentkey() const;
   // Shift held at the last report of WinHook1 or HookKbd1.

@@ -339,6 +339,15 @@ void Form::Height(int32_t twips) {
   forms_.windows.SendMessage(hwnd_, WM_SIZE, 0, 0);
 }
 
+void Form::Resize(int32_t widthTwips, int32_t heightTwips) {
+  WindowRect r = forms_.windows.GetWindowRect(hwnd_);
+  if (r.width == ToPixels(widthTwips) && r.height == ToPixels(heightTwips)) return;
+  r.width = ToPixels(widthTwips);
+  r.height = ToPixels(heightTwips);
+  forms_.windows.MoveWindow(hwnd_, r);
+  forms_.windows.SendMessage(hwnd_, WM_SIZE, 0, 0);
+}
+
 void Form::ZOrder() { forms_.windows.BringWindowToTop(hwnd_); }
 
 int32_t Form::ScaleWidth() const { return forms_.windows.GetWindowRect(hwnd_).width; }

@@ -1,4 +1,4 @@
-// The headless forms toolkit: forms with their events (Initialize, Load, Activate,
+// The headless forms toolkit: forms with their events (Initialize, Load, Activate, Resize,
 // QueryUnload, Unload), Show (modeless or modal) and Hide, geometry in twips (15 to a pixel)
 // kept by the window manager, topmost; the controls on them (platform/controls.h), found by
 // name, and a text rendering of a form; menus with checked and enabled items; message boxes
@@ -172,6 +172,9 @@ class ZK_HOST_API Form {
   void Top(int32_t twips);
   void Width(int32_t twips);
   void Height(int32_t twips);
+  // The user drags the window's frame to a new size: the window takes it at once and the
+  // form's Resize event runs once (nothing when the size is the same).
+  void Resize(int32_t widthTwips, int32_t heightTwips);
   // Brings the window to the top of the z-order.
   void ZOrder();
   // Repaints the form now (Paint).

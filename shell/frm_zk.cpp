@@ -179,25 +179,25 @@ void frmZK::Form_Activate() {
 }
 
 void frmZK::DoGeez(ToolbarSurface& frmName) {
-  if (&frmName != this) SkipOnError([&] { mGeneral::DoStartup(frmName, engine::TypingGeez, modes_->OnTypewriter()); });
+  if (&frmName != this) SkipOnError([&] { mGeneral::ShowLayoutAndMode(frmName, modes_->OnTypewriter(), false); });
   SkipOnError([&] { modes_->DoGeez(); });
 }
 
 void frmZK::DoLatin(ToolbarSurface& frmName) {
-  if (&frmName != this) SkipOnError([&] { mGeneral::DoStartup(frmName, engine::TypingLatin, modes_->OnTypewriter()); });
+  if (&frmName != this) SkipOnError([&] { mGeneral::ShowLayoutAndMode(frmName, modes_->OnTypewriter(), true); });
   SkipOnError([&] { modes_->DoLatin(); });
 }
 
 void frmZK::DoStartup(ToolbarSurface& frmName, engine::LayoutId eCTyping) {
   const bool phonetic = eCTyping != engine::LayoutTypewriter;
   const bool latin = zkTypingMode() == engine::TypingLatin;
-  if (&frmName != this) mGeneral::DoStartup(frmName, zkTypingMode(), !phonetic);
+  if (&frmName != this) mGeneral::ShowLayoutAndMode(frmName, !phonetic, latin);
   DoFrmZK(phonetic, latin);
 }
 
 void frmZK::DoFrmZK(bool bIsPhonetic, bool bIsLatin) {
   const auto mode = bIsLatin ? engine::TypingLatin : engine::TypingGeez;
-  mGeneral::DoStartup(*this, mode, !bIsPhonetic);
+  mGeneral::ShowLayoutAndMode(*this, !bIsPhonetic, bIsLatin);
   engine_->ApplyModes(mode, !bIsPhonetic);
 }
 
@@ -221,7 +221,9 @@ void frmZK::cbType_Click() { SetPhoneticLayout(); }
 void frmZK::ToggleTypingMode() { modes_->ToggleTypingMode(); }
 void frmZK::ToggleLayout() { modes_->ToggleLayout(); }
 
-void frmZK::ShowModes(engine::TypingModeId mode, bool typewriter) { mGeneral::DoStartup(*this, mode, typewriter); }
+void frmZK::ShowModes(engine::TypingModeId mode, bool typewriter) {
+  mGeneral::ShowLayoutAndMode(*this, typewriter, mode == engine::TypingLatin);
+}
 
 void frmZK::HideUncheckItem8() {
   SkipOnError([&] { mfrmTray().Checked(8, false); });

@@ -31,7 +31,7 @@ class frmZK : public platform::Form,
 
   // Properties.  Setting the typing mode or the layout here changes only the state; the mode
   // commands (Modes()) switch them and show them.
-  engine::TypingModeId zkTypingMode() const;
+  engine::TypingModeId zkTypingMode() const override;
   void zkTypingMode(engine::TypingModeId eModeVal);
   engine::LegacyLayoutId zkKBLayout() const;
   void zkKBLayout(engine::LegacyLayoutId eKBVal);

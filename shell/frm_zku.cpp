@@ -207,7 +207,7 @@ void frmZKU::cbLatin_Click() { engine_->Modes().DoGeez(); }
 void frmZKU::cbPhonetic_Click() { engine_->Modes().ToTypewriter(); }
 void frmZKU::cbType_Click() { engine_->Modes().FromTypewriter(); }
 
-void frmZKU::ShowModes(engine::TypingModeId mode, bool typewriter) { mGeneral::DoStartup(*this, mode, typewriter); }
+void frmZKU::ShowModes(engine::TypingModeId /*mode*/, bool /*typewriter*/) { mGeneral::DoStartup(*this, state_.CurrentKBType); }
 
 void frmZKU::ShowKeyboardLayout() {
   SkipOnError([&] { mKeysU::RunProgramFile(services_.shell, services_.forms.app.Path, u"zkview.exe"); });

@@ -26,7 +26,7 @@ class frmZKU : public platform::Form, public ToolbarSurface, public IOptionsOwne
 
   // Properties.  Setting the typing mode here changes only the state; the mode commands
   // (Engine().Modes()) switch it and show it.
-  engine::TypingModeId zkTypingMode() const;
+  engine::TypingModeId zkTypingMode() const override;
   void zkTypingMode(engine::TypingModeId eModeVal);
   engine::LegacyLayoutId zkKBLayoutNT() const;
   void zkKBLayoutNT(engine::LegacyLayoutId eKBVal);

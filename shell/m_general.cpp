@@ -16,11 +16,14 @@ void SetVisible(Button& b, bool on) {
 
 namespace mGeneral {
 
-void DoStartup(ToolbarSurface& f, engine::TypingModeId mode, bool typewriter) {
+void DoStartup(ToolbarSurface& frmName, int32_t eCTyping) {
+  ShowLayoutAndMode(frmName, eCTyping == engine::LayoutTypewriter, frmName.zkTypingMode() == engine::TypingLatin);
+}
+
+void ShowLayoutAndMode(ToolbarSurface& f, bool typewriter, bool latin) {
   SkipOnError([&] { SetVisible(f.cbPhonetic(), !typewriter); });
   SkipOnError([&] { SetVisible(f.cbType(), typewriter); });
   SkipOnError([&] { f.mfrmTray().CheckMenu(typewriter ? kTrayType : kTrayPhonetic); });
-  const bool latin = mode == engine::TypingLatin;
   SkipOnError([&] { f.mfrmTray().CheckMenu(latin ? kTrayLatin : kTrayGeez); });
   SkipOnError([&] { SetVisible(f.cbGeez(), !latin); });
   SkipOnError([&] { SetVisible(f.cbLatin(), latin); });

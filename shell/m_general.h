@@ -25,16 +25,21 @@ class ToolbarSurface {
   virtual platform::Button& cbType() = 0;
   virtual platform::Image& imgGeez() = 0;
   virtual platform::Image& imgLatin() = 0;
+  // The typing mode (Latin or Geez) the form shows.
+  virtual engine::TypingModeId zkTypingMode() const = 0;
   // The form's tray form; raises error 91 when there is none.
   virtual frmTray& mfrmTray() = 0;
 };
 
 namespace mGeneral {
 
-// Buttons, tray checks and tray icon in line with the typing mode and the layout class, each
-// statement skipped when it fails (a toolbar without its tray form still shows its buttons).
-// A toolbar runs it as the view of the engine's mode commands.
-void DoStartup(ToolbarSurface& frmName, engine::TypingModeId mode, bool typewriter);
+// Buttons, tray checks and tray icon in line with the layout `eCTyping` (a LayoutId: the
+// Typewriter or another) and the form's typing mode, each statement skipped when it fails (a
+// toolbar without its tray form still shows its buttons).  A toolbar runs it as the view of
+// the engine's mode commands.  (TildeMode needs no setting here: it is layout 5 being current.)
+void DoStartup(ToolbarSurface& frmName, int32_t eCTyping);
+// The same for a layout class and a typing mode given (the legacy toolbar's DoFrmZK).
+void ShowLayoutAndMode(ToolbarSurface& frmName, bool typewriter, bool latin);
 // Lets the user drag a borderless form by any spot.
 void DragForm(platform::IWindowManager& windows, platform::HWND frm);
 // Freezes (lock non-zero) or releases and repaints the drawing of a window.

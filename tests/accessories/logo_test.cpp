@@ -189,5 +189,18 @@ TEST(FRMsPLASH, GradientPlusFromStartToEndColour) {
   EXPECT_EQ(c.Pixel(0, 238), RGB(100, 0, 0));
 }
 
+// Whatever size the user drags the splash to, it takes its own size again.
+TEST(FRMsPLASH, ResizeKeepsItsSize) {
+  Machine m;
+  App app;
+  shell::ZK2009 program(m.Seams(), app);
+  shell::FRMsPLASH splash(program.ForSplash());
+  for (const auto& [w, h] : std::vector<std::pair<int32_t, int32_t>>{{1500, 900}, {9000, 3585}, {6750, 100}}) {
+    splash.Resize(w, h);
+    EXPECT_EQ(splash.Width(), 6750) << w << "x" << h;
+    EXPECT_EQ(splash.Height(), 3585) << w << "x" << h;
+  }
+}
+
 }  // namespace
 }  // namespace zk::accessories

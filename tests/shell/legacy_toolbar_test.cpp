@@ -184,6 +184,28 @@ TEST_F(LegacyToolbarTest, ChoosingALayoutSwitchesToGeez) {
   }
 }
 
+// The Unicode toolbar's DoStartup: the layout given, the form's typing mode.
+TEST_F(LegacyToolbarTest, TheUnicodeToolbarsDoStartup) {
+  Set(u"Encoding", "0");
+  Start();
+  frmZKU& u = Unicode();
+  auto shown = [&u] {
+    std::string out;
+    for (auto* b : {&u.cbGeez(), &u.cbLatin(), &u.cbPhonetic(), &u.cbType()}) {
+      if (b->Visible) out += ToUtf8(b->Name) + " ";
+    }
+    return out;
+  };
+  program->state.CurrentTypingMode = engine::TypingGeez;
+  mGeneral::DoStartup(u, engine::LayoutTypewriter);
+  EXPECT_EQ(shown(), "cbGeez cbType ");
+  program->state.CurrentTypingMode = engine::TypingLatin;
+  mGeneral::DoStartup(u, engine::LayoutUnicodePhonetic);
+  EXPECT_EQ(shown(), "cbLatin cbPhonetic ");
+  EXPECT_TRUE(u.Tray()->Checked(2));
+  EXPECT_TRUE(u.Tray()->Checked(3));
+}
+
 TEST_F(LegacyToolbarTest, HotkeysAndTheTrayIcon) {
   frmZK& f = StartLegacy("0", "0");
   EXPECT_EQ(Type(u"%9"), "");
