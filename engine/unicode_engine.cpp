@@ -67,8 +67,10 @@ void UnicodeEngine::HookKbd5_KeyDownHookLL(platform::KeyDownHookArgs& a) {
   const KeyModifiers mods = KeyModifiers::FromShiftState(a.shiftstate);
   if (HandleLiteralKey(a.KeyCode)) return;
 
-  const bool alt9 = mods.alt && a.KeyCode == 57;
-  const bool alt7 = mods.alt && a.KeyCode == 55;
+  altFlags_ = {mods.alt && a.KeyCode == 57, mods.alt && a.KeyCode == 55, mods.alt && a.KeyCode == 49,
+               mods.alt && a.Scancode == 26, mods.alt && a.Scancode == 27, mods.alt && a.Scancode == 40};
+  const bool alt9 = altFlags_.alt9;
+  const bool alt7 = altFlags_.alt7;
   SetCtrlDigitFlags(mods.ctrlAlone, a.KeyCode);
   if (alt7) {
     output_.Send(u"^");

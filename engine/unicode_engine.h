@@ -77,6 +77,12 @@ class UnicodeEngine : private LayoutContext, private IUnicodeLayouts {
   void SelectLayout(LayoutId layoutId) override;
 
   int32_t Prevkey() const { return prevkey_; }
+  // The Alt flags of the last event: Alt with the keys 9, 7 and 1, and with [ ] ' (by scan
+  // code).  The hotkeys read the first two; the coding's fixed codes stand for the others.
+  struct AltFlags {
+    bool alt9 = false, alt7 = false, alt1 = false, altOpenBracket = false, altCloseBracket = false, altQuote = false;
+  };
+  const AltFlags& Alt() const { return altFlags_; }
   // Whether the key of the last event was Ctrl with the digit (0 to 9) alone; nothing reads
   // these flags.
   bool CtrlDigitFlag(int digit) const { return digit >= 0 && digit <= 9 && ctrlDigit_[static_cast<size_t>(digit)]; }
@@ -102,6 +108,7 @@ class UnicodeEngine : private LayoutContext, private IUnicodeLayouts {
   UnicodeModes modes_;
   int32_t prevkey_ = 0;
   std::array<bool, 10> ctrlDigit_{};
+  AltFlags altFlags_;
   // Keys a literal step released that were trapped, put back by the timer.
   std::vector<int32_t> literalReleased_;
   // Layouts 4 and 5 share the phonetic layout, which tells them apart by TildeMode.

@@ -249,6 +249,25 @@ TEST(CtrlDigitFlags, OnlyTheDigitHeldWithCtrlAloneIsFlagged) {
     t.Type(c.keys);
     for (int d = 0; d <= 9; ++d) EXPECT_EQ(t.Engine().CtrlDigitFlag(d), d == c.flagged) << ToUtf8(c.keys) << " " << d;
   }
+  // The Alt flags of the event, read as the coder reads the keys.
+  struct AltCase {
+    std::u16string keys;
+    std::array<bool, 6> flags;  // Alt+9, Alt+7, Alt+1, Alt+[, Alt+], Alt+'
+  };
+  for (const auto& c : std::vector<AltCase>{{u"%1", {false, false, true, false, false, false}},
+                                            {u"%[", {false, false, false, true, false, false}},
+                                            {u"%]", {false, false, false, false, true, false}},
+                                            {u"%'", {false, false, false, false, false, true}},
+                                            {u"%7", {false, true, false, false, false, false}},
+                                            {u"%9", {true, false, false, false, false, false}},
+                                            {u"%1a", {false, false, false, false, false, false}},
+                                            {u"^1", {false, false, false, false, false, false}}}) {
+    Typist t(LayoutPhonetic);
+    t.Type(c.keys);
+    const auto& a = t.Engine().Alt();
+    EXPECT_EQ((std::array<bool, 6>{a.alt9, a.alt7, a.alt1, a.altOpenBracket, a.altCloseBracket, a.altQuote}), c.flags)
+        << ToUtf8(c.keys);
+  }
   // A Latin key still rewrites them: the flags belong to every event.
   Typist latin(LayoutPhonetic, TypingLatin);
   latin.Type(u"^4");
