@@ -122,6 +122,7 @@ std::string Control::DescribeLook() const {
   if (Alignment == vbRightJustify) parts.push_back("right aligned");
   if (Alignment == vbCenter) parts.push_back("centred");
   if (BorderStyle) parts.push_back(*BorderStyle ? "single border" : "no border");
+  if (TabIndex) parts.push_back("tab index " + std::to_string(*TabIndex));
   std::string out;
   for (const auto& p : parts) out += (out.empty() ? "" : ", ") + p;
   return out;

@@ -65,6 +65,8 @@ class ZK_HOST_API Control {
   int32_t Alignment = vbLeftJustify;
   // 0 none, 1 a single line; none: the kind's own (text and picture boxes have one).
   std::optional<int32_t> BorderStyle;
+  // Its place in the tab order among the controls of its container; none: the order added.
+  std::optional<int32_t> TabIndex;
   // The frame the control sits in; none: the form itself.
   Control* Container = nullptr;
   std::function<void()> Click;

@@ -95,7 +95,7 @@ ufFind* Searching(ufFind* dialog) {
 
 bool AddInDesigner1::FindNextSpelling() {
   ufFind* f = Searching(uf_);
-  if (!f || (f->bFinished && f->SameSearch()) || !f->EnsureVariants()) return false;
+  if (!f || (f->bFinished && f->SameSearch()) || !f->EnsureVariants(f->sLastFindPhrase)) return false;
   if (f->FindPhrase(f->CurrentSpelling(), f->cboDirection.ListIndex())) return true;
   f->GoOnWithNextSpelling();
   return !f->bFinished;
@@ -115,7 +115,8 @@ bool AddInDesigner1::FindWholeWord(const std::u16string& spelling, int32_t direc
 
 bool AddInDesigner1::ReplaceNextSpelling() {
   ufFind* f = Searching(uf_);
-  if (!f || TrimSpaces(f->txtReplace.Text()).empty() || (f->bFinished && f->SameSearch()) || !f->EnsureVariants()) {
+  if (!f || TrimSpaces(f->txtReplace.Text()).empty() || (f->bFinished && f->SameSearch()) ||
+      !f->EnsureVariants(f->sLastReplacePhrase)) {
     return false;
   }
   if (f->ReplaceAndFindNext(f->CurrentSpelling(), f->txtReplace.Text(), f->cboDirection.ListIndex())) return true;

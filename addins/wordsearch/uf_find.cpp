@@ -117,6 +117,13 @@ ufFind::ufFind(platform::Forms& forms, office::Document& document)
   chKTig.Caption = c.chKTig;
   chKTig.font = legacy;
   AddControl(chKTig);
+  // The tab order, each control among those of its container.
+  for (auto [control, index] : {std::pair<platform::Control*, int32_t>{&tbQuorvel, 9}, {&frameFind, 8}, {&Label3, 1},
+                                {&txtFind, 0}, {&frameReplace, 7}, {&Label2, 0}, {&txtReplace, 1}, {&Label4, 5},
+                                {&cboDirection, 3}, {&cmdReplace, 2}, {&cmdReplaceAll, 1}, {&cmdFind, 0},
+                                {&cmdClose, 4}, {&chKTig, 10}}) {
+    control->TabIndex = index;
+  }
   startRange_ = oSelection.Range();
 }
 
@@ -176,7 +183,13 @@ bool ufFind::SameSearch() const {
   return phraseVariants_ && phraseVariants_->Phrase() == TrimSpaces(txtFind.Text()) && variantsAmharic_ == Amharic();
 }
 
-bool ufFind::EnsureVariants() { return SameSearch() || MakeVariants(); }
+bool ufFind::KeepsItsSpellings(const std::u16string& lastPhrase) const {
+  return phraseVariants_ && txtFind.Text() == lastPhrase && phraseVariants_->Phrase() == TrimSpaces(lastPhrase);
+}
+
+bool ufFind::EnsureVariants(const std::u16string& lastPhrase) {
+  return KeepsItsSpellings(lastPhrase) || SameSearch() || MakeVariants();
+}
 
 std::u16string ufFind::CurrentSpelling() const { return phraseVariants_->Spelling(lVariantIndex); }
 
@@ -228,7 +241,7 @@ void ufFind::EndOfSpellings() {
 }
 
 void ufFind::FindNext() {
-  if (bFinished && SameSearch()) {
+  if (bFinished && (KeepsItsSpellings(sLastFindPhrase) || SameSearch())) {
     EndOfSpellings();
     return;
   }
@@ -236,8 +249,12 @@ void ufFind::FindNext() {
     Message(kEnterSearchPhrase);
     return;
   }
-  if (!EnsureVariants()) return;
-  if (FindPhrase(CurrentSpelling(), cboDirection.ListIndex())) return;
+  if (!EnsureVariants(sLastFindPhrase)) return;
+  const bool fromSelection = oSelection.Type() != office::wdSelectionIP;
+  if (FindPhrase(CurrentSpelling(), cboDirection.ListIndex())) {
+    if (fromSelection) sLastFindPhrase = txtFind.Text();
+    return;
+  }
   GoOnWithNextSpelling();
 }
 
@@ -246,7 +263,7 @@ void ufFind::Replace() {
     Message(kEnterReplacement);
     return;
   }
-  if (bFinished && SameSearch()) {
+  if (bFinished && (KeepsItsSpellings(sLastReplacePhrase) || SameSearch())) {
     EndOfSpellings();
     return;
   }
@@ -254,8 +271,9 @@ void ufFind::Replace() {
     Message(kEnterSearchPhrase);
     return;
   }
-  if (!EnsureVariants()) return;
+  if (!EnsureVariants(sLastReplacePhrase)) return;
   office::Selection& sel = oSelection;
+  const bool fromSelection = sel.Type() != office::wdSelectionIP;
   if (SelectionIsASpelling()) {
     try {
       sel.Text(txtReplace.Text());
@@ -265,7 +283,10 @@ void ufFind::Replace() {
     }
     replaced_.push_back(sel.Range());
   }
-  if (FindPhrase(CurrentSpelling(), cboDirection.ListIndex())) return;
+  if (FindPhrase(CurrentSpelling(), cboDirection.ListIndex())) {
+    if (fromSelection) sLastReplacePhrase = txtFind.Text();
+    return;
+  }
   GoOnWithNextSpelling();
 }
 

@@ -74,6 +74,12 @@ class ufFind : public platform::Form {
   bool bFinished = false;
   // The position of the spelling being searched among the spellings.
   std::uint64_t lVariantIndex = 0;
+  // The search box's text, as typed, that Find Next and Replace each remember after a search
+  // from a selection found the next hit (empty at first).  While the box holds that text and
+  // the spellings are of its phrase, that button goes on with the spellings it has: ticking or
+  // clearing the Tigrigna box then takes effect only once they are made again.
+  std::u16string sLastFindPhrase;
+  std::u16string sLastReplacePhrase;
   // The most spellings a search goes through; a phrase with more is refused.
   std::uint64_t spellingLimit = kDefaultSpellingLimit;
   // Raised by Close; the add-in answers it.
@@ -104,13 +110,17 @@ class ufFind : public platform::Form {
   friend class AddInDesigner1;  // its procedures are variants of the ones below
   friend struct AddInDesigner1Access;
 
-  // The spellings of the search box's phrase under the chosen rules, made anew when the
-  // phrase or the rules differ from the ones of the current spellings; a new set starts at
-  // the first spelling from the selection as it is now.  False (and the user told) when the
-  // phrase has more spellings than the limit.
-  bool EnsureVariants();
+  // The spellings the press of a button searches: those it has when the search box holds the
+  // text the button remembers (lastPhrase) and they are of its phrase; else the spellings of
+  // the search box's phrase under the chosen rules, made anew when the phrase or the rules
+  // differ from the ones of the current spellings; a new set starts at the first spelling
+  // from the selection as it is now.  False (and the user told) when the phrase has more
+  // spellings than the limit.
+  bool EnsureVariants(const std::u16string& lastPhrase);
   // Whether the search box and the rules are those of the current spellings.
   bool SameSearch() const;
+  // Whether the search box holds the text a button remembers and the spellings are of it.
+  bool KeepsItsSpellings(const std::u16string& lastPhrase) const;
   bool MakeVariants();
   bool Amharic() const { return chKTig.Value() != platform::vbChecked; }
   // The spelling at lVariantIndex.

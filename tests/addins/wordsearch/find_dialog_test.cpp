@@ -169,6 +169,15 @@ TEST(FindAddIn, TheDialogOpensModelessAndTopmostWithItsCaptions) {
   EXPECT_EQ(HexBytes(f.cmdReplaceAll.Caption), "68 F9 6C F9 4E 4D 20 74 B5");
   EXPECT_EQ(f.cmdFind.font.Name, u"ZK2000 Main");
   EXPECT_EQ(f.txtFind.font.Name, u"Zanvik Unicode");
+  // The tab order: in the search frame the box before its label; on the form Find Next first,
+  // then Replace All, Replace, the direction and Close, the tabs and the Tigrigna box last.
+  EXPECT_EQ(f.txtFind.TabIndex, 0);
+  EXPECT_EQ(f.Label3.TabIndex, 1);
+  EXPECT_EQ(f.cmdFind.TabIndex, 0);
+  EXPECT_EQ(f.cmdReplaceAll.TabIndex, 1);
+  EXPECT_EQ(f.cmdClose.TabIndex, 4);
+  EXPECT_EQ(f.tbQuorvel.TabIndex, 9);
+  EXPECT_EQ(f.chKTig.TabIndex, 10);
   EXPECT_FALSE(f.PhraseVariants().has_value());
   // The Replace tab shows the replacement box and its buttons; the Find tab hides them.
   EXPECT_FALSE(f.txtReplace.Shown());
@@ -253,6 +262,43 @@ TEST(FindAddIn, TheTigrignaRulesKeepHAndHhApart) {
   // Clearing the box is a new search under the Amharic rules, from the first spelling.
   r.Set("chKTig", u"0");
   EXPECT_EQ(Presses(r, 2), (Spans{{0, 3}, {4, 7}}));
+}
+
+// Find Next and Replace each remember the search box's text after a hit found from a selection;
+// while the box holds it, that button goes on with its spellings, so the Tigrigna box takes
+// effect only when the spellings are made again (here by Replace, which remembers nothing yet).
+TEST(FindAddIn, EachButtonKeepsItsSpellingsWhileTheBoxHoldsItsPhrase) {
+  FindRun r;
+  r.SetText(u"ሀይል ሀይል ሓይል");
+  ufFind& f = r.Open();
+  EXPECT_EQ(f.sLastFindPhrase, u"");
+  EXPECT_EQ(f.sLastReplacePhrase, u"");
+  r.Set("txtFind", u"ሀይል ");
+  r.Click("cmdFind");
+  EXPECT_EQ(r.Sel(), (std::pair{0, 3}));
+  EXPECT_EQ(f.sLastFindPhrase, u"");  // found from the cursor: nothing remembered
+  r.Click("cmdFind");
+  EXPECT_EQ(r.Sel(), (std::pair{4, 7}));
+  EXPECT_EQ(f.sLastFindPhrase, u"ሀይል ");  // as typed
+  r.Set("chKTig", u"1");
+  r.Click("cmdFind");
+  // Still the six Amharic spellings: ሓይል, the fourth, is found (the Tigrigna rules have two).
+  EXPECT_EQ(r.Sel(), (std::pair{8, 11}));
+  EXPECT_EQ(f.lVariantIndex, 3u);
+  EXPECT_EQ(f.PhraseVariants()->Count(), 6u);
+  r.Set("tbQuorvel", u"1");
+  r.Set("txtReplace", u"ቃል");
+  r.Click("cmdReplace");
+  EXPECT_EQ(f.PhraseVariants()->Count(), 2u);  // made again, under the Tigrigna rules
+  EXPECT_EQ(r.Text(), u"ሀይል ሀይል ሓይል");     // ሓይል is no Tigrigna spelling of ሀይል
+  EXPECT_EQ(f.sLastReplacePhrase, u"");
+  // A changed phrase is a new search whatever a button remembers.
+  r.Caret(0);
+  r.Set("txtFind", u"ሓይል");
+  r.Set("chKTig", u"0");
+  r.Click("cmdFind");
+  EXPECT_EQ(f.PhraseVariants()->Phrase(), u"ሓይል");
+  EXPECT_EQ(r.Sel(), (std::pair{8, 11}));
 }
 
 TEST(FindAddIn, ANewPhraseStartsAtItsFirstSpelling) {

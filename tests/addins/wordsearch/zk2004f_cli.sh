@@ -46,7 +46,7 @@ grep -q '^Edit: "Find and Replace (Geez)" tag Quorvel action !<pQuorvel.AddInDes
 grep -q "message box: Word has finshed searching. \[OK\] -> OK" err.txt || fail "no message: $(cat err.txt)"
 grep -q "^form ufFind" out.txt || fail "show: $(cat out.txt)"
 # The tabs and captions in the legacy font show as the Ethiopic a user sees, the font named.
-grep -qF '  tab strip tbQuorvel: "ፈልግ" | ["ተካ"] [font "ZK2000 Main" 9.75]' out.txt || fail "tabs: $(cat out.txt)"
+grep -qF '  tab strip tbQuorvel: "ፈልግ" | ["ተካ"] [font "ZK2000 Main" 9.75, tab index 9]' out.txt || fail "tabs: $(cat out.txt)"
 [ "$(read_doc all.docx)" = "P ደህና |ደህና/b| ለሁሉም
 P ሰው ሠው
 R ደህና|ደህና/i" ] || fail "all.docx: $(read_doc all.docx)"
