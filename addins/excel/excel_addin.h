@@ -40,7 +40,8 @@ class ExcelAddIn : public office::IAddIn {
   office::ExcelApplication* xlApp = nullptr;
 
  private:
-  void mcbb_Click();
+  // The Sort button's click; Ctrl and CancelDefault are not read.
+  void mcbb_Click(office::CommandBarControl& Ctrl, bool& CancelDefault);
   // What the user's removal of the add-in does to its button: nothing, the button stays.
   void RemoveSortButton() {}
 

@@ -34,7 +34,7 @@ void AddInDesigner1::AddInInstance_OnConnection(office::Host& application, int32
   offCBarB1_ = std::make_unique<office::ButtonEvents>(application.CommandBars());
   *offCBarB_ = AddFindAndReplaceButton(shared_, 0);
   offCBarB_->Click = [this](office::CommandBarControl& Ctrl, bool& CancelDefault) { offCBarB_Click(Ctrl, CancelDefault); };
-  offCBarB1_->Click = [this](office::CommandBarControl&, bool&) { offCBarB1_Click(); };
+  offCBarB1_->Click = [this](office::CommandBarControl& Ctrl, bool& CancelDefault) { offCBarB1_Click(Ctrl, CancelDefault); };
 }
 
 void AddInDesigner1::AddInInstance_OnDisconnection(int32_t removeMode) {
@@ -45,7 +45,7 @@ void AddInDesigner1::ShowDialog() { OpenDialog(false); }
 
 void AddInDesigner1::offCBarB_Click(office::CommandBarControl& /*Ctrl*/, bool& /*CancelDefault*/) { ShowDialog(); }
 
-void AddInDesigner1::offCBarB1_Click() { OpenDialog(true); }
+void AddInDesigner1::offCBarB1_Click(office::CommandBarControl& /*Ctrl*/, bool& /*CancelDefault*/) { OpenDialog(true); }
 
 void AddInDesigner1::OpenDialog(bool modal) {
   if (!shared_.oHost) return;

@@ -63,7 +63,7 @@ class AddInDesigner1 : public office::IAddIn {
   void offCBarB_Click(office::CommandBarControl& Ctrl, bool& CancelDefault);
   // The click of the second button variable, offCBarB1: a new dialog, shown modally.  Nothing
   // puts a button into offCBarB1, so no click reaches it.
-  void offCBarB1_Click();
+  void offCBarB1_Click(office::CommandBarControl& Ctrl, bool& CancelDefault);
 
   // Variants of the dialog's routines, on the newest dialog; nothing calls them.
   // Find Next's walk without its messages: the current spelling from the selection, then the
