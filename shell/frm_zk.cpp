@@ -56,7 +56,7 @@ frmZK::frmZK(const ToolbarServices& services)
   cbResize.ToolTipText = u"Move Zanvik Toolbar";
   cbResize.Picture = forms.windows.CreateIcon();
   cbResize.MousePointer = 15;  // size all
-  cbResize.MouseDown = [this](int32_t) { SkipOnError([&] { mGeneral::DragForm(services_.forms.windows, hWnd()); }); };
+  cbResize.MouseDown = [this](int32_t) { Form_MouseDown(1, 0, 0, 0); };
   const Font legacy{u"ZK2000 Main", 9.75, false};
   const std::pair<Button*, const char16_t*> tips[] = {
       {&cbLatin_, u"Latin"},          {&cbGeez_, u"Geez"},         {&cbType_, u"Typewriter"},
@@ -232,6 +232,10 @@ void frmZK::HideUncheckItem8() {
 
 void frmZK::FlipTypingMode() {
   SkipOnError([&] { zkTypingMode(zkTypingMode() == engine::TypingLatin ? engine::TypingGeez : engine::TypingLatin); });
+}
+
+void frmZK::Form_MouseDown(int32_t /*button*/, int32_t /*shift*/, double /*x*/, double /*y*/) {
+  SkipOnError([&] { mGeneral::DragForm(services_.forms.windows, hWnd()); });
 }
 
 void frmZK::ShowKeyboardLayout() {

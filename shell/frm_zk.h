@@ -143,6 +143,8 @@ class frmZK : public platform::Form,
   void Form_Activate() override;
   void Form_QueryUnload(int32_t& cancel, int32_t unloadMode) override;
   void Form_Unload(int32_t& cancel) override;
+  // The form, where no control lies, is a drag handle as cbResize is.
+  void Form_MouseDown(int32_t button, int32_t shift, double x, double y) override;
 
  private:
   bool LoadSettings();

@@ -230,6 +230,8 @@ void frmZKU::RemoveTrayIcon() { DestroyTrayIcon(); }
 
 void frmZKU::FormMouseDown() { SkipOnError([&] { mGeneral::DragForm(services_.forms.windows, hWnd()); }); }
 
+void frmZKU::Form_MouseDown(int32_t /*button*/, int32_t /*shift*/, double /*x*/, double /*y*/) { FormMouseDown(); }
+
 void frmZKU::mfrmTray_MenuClick(int32_t /*lIndex*/, const std::u16string& sKey) {
   auto& loop = services_.desktop.loop;
   SkipOnError([&] {
