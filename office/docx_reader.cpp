@@ -45,7 +45,7 @@ class DocxReader {
     fd_.mainPart = pkg.RelationshipTarget("", "/officeDocument").value_or("word/document.xml");
     const std::string* main = pkg.Part(fd_.mainPart);
     if (!main) throw FileFormatError(file_, "is not a Word document (no document part)");
-    LoadXml(fd_.xml, pkg, fd_.mainPart, file_, kDocxParse);
+    LoadXml(fd_.xml, pkg, fd_.mainPart, kDocxParse);
     pugi::xml_node root = fd_.xml.document_element();
     if (std::strcmp(root.name(), "w:document") != 0) throw FileFormatError(file_, "is not a Word document");
     if (std::strcmp(root.attribute("xmlns:w").value(), kWordNs) != 0) {
@@ -149,7 +149,7 @@ class DocxReader {
   void ReadStyles() {
     const Package& pkg = fd_.package;
     if (auto theme = pkg.RelationshipTarget(fd_.mainPart, "/theme"); theme && pkg.Part(*theme)) {
-      if (TryLoadXml(themeXml_, pkg, *theme, file_, kDocxParse)) {
+      if (TryLoadXml(themeXml_, pkg, *theme, kDocxParse)) {
         pugi::xml_node scheme = themeXml_.document_element().child("a:themeElements").child("a:fontScheme");
         majorFont_ = FromUtf8(scheme.child("a:majorFont").child("a:latin").attribute("typeface").value());
         minorFont_ = FromUtf8(scheme.child("a:minorFont").child("a:latin").attribute("typeface").value());
@@ -159,7 +159,7 @@ class DocxReader {
     paraDefault_.size = 10;
     std::string defaultPara;
     if (auto styles = pkg.RelationshipTarget(fd_.mainPart, "/styles"); styles && pkg.Part(*styles)) {
-      if (TryLoadXml(stylesXml_, pkg, *styles, file_, kDocxParse)) {
+      if (TryLoadXml(stylesXml_, pkg, *styles, kDocxParse)) {
         pugi::xml_node root = stylesXml_.document_element();
         ApplyRPr(paraDefault_, root.child("w:docDefaults").child("w:rPrDefault").child("w:rPr"));
         for (pugi::xml_node s : root.children("w:style")) {

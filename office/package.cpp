@@ -32,12 +32,15 @@ Package Package::FromFile(const std::filesystem::path& file, const ReadLimits& l
 Package Package::FromBytes(std::string_view bytes, const std::filesystem::path& file, const ReadLimits& limits) {
   Package p;
   p.limits_ = limits;
+  p.file_ = file;
   ReadArchive(bytes, file, {limits.parts, limits.partBytes, limits.unpackedBytes}, [&](std::string name, std::string data) {
     if (p.index_.count(name)) throw FileFormatError(file, "is damaged (part " + name + " twice)");
     p.names_.push_back(name);
     p.index_.emplace(std::move(name), std::make_shared<const std::string>(std::move(data)));
   });
   if (!p.Has("[Content_Types].xml")) throw FileFormatError(file, "is not an Office document (no [Content_Types].xml)");
+  // Read now although only a save edits it, so that one beyond the limits is refused at opening.
+  (void)ContentTypes(p);
   return p;
 }
 
@@ -62,8 +65,9 @@ void Package::RemovePart(const std::string& name) {
 }
 
 std::vector<Relationship> Package::Relationships(const std::string& sourcePart) const {
-  const std::string* rels = Part(RelationshipsPart(sourcePart));
-  return rels ? ReadRelationships(*rels, sourcePart) : std::vector<Relationship>{};
+  pugi::xml_document doc;
+  if (!TryLoadXml(doc, *this, RelationshipsPart(sourcePart), pugi::parse_default)) return {};
+  return ReadRelationships(doc, sourcePart);
 }
 
 std::optional<std::string> Package::RelationshipTarget(const std::string& sourcePart,
@@ -71,30 +75,38 @@ std::optional<std::string> Package::RelationshipTarget(const std::string& source
   return TargetOfType(Relationships(sourcePart), typeSuffix);
 }
 
-std::string Package::ContentType(const std::string& name) const {
-  const std::string* types = Part("[Content_Types].xml");
-  if (!types) return "";
+namespace {
+
+std::string Lower(std::string t) {
+  for (char& c : t) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return t;
+}
+
+}  // namespace
+
+ContentTypes::ContentTypes(const Package& pkg) {
   pugi::xml_document doc;
-  if (!doc.load_buffer(types->data(), types->size())) return "";
-  const size_t dot = name.rfind('.');
-  const std::string extension = dot == std::string::npos || name.find('/', dot) != std::string::npos ? "" : name.substr(dot + 1);
-  auto lower = [](std::string t) {
-    for (char& c : t) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return t;
-  };
-  std::string byDefault;
+  if (!TryLoadXml(doc, pkg, "[Content_Types].xml", pugi::parse_default)) return;
   for (pugi::xml_node n : doc.document_element().children()) {
     const std::string_view kind = n.name();
-    if (kind == "Override" && lower(n.attribute("PartName").value()) == lower("/" + name)) {
-      return n.attribute("ContentType").value();
-    }
-    if (kind == "Default" && !extension.empty() && lower(n.attribute("Extension").value()) == lower(extension)) {
-      byDefault = n.attribute("ContentType").value();
+    if (kind == "Override") {
+      overrides_.emplace(Lower(n.attribute("PartName").value()), n.attribute("ContentType").value());
+    } else if (kind == "Default") {
+      defaults_[Lower(n.attribute("Extension").value())] = n.attribute("ContentType").value();
     }
   }
-  return byDefault;
+}
+
+std::string ContentTypes::Of(const std::string& partName) const {
+  if (auto it = overrides_.find(Lower("/" + partName)); it != overrides_.end()) return it->second;
+  const size_t dot = partName.rfind('.');
+  if (dot == std::string::npos || dot + 1 == partName.size() || partName.find('/', dot) != std::string::npos) {
+    return "";
+  }
+  const auto it = defaults_.find(Lower(partName.substr(dot + 1)));
+  return it == defaults_.end() ? "" : it->second;
 }
 
 std::string Package::ToBytes(int level) const {
@@ -107,29 +119,28 @@ std::string Package::ToBytes(int level) const {
 namespace {
 
 pugi::xml_parse_result ParsePart(pugi::xml_document& doc, const std::string& bytes, const Package& pkg,
-                                 const std::string& part, const std::filesystem::path& file, unsigned parseOptions) {
-  const std::optional<std::string> converted = XmlAsUtf8(bytes, file, part);
+                                 const std::string& part, unsigned parseOptions) {
+  const std::optional<std::string> converted = XmlAsUtf8(bytes, pkg.File(), part);
   const std::string_view xml = converted ? std::string_view(*converted) : std::string_view(bytes);
-  CheckXmlLimits(xml, pkg.Limits(), file, part);
+  CheckXmlLimits(xml, pkg.Limits(), pkg.File(), part);
   return doc.load_buffer(xml.data(), xml.size(), parseOptions, pugi::encoding_utf8);
 }
 
 }  // namespace
 
-void LoadXml(pugi::xml_document& doc, const Package& pkg, const std::string& part, const std::filesystem::path& file,
-             unsigned parseOptions) {
+void LoadXml(pugi::xml_document& doc, const Package& pkg, const std::string& part, unsigned parseOptions) {
   const std::string* bytes = pkg.Part(part);
-  if (!bytes) throw FileFormatError(file, "is damaged (" + part + " is missing)");
-  const pugi::xml_parse_result ok = ParsePart(doc, *bytes, pkg, part, file, parseOptions);
+  if (!bytes) throw FileFormatError(pkg.File(), "is damaged (" + part + " is missing)");
+  const pugi::xml_parse_result ok = ParsePart(doc, *bytes, pkg, part, parseOptions);
   if (!ok) {
-    throw FileFormatError(file, "is damaged (" + part + ": " + ok.description() + " at offset " + std::to_string(ok.offset) + ")");
+    throw FileFormatError(pkg.File(), "is damaged (" + part + ": " + ok.description() + " at offset " +
+                                          std::to_string(ok.offset) + ")");
   }
 }
 
-bool TryLoadXml(pugi::xml_document& doc, const Package& pkg, const std::string& part, const std::filesystem::path& file,
-                unsigned parseOptions) {
+bool TryLoadXml(pugi::xml_document& doc, const Package& pkg, const std::string& part, unsigned parseOptions) {
   const std::string* bytes = pkg.Part(part);
-  return bytes && ParsePart(doc, *bytes, pkg, part, file, parseOptions);
+  return bytes && ParsePart(doc, *bytes, pkg, part, parseOptions);
 }
 
 }  // namespace zk::office

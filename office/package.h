@@ -35,6 +35,8 @@ class Package {
   // Reads a package from a file, which must be a regular file within limits.fileBytes.
   static Package FromFile(const std::filesystem::path& file, const ReadLimits& limits = ReadLimits::FromEnvironment());
   const ReadLimits& Limits() const { return limits_; }
+  // The file the package was read from, as errors name it.
+  const std::filesystem::path& File() const { return file_; }
 
   bool Has(const std::string& name) const { return index_.count(name) != 0; }
   // The part's bytes; nullptr when there is none.
@@ -47,31 +49,41 @@ class Package {
   // The archive's bytes, its parts deflated at `level` (see archive.h).
   std::string ToBytes(int level = kDefaultDeflateLevel) const;
 
-  // The relationships of a part ("" for the package's own).
+  // The relationships of a part ("" for the package's own); none when its .rels part is missing
+  // or damaged.  A .rels part beyond the limits is refused (FileFormatError).
   std::vector<Relationship> Relationships(const std::string& sourcePart) const;
   // The target of the part's relationship of this type ending (e.g. "/officeDocument").
   std::optional<std::string> RelationshipTarget(const std::string& sourcePart, std::string_view typeSuffix) const;
 
-  // The part's content type: its override in [Content_Types].xml, else the default of its
-  // extension; "" when neither says.
-  std::string ContentType(const std::string& name) const;
 
  private:
   ReadLimits limits_;
+  std::filesystem::path file_;
   std::vector<std::string> names_;
   // The parts' bytes, shared by the copies of a package until one of them replaces a part.
   std::map<std::string, std::shared_ptr<const std::string>> index_;
 };
 
+// What the package's [Content_Types].xml says, read once.  A [Content_Types].xml beyond the
+// package's limits is refused (FileFormatError); a damaged one says nothing.
+class ContentTypes {
+ public:
+  explicit ContentTypes(const Package& pkg);
+  // The part's content type: its override, else the default of its extension; "" when neither
+  // says.
+  std::string Of(const std::string& partName) const;
+
+ private:
+  std::map<std::string, std::string> overrides_, defaults_;  // keys in lower case
+};
+
 // Parses an XML part of the package for reading or editing: converted to UTF-8 under a
 // declaration that says so (XmlAsUtf8) and held to the package's limits (CheckXmlLimits)
-// before it is parsed.  Throws FileFormatError naming the file and the part when it is refused
-// or damaged.
-void LoadXml(pugi::xml_document& doc, const Package& pkg, const std::string& part, const std::filesystem::path& file,
-             unsigned parseOptions);
+// before it is parsed.  Throws FileFormatError naming the package's file and the part when it is
+// refused or damaged.
+void LoadXml(pugi::xml_document& doc, const Package& pkg, const std::string& part, unsigned parseOptions);
 // The same for a part the reader can do without: false when it is missing or damaged, but a
 // part beyond the limits or in an encoding that cannot be read is refused all the same.
-bool TryLoadXml(pugi::xml_document& doc, const Package& pkg, const std::string& part,
-                const std::filesystem::path& file, unsigned parseOptions);
+bool TryLoadXml(pugi::xml_document& doc, const Package& pkg, const std::string& part, unsigned parseOptions);
 
 }  // namespace zk::office

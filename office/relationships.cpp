@@ -38,11 +38,9 @@ std::string RelationshipsPart(const std::string& sourcePart) {
   return dir + "_rels/" + sourcePart.substr(slash == std::string::npos ? 0 : slash + 1) + ".rels";
 }
 
-std::vector<Relationship> ReadRelationships(std::string_view relsXml, const std::string& sourcePart) {
+std::vector<Relationship> ReadRelationships(const pugi::xml_document& rels, const std::string& sourcePart) {
   std::vector<Relationship> out;
-  pugi::xml_document doc;
-  if (!doc.load_buffer(relsXml.data(), relsXml.size())) return out;
-  for (pugi::xml_node r : doc.document_element().children()) {
+  for (pugi::xml_node r : rels.document_element().children()) {
     if (r.type() != pugi::node_element) continue;
     Relationship rel;
     rel.id = r.attribute("Id").value();

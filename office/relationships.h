@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+namespace pugi {
+class xml_document;
+}
+
 namespace zk::office {
 
 struct Relationship {
@@ -17,9 +21,9 @@ struct Relationship {
 // The relationships part of a part ("" for the package's own): "_rels/.rels",
 // "word/_rels/document.xml.rels".
 std::string RelationshipsPart(const std::string& sourcePart);
-// The relationships in a .rels part's bytes, internal targets resolved against the folder of
-// `sourcePart`; none when the bytes are no XML.
-std::vector<Relationship> ReadRelationships(std::string_view relsXml, const std::string& sourcePart);
+// The relationships in a parsed .rels part, internal targets resolved against the folder of
+// `sourcePart`.
+std::vector<Relationship> ReadRelationships(const pugi::xml_document& rels, const std::string& sourcePart);
 // The target of the first internal relationship whose type ends with `typeSuffix`
 // (e.g. "/officeDocument").
 std::optional<std::string> TargetOfType(const std::vector<Relationship>& rels, std::string_view typeSuffix);

@@ -74,8 +74,8 @@ int32_t IntAttr(const pugi::xml_node& n, const char* name, int32_t dflt) {
   return static_cast<int32_t>(v);
 }
 
-void Load(pugi::xml_document& doc, const Package& pkg, const std::string& part, const std::filesystem::path& file) {
-  LoadXml(doc, pkg, part, file, kXlsxParse);
+void Load(pugi::xml_document& doc, const Package& pkg, const std::string& part) {
+  LoadXml(doc, pkg, part, kXlsxParse);
 }
 
 class XlsxReader {
@@ -88,7 +88,7 @@ class XlsxReader {
     if (!main || !pkg.Part(*main)) throw FileFormatError(file_, "is not an Excel workbook (no workbook part)");
     fd_.workbookPart = *main;
     pugi::xml_document wb;
-    Load(wb, pkg, *main, file_);
+    Load(wb, pkg, *main);
     pugi::xml_node root = wb.document_element();
     if (Local(root) != "workbook") throw FileFormatError(file_, "is not an Excel workbook");
     bool nsOk = false;
@@ -102,13 +102,13 @@ class XlsxReader {
     auto target = [&](std::string_view suffix) { return TargetOfType(rels, suffix).value_or(""); };
     if (std::string sst = target("/sharedStrings"); !sst.empty() && pkg.Part(sst)) {
       pugi::xml_document d;
-      Load(d, pkg, sst, file_);
+      Load(d, pkg, sst);
       Children(d.document_element(), "si", [&](pugi::xml_node si) { strings_.push_back(StringItem(si)); });
     }
     fd_.stylesPart = target("/styles");
     if (!fd_.stylesPart.empty() && pkg.Part(fd_.stylesPart)) {
       pugi::xml_document st;
-      Load(st, pkg, fd_.stylesPart, file_);
+      Load(st, pkg, fd_.stylesPart);
       pugi::xml_node sroot = st.document_element();
       Children(Child(sroot, "numFmts"), "numFmt", [&](pugi::xml_node n) {
         styles_.numFmtCodes[IntAttr(n, "numFmtId", -1)] = FromUtf8(n.attribute("formatCode").value());

@@ -38,7 +38,7 @@ class XlsxWriter {
     }
     pugi::xml_document st;
     if (!b_.AddedCellFormats().empty() && !fd_.stylesPart.empty() &&
-        TryLoadXml(st, pkg, fd_.stylesPart, fd_.stylesPart, kXlsxParse)) {
+        TryLoadXml(st, pkg, fd_.stylesPart, kXlsxParse)) {
       pugi::xml_node xfs = Child(st.document_element(), "cellXfs");
       std::vector<pugi::xml_node> list;
       Children(xfs, "xf", [&](pugi::xml_node x) { list.push_back(x); });
@@ -67,7 +67,7 @@ class XlsxWriter {
   // calculated when it is opened, as Excel would have calculated it after the sort.
   void CalculateOnLoad(Package& pkg) {
     pugi::xml_document d;
-    if (!TryLoadXml(d, pkg, fd_.workbookPart, fd_.workbookPart, kXlsxParse)) return;
+    if (!TryLoadXml(d, pkg, fd_.workbookPart, kXlsxParse)) return;
     pugi::xml_node root = d.document_element();
     pugi::xml_node calc = Child(root, "calcPr");
     if (!calc) {
@@ -149,8 +149,9 @@ class XlsxWriter {
       return type.size() >= 10 && type.compare(type.size() - 10, 10, "/calcChain") == 0;
     };
     std::string chain, chainId;
+    const ContentTypes types(pkg);
     for (const auto& r : pkg.Relationships(fd_.workbookPart)) {
-      if (!r.external && isChainRelationship(r.type) && pkg.Has(r.target) && pkg.ContentType(r.target) == kCalcChainType) {
+      if (!r.external && isChainRelationship(r.type) && pkg.Has(r.target) && types.Of(r.target) == kCalcChainType) {
         chain = r.target;
         chainId = r.id;
       }
@@ -158,7 +159,7 @@ class XlsxWriter {
     if (chain.empty()) return;
     auto edit = [&](const std::string& part, auto keep) {
       pugi::xml_document d;
-      if (!TryLoadXml(d, pkg, part, part, kXlsxParse)) return false;
+      if (!TryLoadXml(d, pkg, part, kXlsxParse)) return false;
       std::vector<pugi::xml_node> gone;
       for (pugi::xml_node n : d.document_element().children()) {
         if (n.type() == pugi::node_element && !keep(n)) gone.push_back(n);

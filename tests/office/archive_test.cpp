@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "office/archive.h"
@@ -47,6 +48,62 @@ TEST(ArchiveLevels, ALevelThatIsNoneIsRefused) {
   const Package p = SamplePackage();
   for (int level : {0, -1, 10, 1000}) EXPECT_THROW(p.ToBytes(level), FileSaveError) << level;
   EXPECT_THROW(WriteArchive({{"a.xml", "<a/>"}}, 0), FileSaveError);
+}
+
+TEST(ContentTypes, AnOverrideElseTheExtensionsDefault) {
+  Package p;
+  p.SetPart("[Content_Types].xml",
+            "<Types><Default Extension='XML' ContentType='application/xml'/><Default Extension='rels' ContentType='r'/>"
+            "<Override PartName='/xl/calcChain.xml' ContentType='chain'/>"
+            "<Override PartName='/xl/calcChain.xml' ContentType='second'/><!-- c --><Default Extension='' ContentType='e'/>"
+            "</Types>");
+  const ContentTypes types(p);
+  struct Case {
+    const char* part;
+    const char* type;
+  } cases[] = {
+      {"xl/calcChain.xml", "chain"},  // the first override
+      {"XL/CALCCHAIN.XML", "chain"},  // names compare without case
+      {"xl/workbook.xml", "application/xml"},
+      {"_rels/.rels", "r"},
+      {"a.xml/b", ""},  // the dot is in a folder's name
+      {"noextension", ""},
+      {"trailing.", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(types.Of(c.part), c.type) << c.part;
+  p.SetPart("[Content_Types].xml", "<Types><Default Extension='xml'");  // damaged: says nothing
+  EXPECT_EQ(ContentTypes(p).Of("a.xml"), "");
+}
+
+// The parts that say where the others are and what they are, held to the limits like the rest.
+TEST(PackageLimits, RelationshipsAndContentTypesAreHeldToTheLimits) {
+  std::string deep;
+  for (int i = 0; i < 20; ++i) deep += "<x>";
+  for (int i = 0; i < 20; ++i) deep += "</x>";
+  ReadLimits limits;
+  limits.xmlDepth = 16;
+  const std::string types = "<Types><Default Extension='xml' ContentType='application/xml'/></Types>";
+  const std::string rels = "<Relationships><Relationship Id='r1' Type='t/officeDocument' Target='a.xml'/></Relationships>";
+  auto package = [&](const std::string& typesXml, const std::string& relsXml) {
+    Package p;
+    p.SetPart("[Content_Types].xml", typesXml);
+    p.SetPart("_rels/.rels", relsXml);
+    p.SetPart("a.xml", "<a/>");
+    return Package::FromBytes(p.ToBytes(), "in.docx", limits);
+  };
+  EXPECT_EQ(package(types, rels).RelationshipTarget("", "/officeDocument"), "a.xml");
+  EXPECT_EQ(ContentTypes(package(types, rels)).Of("a.xml"), "application/xml");
+  for (const auto& [typesXml, relsXml, part] :
+       {std::tuple{"<Types>" + deep + "</Types>", rels, "[Content_Types].xml"},
+        std::tuple{types, "<Relationships>" + deep + "</Relationships>", "_rels/.rels"}}) {
+    try {
+      (void)package(typesXml, relsXml).Relationships("");
+      ADD_FAILURE() << part << " beyond the limits was read";
+    } catch (const FileFormatError& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string("in.docx: ") + part + " is nested deeper"), std::string::npos)
+          << e.what();
+    }
+  }
 }
 
 }  // namespace

@@ -124,14 +124,25 @@ def docx(name, body):
 docx('deep.docx', '<w:p>' * 200000 + '</w:p>' * 200000)
 docx('wide.docx', '<w:p/>' * 50000)
 docx('attr.docx', '<w:p w:rsidR="%s"/>' % ('A' * 3000))
-with zipfile.ZipFile('in.xlsx') as zin, zipfile.ZipFile('deep.xlsx', 'w', zipfile.ZIP_DEFLATED) as z:
-    for i in zin.infolist():
-        data = zin.read(i.filename)
-        if i.filename == 'xl/worksheets/sheet1.xml':
-            data = data.replace(b'<sheetData>', b'<sheetData>' + b'<x>' * 200000 + b'</x>' * 200000)
-        z.writestr(i, data)
+# The same nesting in the sheet and in the parts that say where the others are.
+deep = b'<x>' * 200000 + b'</x>' * 200000
+for src, name, part, at in (
+        ('in.xlsx', 'deep.xlsx', 'xl/worksheets/sheet1.xml', b'<sheetData>'),
+        ('in.docx', 'deep-rels.docx', '_rels/.rels', b'<Relationships'),
+        ('in.docx', 'deep-docrels.docx', 'word/_rels/document.xml.rels', b'<Relationships'),
+        ('in.docx', 'deep-types.docx', '[Content_Types].xml', b'<Types'),
+        ('in.xlsx', 'deep-wbrels.xlsx', 'xl/_rels/workbook.xml.rels', b'<Relationships'),
+        ('in.xlsx', 'deep-types.xlsx', '[Content_Types].xml', b'<Types')):
+    with zipfile.ZipFile(src) as zin, zipfile.ZipFile(name, 'w', zipfile.ZIP_DEFLATED) as z:
+        for i in zin.infolist():
+            data = zin.read(i.filename)
+            if i.filename == part:
+                start = data.index(at)
+                end = data.index(b'>', start) + 1
+                data = data[:end] + deep + data[end:]
+            z.writestr(i, data)
 PY
-for f in deep.docx deep.xlsx; do
+for f in deep.docx deep.xlsx deep-rels.docx deep-docrels.docx deep-types.docx deep-wbrels.xlsx deep-types.xlsx; do
   case $f in *.xlsx) h=excel ;; *) h=word ;; esac
   "$Z" $h $f --registry r.reg --save "re-$f" >/dev/null 2>err.txt && fail "$f was opened"
   grep -q "nested deeper than the limit of 256 elements" err.txt || fail "$f: $(cat err.txt)"
