@@ -4,12 +4,7 @@
 # ways with its messages; the notes from each menu; the notepad typed into through the keyboard
 # and the legacy engine, moved by its handle, hidden, shown again, and placed as saved at the
 # next start.  Usage: accessories_cli.sh ZK2009 SCRATCH_DIR
-set -eu
-Z=$1 D=$2
-rm -rf "$D"
-mkdir -p "$D"
-cd "$D"
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/../zk2009/prologue.sh"
 # zk2009 on its own settings file; standard output in out.txt, standard error in err.txt.
 run() {
   reg=$1

@@ -2,12 +2,7 @@
 # zk2009 with settings files and environments left by others: a layout number it does not
 # know, a character beyond U+FFFF in a key script, a drag that goes on and on, comments in
 # the settings file, and no place for the settings file at all.
-set -eu
-Z=$1 D=$2
-rm -rf "$D"
-mkdir -p "$D"
-cd "$D"
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/../zk2009/prologue.sh"
 header='Windows Registry Editor Version 5.00'
 
 # A stored "KBType" outside 0 to 5 counts as the default layout (Zanvik phonetic).
