@@ -8,43 +8,35 @@
 #include <fstream>
 
 #include "base/error.h"
+#include "tests/base/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-constexpr uid_t kOtherUser = 65534;
+using zk::testing::kOtherUser;
 
-class FileChecksTest : public ::testing::Test {
+class FileChecksTest : public zk::testing::ScratchFolderTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/zk-file-checks-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+  // The file or folder given its mode and owner.
+  void Own(const fs::path& p, mode_t mode, uid_t owner) {
+    EXPECT_EQ(::chmod(p.c_str(), mode), 0);
+    if (owner != ::geteuid()) {
+      EXPECT_EQ(::chown(p.c_str(), owner, static_cast<gid_t>(-1)), 0);
+    }
   }
   fs::path Make(const std::string& name, mode_t mode, uid_t owner, const std::string& content = "x") {
     const fs::path p = dir_ / name;
     fs::create_directories(p.parent_path());
     std::ofstream(p) << content;
-    EXPECT_EQ(::chmod(p.c_str(), mode), 0);
-    if (owner != ::geteuid()) {
-      EXPECT_EQ(::chown(p.c_str(), owner, static_cast<gid_t>(-1)), 0);
-    }
+    Own(p, mode, owner);
     return p;
   }
   fs::path Folder(const std::string& name, mode_t mode, uid_t owner) {
     const fs::path p = dir_ / name;
     fs::create_directories(p);
-    EXPECT_EQ(::chmod(p.c_str(), mode), 0);
-    if (owner != ::geteuid()) {
-      EXPECT_EQ(::chown(p.c_str(), owner, static_cast<gid_t>(-1)), 0);
-    }
+    Own(p, mode, owner);
     return p;
   }
-  fs::path dir_;
 };
 
 constexpr char kNeedsRoot[] = "needs root to give files to another user (uid 65534)";

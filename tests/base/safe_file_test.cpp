@@ -16,24 +16,16 @@
 
 #include "base/error.h"
 #include "base/file_checks.h"
+#include "tests/base/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-constexpr uid_t kOtherUser = 65534;
+using zk::testing::kOtherUser;
 constexpr char kNeedsRoot[] = "needs root to give links to another user (uid 65534)";
 
-class SafeFileTest : public ::testing::Test {
+class SafeFileTest : public zk::testing::ScratchFolderTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/zk-safe-file-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
   static std::string Read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;
@@ -50,7 +42,6 @@ class SafeFileTest : public ::testing::Test {
     struct stat st {};
     return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0xFFFF;
   }
-  fs::path dir_;
 };
 
 // Several writers replace one file at once: each save lands whole and says so, the file is
