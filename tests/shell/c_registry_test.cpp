@@ -6,11 +6,13 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "tests/base/raised.h"
 
 namespace zk::shell {
 namespace {
 
 using namespace zk::platform;
+using zk::testing::Raised;
 
 constexpr char16_t kSection[] = u"Software\\VELKOR\\ZK2009";
 
@@ -121,16 +123,6 @@ TEST_F(cRegistryTest, WritesByValueType) {
   EXPECT_EQ(reg.Value(), Variant(std::vector<uint8_t>{9, 8}));
 }
 
-ZkError CatchError(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const ZkError& e) {
-    return e;
-  }
-  ADD_FAILURE() << "no error raised";
-  return ZkError(0, "", "");
-}
-
 TEST_F(cRegistryTest, ErrorsCarryTheirNumberSourceAndDescription) {
   registry.Put(HKEY_LOCAL_MACHINE, u"Software\\Run", u"Old", {REG_SZ, std::string("x\0", 2)});
   registry.SetAccess(HKEY_LOCAL_MACHINE, RootAccess::ReadOnly);
@@ -191,7 +183,7 @@ TEST_F(cRegistryTest, ErrorsCarryTheirNumberSourceAndDescription) {
        "Failed to set registry value Key: '-2147483647',Section: 'Software\\VELKOR\\ZK2009',Key: 'Top' to value: '5'"},
   };
   for (const auto& c : cases) {
-    const ZkError e = CatchError(c.call);
+    const ZkError e = Raised(c.call);
     EXPECT_EQ(e.Number(), c.number) << c.what;
     EXPECT_EQ(e.Source(), c.source) << c.what;
     EXPECT_EQ(e.Description(), c.description) << c.what;
@@ -292,7 +284,7 @@ TEST_F(cRegistryTest, AnUnsafeProgramPathOrNameRegistersNothing) {
       {u"C:\\x.exe", u"Zanvik.Doc", u"txt\\shell"},
   };
   for (const auto& c : cases) {
-    const ZkError e = CatchError([&] { reg.CreateEXEAssociation(c.path, c.className, u"", c.extension); });
+    const ZkError e = Raised([&] { reg.CreateEXEAssociation(c.path, c.className, u"", c.extension); });
     EXPECT_EQ(e.Number(), kRegistryError) << ToUtf8(c.path);
     EXPECT_EQ(e.Source(), "ZK2009.cRegistry");
   }

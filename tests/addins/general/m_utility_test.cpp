@@ -14,7 +14,7 @@
 #include "addins/general/m_utility.h"
 #include "base/text.h"
 #include "platform/last_error.h"
-#include "raised.h"
+#include "tests/base/raised.h"
 
 namespace zk::general {
 namespace {

@@ -11,7 +11,7 @@
 #include "addins/general/collection.h"
 #include "addins/general/m_sort.h"
 #include "base/text.h"
-#include "raised.h"
+#include "tests/base/raised.h"
 
 namespace zk::general {
 namespace {

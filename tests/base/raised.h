@@ -1,11 +1,11 @@
-// The error a call raises, for the tests of the add-ins' general modules.
+// The error a call raises, for the tests of code that raises ZkError.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "base/error.h"
 
-namespace zk::general::testing {
+namespace zk::testing {
 
 template <class F>
 ZkError Raised(F&& f) {
@@ -18,4 +18,4 @@ ZkError Raised(F&& f) {
   return ZkError(0, "", "");
 }
 
-}  // namespace zk::general::testing
+}  // namespace zk::testing
