@@ -123,35 +123,6 @@ std::filesystem::path LinkTarget(const std::filesystem::path& file) {
   }
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
-  const std::filesystem::path target = LinkTarget(file);
-  const int fd = OpenRetrying(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-  if (fd < 0) {
-    if (errno == ENOENT) return std::nullopt;
-    throw ZkError(kErrPermissionDenied, kSource, "cannot read " + target.string() + ": " + ErrnoText(errno));
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    throw ZkError(kErrPathAccess, kSource, "cannot read " + target.string() + ": it is not a plain file");
-  }
-  std::string out;
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int e = errno;
-      ::close(fd);
-      throw ZkError(kErrFileIO, kSource, "cannot read " + target.string() + ": " + ErrnoText(e));
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return out;
-}
-
 void CheckReplaceable(const std::filesystem::path& file) { Prepare(file); }
 
 void ReplaceFile(const std::filesystem::path& file, std::string_view bytes, mode_t newFileMode) {

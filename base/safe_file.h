@@ -45,10 +45,6 @@ inline constexpr int32_t kErrFileNotFound = 53, kErrFileIO = 57, kErrPermissionD
 // a chain of more than 40 links.
 std::filesystem::path LinkTarget(const std::filesystem::path& file);
 
-// The whole content of a file (through links), or nothing when the file does not exist.
-// Throws ZkError when it exists but is no plain file or cannot be read.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
-
 // Throws ZkError, as ReplaceFile would, when the file (through links) could not be replaced:
 // it is read-only, is no plain file or cannot be read, or its folder is read-only or missing.
 // Lets a program refuse before it starts changing anything.

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "base/error.h"
+#include "base/file_checks.h"
+#include "base/safe_file.h"
 #include "platform/registry.h"
 #include "platform/registry_comments.h"
 #include "base/text.h"
@@ -429,7 +431,7 @@ RegistryFile::RegistryFile(std::filesystem::path file, RegistryRoots& roots) : f
 
 std::string RegistryFile::ReadText() const {
   try {
-    return ReadWholeFile(file_).value_or("");
+    return ReadRegularFile(LinkTarget(file_), kMaxSettingsFileBytes).value_or("");
   } catch (const ZkError& e) {
     throw RegistryFileError(file_, 0, e.Description());
   }

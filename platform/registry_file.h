@@ -26,6 +26,8 @@
 namespace zk::platform {
 
 inline constexpr size_t kMaxKeyNameLength = 255, kMaxKeyDepth = 512, kMaxValueNameLength = 16383;
+// A settings file larger than this is refused before it is read.
+inline constexpr uint64_t kMaxSettingsFileBytes = 16ull << 20;
 
 struct RegValue {
   uint32_t type = 0;

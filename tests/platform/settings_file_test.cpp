@@ -240,6 +240,23 @@ TEST(SettingsFile, AFilePastTheLimitsIsRefusedWithItsLine) {
   }
 }
 
+TEST(SettingsFile, AFileLargerThanTheLimitIsRefusedBeforeItIsRead) {
+  TempFolder t;
+  WriteFile(t / "registry.reg", "Windows Registry Editor Version 5.00\n\n");
+  fs::resize_file(t / "registry.reg", kMaxSettingsFileBytes + 1);
+  Registry r;
+  try {
+    r.BindFile(t / "registry.reg");
+    ADD_FAILURE() << "bound";
+  } catch (const RegistryFileError& e) {
+    EXPECT_NE(std::string(e.what()).find("larger than the limit of " + std::to_string(kMaxSettingsFileBytes) + " bytes"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_FALSE(r.File());
+  EXPECT_EQ(fs::file_size(t / "registry.reg"), kMaxSettingsFileBytes + 1);
+}
+
 // --- several writers ---------------------------------------------------------------------
 
 TEST(SettingsFile, TwoRegistriesOnOneFileKeepEachOthersChanges) {
