@@ -110,6 +110,18 @@ class DocxReader {
     fmt_.push_back(*id);
   }
 
+  // A font's name as the file gives it.  Word's names are short (31 characters at the most); a
+  // far longer one is damage, and copied into the format of every character it applies to, it
+  // would let a small file fill the memory.
+  std::u16string FontName(const char* utf8) {
+    constexpr size_t kMaxFontName = 255;
+    std::u16string name = FromUtf8(std::string_view(utf8, strnlen(utf8, 4 * kMaxFontName + 1)));
+    if (name.size() > kMaxFontName) {
+      throw FileFormatError(file_, "is damaged (a font name longer than " + std::to_string(kMaxFontName) + " characters)");
+    }
+    return name;
+  }
+
   std::u16string ThemeFont(const char* which) {
     const std::string w = which;
     return w.rfind("major", 0) == 0 ? majorFont_ : minorFont_;
@@ -118,9 +130,9 @@ class DocxReader {
   void ApplyRPr(FontProps& f, pugi::xml_node rPr) {
     if (!rPr) return;
     if (pugi::xml_node rf = rPr.child("w:rFonts")) {
-      if (pugi::xml_attribute a = rf.attribute("w:ascii")) f.name = FromUtf8(a.value());
+      if (pugi::xml_attribute a = rf.attribute("w:ascii")) f.name = FontName(a.value());
       else if (pugi::xml_attribute t = rf.attribute("w:asciiTheme")) f.name = ThemeFont(t.value());
-      else if (pugi::xml_attribute h = rf.attribute("w:hAnsi")) f.name = FromUtf8(h.value());
+      else if (pugi::xml_attribute h = rf.attribute("w:hAnsi")) f.name = FontName(h.value());
     }
     if (pugi::xml_node sz = rPr.child("w:sz")) {
       const int v = sz.attribute("w:val").as_int(0);
@@ -151,8 +163,8 @@ class DocxReader {
     if (auto theme = pkg.RelationshipTarget(fd_.mainPart, "/theme"); theme && pkg.Part(*theme)) {
       if (TryLoadXml(themeXml_, pkg, *theme, kDocxParse)) {
         pugi::xml_node scheme = themeXml_.document_element().child("a:themeElements").child("a:fontScheme");
-        majorFont_ = FromUtf8(scheme.child("a:majorFont").child("a:latin").attribute("typeface").value());
-        minorFont_ = FromUtf8(scheme.child("a:minorFont").child("a:latin").attribute("typeface").value());
+        majorFont_ = FontName(scheme.child("a:majorFont").child("a:latin").attribute("typeface").value());
+        minorFont_ = FontName(scheme.child("a:minorFont").child("a:latin").attribute("typeface").value());
       }
     }
     paraDefault_.name = u"Times New Roman";

@@ -407,6 +407,15 @@ class XlsxReader {
       if (vs.empty() || *end || i < 0 || static_cast<size_t>(i) >= strings_.size()) {
         throw FileFormatError(file_, "is damaged (a shared string index out of range)");
       }
+      // Each cell holds its own copy of a shared string: a long one named by many cells would
+      // make a small file fill the memory, so the copies are held to the limit of what the
+      // parts may unpack to.
+      sharedTextBytes_ += strings_[static_cast<size_t>(i)].size() * sizeof(char16_t);
+      const uint64_t limit = fd_.package.Limits().unpackedBytes;
+      if (sharedTextBytes_ > limit) {
+        throw FileFormatError(file_, "repeats its shared strings in cells to more than the limit of " +
+                                         std::to_string(limit) + " bytes (ZK_MAX_UNPACKED_BYTES)");
+      }
       val.type = CellType::Text;
       val.text = strings_[static_cast<size_t>(i)];
     } else if (t == "str" || t == "d") {
@@ -434,6 +443,7 @@ class XlsxReader {
   XlsxFile& fd_;
   const std::filesystem::path& file_;
   std::vector<std::u16string> strings_;
+  uint64_t sharedTextBytes_ = 0;  // the shared strings copied into cells so far
   WorkbookStyles styles_;
   std::vector<std::unique_ptr<Worksheet>> sheets_;
   int32_t active_ = 1;

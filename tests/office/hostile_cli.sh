@@ -174,6 +174,42 @@ grep -q "word/media/blank.bin unpacks to 67108864 bytes, more than the limit of 
 ZK_MAX_UNPACKED_BYTES=$((32 << 20)) "$Z" word bomb.docx --registry r.reg 2>err.txt && fail "the bomb was opened"
 grep -q "unpacks to more than the limit of 33554432 bytes" err.txt || fail "total: $(cat err.txt)"
 
+# --- one long value copied to many runs or cells: refused before the copies fill the memory --
+/usr/bin/python3 - <<'PY'
+import zipfile
+def rewrite(src, dst, change):
+    with zipfile.ZipFile(src) as zin:
+        parts = {n: zin.read(n) for n in zin.namelist()}
+    change(parts)
+    with zipfile.ZipFile(dst, 'w', zipfile.ZIP_DEFLATED) as z:
+        for n, d in parts.items(): z.writestr(n, d)
+def font(parts):  # the default font a megabyte long, for 200 paragraphs
+    parts['word/styles.xml'] = parts['word/styles.xml'].replace(
+        b'<w:rFonts ', b'<w:rFonts w:ascii="' + b'F' * (1 << 20) + b'" ', 1)
+    d = parts['word/document.xml']
+    at = d.index(b'<w:body>') + 8
+    parts['word/document.xml'] = d[:at] + b'<w:p><w:r><w:t>x</w:t></w:r></w:p>' * 200 + d[at:]
+def strings(parts):  # one shared string of 256 KiB in 100 cells
+    parts['xl/sharedStrings.xml'] = (b'<?xml version="1.0" encoding="UTF-8"?><sst xmlns="http://schemas.openxmlformats.org/'
+        b'spreadsheetml/2006/main" count="1" uniqueCount="1"><si><t>' + b'S' * (1 << 18) + b'</t></si></sst>')
+    parts['xl/_rels/workbook.xml.rels'] = parts['xl/_rels/workbook.xml.rels'].replace(b'</Relationships>',
+        b'<Relationship Id="rIdS" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/'
+        b'sharedStrings" Target="sharedStrings.xml"/></Relationships>')
+    s = parts['xl/worksheets/sheet1.xml']
+    a, b = s.index(b'<sheetData>') + 11, s.index(b'</sheetData>')
+    rows = b''.join(b'<row r="%d"><c r="A%d" t="s"><v>0</v></c></row>' % (r, r) for r in range(1, 101))
+    parts['xl/worksheets/sheet1.xml'] = s[:a] + rows + s[b:]
+rewrite('in.docx', 'longfont.docx', font)
+rewrite('in.xlsx', 'shared.xlsx', strings)
+PY
+"$Z" word longfont.docx --registry r.reg 2>err.txt && fail "a megabyte's font name was read into every run"
+grep -q "a font name longer than 255 characters" err.txt || fail "longfont.docx: $(cat err.txt)"
+ZK_MAX_UNPACKED_BYTES=$((16 << 20)) "$Z" excel shared.xlsx --registry r.reg 2>err.txt \
+  && fail "a long shared string was copied into 100 cells beyond ZK_MAX_UNPACKED_BYTES"
+grep -q "repeats its shared strings in cells to more than the limit of 16777216 bytes" err.txt \
+  || fail "shared.xlsx: $(cat err.txt)"
+"$Z" excel shared.xlsx --registry r.reg --select A100 --print >out.txt 2>err.txt || fail "shared.xlsx within the default limits: $(cat err.txt)"
+
 # --- a part in another encoding is written back under a true declaration ------------------
 /usr/bin/python3 - <<'PY'
 import zipfile
