@@ -41,6 +41,16 @@ class FileChecksTest : public zk::testing::ScratchFolderTest {
 
 constexpr char kNeedsRoot[] = "needs root to give files to another user (uid 65534)";
 
+// A check's reason against the piece of it expected; null: no reason expected.
+void ExpectReason(const std::optional<std::string>& why, const char* refusal) {
+  if (!refusal) {
+    EXPECT_FALSE(why) << *why;
+  } else {
+    ASSERT_TRUE(why);
+    EXPECT_NE(why->find(refusal), std::string::npos) << *why;
+  }
+}
+
 TEST_F(FileChecksTest, OwnFileOnlyWhenOwnedAndWritableByNobodyElse) {
   if (::geteuid() != 0) GTEST_SKIP() << kNeedsRoot;
   const uid_t me = ::geteuid();
@@ -65,13 +75,7 @@ TEST_F(FileChecksTest, OwnFileOnlyWhenOwnedAndWritableByNobodyElse) {
     SCOPED_TRACE(c.folder);
     const fs::path f = Make(c.folder + "/zk.reg", c.mode, c.owner);
     Folder(c.folder, c.folderMode, c.folderOwner);
-    const auto why = zk::WhyNotOwnFile(f);
-    if (!c.refusal) {
-      EXPECT_FALSE(why) << *why;
-    } else {
-      ASSERT_TRUE(why);
-      EXPECT_NE(why->find(c.refusal), std::string::npos) << *why;
-    }
+    ExpectReason(zk::WhyNotOwnFile(f), c.refusal);
   }
 }
 
@@ -102,12 +106,9 @@ TEST_F(FileChecksTest, LibraryOnlyFromTrustedOwnersInClosedFolders) {
     const fs::path lib = Make("lib/" + c.name, c.mode, c.owner);
     Folder("lib", c.folderMode, c.folderOwner);
     const auto why = zk::WhyNotTrustedLibrary(lib);
-    if (!c.refusal) {
-      EXPECT_FALSE(why) << *why;
-    } else {
-      ASSERT_TRUE(why);
+    ExpectReason(why, c.refusal);
+    if (why) {
       EXPECT_EQ(why->rfind(lib.string(), 0), 0u) << *why;  // the reason names the library first
-      EXPECT_NE(why->find(c.refusal), std::string::npos) << *why;
     }
     fs::remove(lib);
   }
