@@ -44,6 +44,14 @@ Package Package::FromBytes(std::string_view bytes, const std::filesystem::path& 
   return p;
 }
 
+void Package::CheckXml(std::string_view xml, const std::string& part) const {
+  uint64_t others = 0;
+  for (const auto& [name, elements] : xmlElements_) {
+    if (name != part) others += elements;
+  }
+  xmlElements_[part] = CheckXmlLimits(xml, limits_, file_, part, others);
+}
+
 const std::string* Package::Part(const std::string& name) const {
   auto it = index_.find(name);
   return it == index_.end() ? nullptr : it->second.get();
@@ -122,7 +130,7 @@ pugi::xml_parse_result ParsePart(pugi::xml_document& doc, const std::string& byt
                                  const std::string& part, unsigned parseOptions) {
   const std::optional<std::string> converted = XmlAsUtf8(bytes, pkg.File(), part);
   const std::string_view xml = converted ? std::string_view(*converted) : std::string_view(bytes);
-  CheckXmlLimits(xml, pkg.Limits(), pkg.File(), part);
+  pkg.CheckXml(xml, part);
   return doc.load_buffer(xml.data(), xml.size(), parseOptions, pugi::encoding_utf8);
 }
 

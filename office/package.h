@@ -37,6 +37,10 @@ class Package {
   const ReadLimits& Limits() const { return limits_; }
   // The file the package was read from, as errors name it.
   const std::filesystem::path& File() const { return file_; }
+  // Holds an XML part's text (UTF-8) to the limits (CheckXmlLimits), its elements counted
+  // together with those of the other parts read from the package before it; a part read again
+  // replaces its own count.
+  void CheckXml(std::string_view xml, const std::string& part) const;
 
   bool Has(const std::string& name) const { return index_.count(name) != 0; }
   // The part's bytes; nullptr when there is none.
@@ -59,6 +63,7 @@ class Package {
  private:
   ReadLimits limits_;
   std::filesystem::path file_;
+  mutable std::map<std::string, uint64_t> xmlElements_;  // by part, as last read
   std::vector<std::string> names_;
   // The parts' bytes, shared by the copies of a package until one of them replaces a part.
   std::map<std::string, std::shared_ptr<const std::string>> index_;

@@ -120,9 +120,9 @@ std::optional<std::string> XmlAsUtf8(std::string_view v, const std::filesystem::
   Refuse(file, part, "is written in the encoding " + std::string(v.substr(b, e - b)) + ", which cannot be read");
 }
 
-void CheckXmlLimits(std::string_view xml, const ReadLimits& limits, const std::filesystem::path& file,
-                    const std::string& part) {
-  uint64_t depth = 0, elements = 0;
+uint64_t CheckXmlLimits(std::string_view xml, const ReadLimits& limits, const std::filesystem::path& file,
+                        const std::string& part, uint64_t elementsBefore) {
+  uint64_t depth = 0, elements = elementsBefore;
   const size_t n = xml.size();
   auto checkValue = [&](size_t length) {
     if (length > limits.xmlValueBytes) {
@@ -178,8 +178,9 @@ void CheckXmlLimits(std::string_view xml, const ReadLimits& limits, const std::f
       i = skipPast(i + 2, ">");
     } else {
       if (++elements > limits.xmlElements) {
-        Refuse(file, part, "has more elements than the limit of " + std::to_string(limits.xmlElements) +
-                               " (ZK_MAX_XML_ELEMENTS)");
+        Refuse(file, part,
+               "has more elements than the limit of " + std::to_string(limits.xmlElements) + " (ZK_MAX_XML_ELEMENTS)" +
+                   (elementsBefore ? " together with the file's other XML parts" : ""));
       }
       size_t j = i + 1;
       bool closed = false, empty = false;
@@ -187,7 +188,7 @@ void CheckXmlLimits(std::string_view xml, const ReadLimits& limits, const std::f
         const char c = xml[j];
         if (c == '"' || c == '\'') {
           const size_t close = xml.find(c, j + 1);
-          if (close == std::string_view::npos) return;  // malformed: the parser says so
+          if (close == std::string_view::npos) return elements - elementsBefore;  // malformed: the parser says so
           checkValue(close - j - 1);
           j = close + 1;
         } else if (c == '>') {
@@ -199,15 +200,16 @@ void CheckXmlLimits(std::string_view xml, const ReadLimits& limits, const std::f
           ++j;
         }
       }
-      if (!closed) return;
+      if (!closed) return elements - elementsBefore;
       if (!empty && ++depth > limits.xmlDepth) {
         Refuse(file, part, "is nested deeper than the limit of " + std::to_string(limits.xmlDepth) +
                                " elements (ZK_MAX_XML_DEPTH)");
       }
       i = j;
     }
-    if (i == std::string_view::npos) return;
+    if (i == std::string_view::npos) return elements - elementsBefore;
   }
+  return elements - elementsBefore;
 }
 
 }  // namespace zk::office

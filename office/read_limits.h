@@ -8,7 +8,7 @@
 //   ZK_MAX_UNPACKED_BYTES  size of all parts together once unpacked           512 MiB
 //   ZK_MAX_PARTS           number of parts                                    10,000
 //   ZK_MAX_XML_DEPTH       nesting of the elements of one part                256
-//   ZK_MAX_XML_ELEMENTS    elements of one part                               4,000,000
+//   ZK_MAX_XML_ELEMENTS    elements of the XML parts read from a file          4,000,000
 //   ZK_MAX_XML_VALUE_BYTES one attribute value or one run of text             16 MiB
 //   ZK_MAX_CELLS           cells and rows of one sheet                        8,000,000
 // A sheet's cells are read without a tree of its elements: the cells' limit holds them (with
@@ -46,9 +46,10 @@ struct ReadLimits {
 std::optional<std::string> XmlAsUtf8(std::string_view bytes, const std::filesystem::path& file, const std::string& part);
 
 // Holds an XML part (UTF-8) to the limits without building anything: elements nested deeper
-// than xmlDepth, more than xmlElements elements, or an attribute value or text longer than
-// xmlValueBytes make it throw FileFormatError.  Malformed XML is left to the parser.
-void CheckXmlLimits(std::string_view xml, const ReadLimits& limits, const std::filesystem::path& file,
-                    const std::string& part);
+// than xmlDepth, more than xmlElements elements together with the `elementsBefore` of the parts
+// read before it, or an attribute value or text longer than xmlValueBytes make it throw
+// FileFormatError.  Malformed XML is left to the parser.  Returns the part's elements.
+uint64_t CheckXmlLimits(std::string_view xml, const ReadLimits& limits, const std::filesystem::path& file,
+                        const std::string& part, uint64_t elementsBefore = 0);
 
 }  // namespace zk::office

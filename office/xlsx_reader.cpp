@@ -237,7 +237,7 @@ class XlsxReader {
       rest.reserve(text.size() - (cellsEnd - cellsBegin));
       rest.append(text.substr(0, cellsBegin)).append(text.substr(cellsEnd));
     }
-    CheckXmlLimits(rest, fd_.package.Limits(), file_, part);
+    fd_.package.CheckXml(rest, part);
     const pugi::xml_parse_result ok = sp->xml.load_buffer(rest.data(), rest.size(), kXlsxParse, pugi::encoding_utf8);
     if (!ok) {
       const size_t at = static_cast<size_t>(ok.offset) + (cellsBegin != std::string_view::npos && static_cast<size_t>(ok.offset) >= cellsBegin ? cellsEnd - cellsBegin : 0);

@@ -2,6 +2,8 @@
 // the parts read back.
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
+
 #include <string>
 #include <tuple>
 #include <vector>
@@ -103,6 +105,34 @@ TEST(PackageLimits, RelationshipsAndContentTypesAreHeldToTheLimits) {
       EXPECT_NE(std::string(e.what()).find(std::string("in.docx: ") + part + " is nested deeper"), std::string::npos)
           << e.what();
     }
+  }
+}
+
+// The elements of every XML part read count together, so that a file cannot hold each of many
+// parts just below the limit; a part read again (at a save) is not counted twice.
+TEST(PackageLimits, TheElementsOfAllPartsReadCountTogether) {
+  Package p;
+  p.SetPart("[Content_Types].xml", "<Types/>");
+  p.SetPart("a.xml", "<a><b/><b/><b/></a>");  // 4 elements
+  p.SetPart("c.xml", "<c><d/><d/><d/></c>");
+  ReadLimits limits;
+  limits.xmlElements = 9;  // [Content_Types].xml's one, a.xml's four: c.xml's four fit
+  const Package read = Package::FromBytes(p.ToBytes(), "in.xlsx", limits);
+  pugi::xml_document doc;
+  LoadXml(doc, read, "a.xml", pugi::parse_default);
+  LoadXml(doc, read, "a.xml", pugi::parse_default);
+  LoadXml(doc, read, "c.xml", pugi::parse_default);
+  limits.xmlElements = 8;
+  const Package tight = Package::FromBytes(p.ToBytes(), "in.xlsx", limits);
+  LoadXml(doc, tight, "a.xml", pugi::parse_default);
+  try {
+    LoadXml(doc, tight, "c.xml", pugi::parse_default);
+    ADD_FAILURE() << "c.xml was read beyond the limit";
+  } catch (const FileFormatError& e) {
+    EXPECT_NE(std::string(e.what()).find("in.xlsx: c.xml has more elements than the limit of 8 (ZK_MAX_XML_ELEMENTS) "
+                                         "together with the file's other XML parts"),
+              std::string::npos)
+        << e.what();
   }
 }
 

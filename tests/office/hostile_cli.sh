@@ -151,6 +151,9 @@ done
 ZK_MAX_XML_ELEMENTS=40000 "$Z" word wide.docx --registry r.reg 2>err.txt && fail "ZK_MAX_XML_ELEMENTS was not held"
 grep -q "more elements than the limit of 40000" err.txt || fail "elements: $(cat err.txt)"
 "$Z" word wide.docx --registry r.reg 2>err.txt || fail "wide.docx within the default limits: $(cat err.txt)"
+# Its document part alone within the limit, the theme it reads after it beyond.
+ZK_MAX_XML_ELEMENTS=50100 "$Z" word wide.docx --registry r.reg 2>err.txt && fail "the parts' elements were not counted together"
+grep -q "word/theme/theme1.xml has more elements than the limit of 50100 (ZK_MAX_XML_ELEMENTS) together with the file's other XML parts" err.txt || fail "elements together: $(cat err.txt)"
 ZK_MAX_XML_VALUE_BYTES=2000 "$Z" word attr.docx --registry r.reg 2>err.txt && fail "ZK_MAX_XML_VALUE_BYTES was not held"
 grep -q "holds a value longer than the limit of 2000 bytes" err.txt || fail "value: $(cat err.txt)"
 
