@@ -10,7 +10,7 @@
 //   ZK_MAX_XML_DEPTH       nesting of the elements of one part                256
 //   ZK_MAX_XML_ELEMENTS    elements of the XML parts read from a file          4,000,000
 //   ZK_MAX_XML_VALUE_BYTES one attribute value or one run of text             16 MiB
-//   ZK_MAX_CELLS           cells and rows of one sheet                        8,000,000
+//   ZK_MAX_CELLS           cells and rows of the sheets of a workbook          8,000,000
 // A sheet's cells are read without a tree of its elements: the cells' limit holds them (with
 // the model's cost a cell, it bounds what they take about as the elements' limit bounds a tree),
 // the elements' limit the rest of the sheet.

@@ -229,6 +229,7 @@ class XlsxReader {
         cellsEnd = t.kind == XmlToken::Kind::Start ? ReadCells(sc, *sp, ws, sharedFirst) : t.end;
       }
     }
+    cellsAndRowsBefore_ += sp->cells.size() + sp->rows.size();
     // The rest of the part, a tree small enough to keep.
     std::string rest;
     if (cellsBegin == std::string_view::npos) {
@@ -306,10 +307,13 @@ class XlsxReader {
       if (size > UINT32_MAX) throw FileFormatError(file_, "is damaged (an element too large in " + part + ")");
       return static_cast<uint32_t>(size);
     };
-    const uint64_t most = fd_.package.Limits().cells;
+    // Counted with the sheets read before, so that many sheets each within the limit do not
+    // pass it together.
+    const uint64_t most = fd_.package.Limits().cells, before = cellsAndRowsBefore_;
     auto checkCount = [&] {
-      if (sp.cells.size() + sp.rows.size() > most) {
-        throw FileFormatError(file_, part + " has more cells and rows than the limit of " + std::to_string(most) + " (ZK_MAX_CELLS)");
+      if (before + sp.cells.size() + sp.rows.size() > most) {
+        throw FileFormatError(file_, part + " has more cells and rows than the limit of " + std::to_string(most) +
+                                         " (ZK_MAX_CELLS)" + (before ? " together with the workbook's other sheets" : ""));
       }
     };
     int32_t row = 0;
@@ -444,6 +448,7 @@ class XlsxReader {
   const std::filesystem::path& file_;
   std::vector<std::u16string> strings_;
   uint64_t sharedTextBytes_ = 0;  // the shared strings copied into cells so far
+  uint64_t cellsAndRowsBefore_ = 0;  // of the sheets read so far
   WorkbookStyles styles_;
   std::vector<std::unique_ptr<Worksheet>> sheets_;
   int32_t active_ = 1;

@@ -157,6 +157,19 @@ grep -q "word/theme/theme1.xml has more elements than the limit of 50100 (ZK_MAX
 ZK_MAX_XML_VALUE_BYTES=2000 "$Z" word attr.docx --registry r.reg 2>err.txt && fail "ZK_MAX_XML_VALUE_BYTES was not held"
 grep -q "holds a value longer than the limit of 2000 bytes" err.txt || fail "value: $(cat err.txt)"
 
+# Cells in two sheets, each within ZK_MAX_CELLS, together beyond it.
+/usr/bin/python3 - <<'PY'
+from openpyxl import Workbook
+wb = Workbook(); a = wb.active; b = wb.create_sheet('Second')
+for ws in (a, b):
+    for r in range(1, 4): ws.append([r, r])
+wb.save('sheets.xlsx')
+PY
+ZK_MAX_CELLS=12 "$Z" excel sheets.xlsx --registry r.reg 2>err.txt && fail "two sheets' cells were not counted together"
+grep -q "has more cells and rows than the limit of 12 (ZK_MAX_CELLS) together with the workbook's other sheets" err.txt \
+  || fail "cells together: $(cat err.txt)"
+ZK_MAX_CELLS=18 "$Z" excel sheets.xlsx --registry r.reg 2>err.txt || fail "sheets.xlsx within ZK_MAX_CELLS: $(cat err.txt)"
+
 # --- declared sizes: a bomb is refused before it is unpacked ------------------------------
 /usr/bin/python3 - <<'PY'
 import zipfile
