@@ -16,6 +16,7 @@ fNotes::fNotes(Forms& forms, InputFocus& focus) : Form(forms, u"fNotes", kWidth,
   MinButton = MaxButton = ShowInTaskbar = false;
   StartUpPosition = vbStartUpScreen;
   BackColor = 0xFFFFFF;
+  Icon = forms.windows.CreateIcon();
   heading.Caption = u"Important Notes";
   heading.font = {u"Arial", 12, true};
   // The system colour 1 (the desktop's).

@@ -216,6 +216,7 @@ std::string Form::RenderWindow() const {
            : MaxButton             ? ", maximise button, no minimise button"
                                    : ", no minimise or maximise button";
   }
+  if (Icon != 0 && HasCaptionBar()) out += ", an icon of its own";
   out += ShowInTaskbar ? ", in the taskbar" : ", not in the taskbar";
   switch (StartUpPosition) {
     case vbStartUpManual: out += ", placed by the program"; break;

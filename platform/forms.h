@@ -200,6 +200,8 @@ class ZK_HOST_API Form {
   int32_t BorderStyle = vbSizable;
   bool ControlBox = true, MinButton = true, MaxButton = true;
   bool ShowInTaskbar = true;
+  // The small icon in its caption bar (an icon handle); 0: none of its own.
+  intptr_t Icon = 0;
   int32_t StartUpPosition = vbStartUpWindowsDefault;
   bool HasCaptionBar() const { return BorderStyle != vbBSNone && (!Caption.empty() || ControlBox); }
   void PopupMenu(const MenuItem& menu, int32_t x, int32_t y);
