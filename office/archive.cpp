@@ -17,23 +17,32 @@ struct ZipCloser {
   void operator()(zip_t* z) const { zip_discard(z); }
 };
 
-}  // namespace
-
-void ReadArchive(std::string_view bytes, const std::filesystem::path& file, const ArchiveLimits& limits,
-                 const std::function<void(std::string name, std::string data)>& entry) {
+// The archive in `bytes`, opened for reading (the bytes must outlive it); null with the reason
+// in `why` (empty when not even the bytes could be taken) when they are no archive.
+std::unique_ptr<zip_t, ZipCloser> OpenForReading(std::string_view bytes, std::string& why) {
   zip_error_t err;
   zip_error_init(&err);
   zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err);
-  if (!src) throw FileFormatError(file, "cannot be read");
+  if (!src) {
+    zip_error_fini(&err);
+    return nullptr;
+  }
   zip_t* raw = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &err);
   if (!raw) {
     zip_source_free(src);
-    const std::string why = zip_error_strerror(&err);
-    zip_error_fini(&err);
-    throw FileFormatError(file, "is not a valid package (" + why + ")");
+    why = zip_error_strerror(&err);
   }
   zip_error_fini(&err);
-  std::unique_ptr<zip_t, ZipCloser> z(raw);
+  return std::unique_ptr<zip_t, ZipCloser>(raw);
+}
+
+}  // namespace
+
+void ReadArchive(std::string_view bytes, const std::filesystem::path& file, const ArchiveLimits& limits,
+                 const std::function<void(std::string name, std::string data, int64_t index)>& entry) {
+  std::string why;
+  std::unique_ptr<zip_t, ZipCloser> z = OpenForReading(bytes, why);
+  if (!z) throw FileFormatError(file, why.empty() ? "cannot be read" : "is not a valid package (" + why + ")");
   const zip_int64_t n = zip_get_num_entries(z.get(), 0);
   if (n < 0 || static_cast<uint64_t>(n) > limits.maxEntries) {
     throw FileFormatError(file, "has more parts than the limit of " + std::to_string(limits.maxEntries) + " (ZK_MAX_PARTS)");
@@ -93,11 +102,11 @@ void ReadArchive(std::string_view bytes, const std::filesystem::path& file, cons
     zip_fclose(f);
     if (failed) throw FileFormatError(file, "is damaged (" + partName + ": " + why + ")");
     if (data.capacity() / 2 > data.size()) data.shrink_to_fit();  // it declared more than it held
-    entry(std::move(partName), std::move(data));
+    entry(std::move(partName), std::move(data), i);
   }
 }
 
-std::string WriteArchive(const std::vector<ArchiveEntry>& entries, int level) {
+std::string WriteArchive(const std::vector<ArchiveEntry>& entries, int level, std::string_view source) {
   if (level < kFastestDeflateLevel || level > kSmallestDeflateLevel)
     throw FileSaveError("cannot write the package at compression level " + std::to_string(level));
   zip_error_t err;
@@ -110,9 +119,19 @@ std::string WriteArchive(const std::vector<ArchiveEntry>& entries, int level) {
     throw FileSaveError("cannot create the package");
   }
   zip_source_keep(out);
+  // The archive the entries with a source come from: open until the new one is written.
+  std::unique_ptr<zip_t, ZipCloser> from;
+  if (!source.empty() && std::any_of(entries.begin(), entries.end(), [](const ArchiveEntry& e) { return e.source >= 0; })) {
+    std::string why;
+    from = OpenForReading(source, why);
+  }
   for (const auto& e : entries) {
     const std::string name(e.name);
-    zip_source_t* s = zip_source_buffer(z, e.data.data(), e.data.size(), 0);
+    // An entry of the source archive is copied as it is stored there: neither inflated nor
+    // deflated again.
+    const bool copied = from && e.source >= 0 && e.source < zip_get_num_entries(from.get(), 0);
+    zip_source_t* s = copied ? zip_source_zip(z, from.get(), static_cast<zip_uint64_t>(e.source), ZIP_FL_COMPRESSED, 0, -1)
+                             : zip_source_buffer(z, e.data.data(), e.data.size(), 0);
     const zip_int64_t index = s ? zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8) : -1;
     if (index < 0) {
       if (s) zip_source_free(s);
@@ -121,8 +140,8 @@ std::string WriteArchive(const std::vector<ArchiveEntry>& entries, int level) {
       throw FileSaveError("cannot add " + name + " to the package");
     }
     // The source now belongs to the archive: zip_discard frees it.
-    if (zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
-                                 static_cast<zip_uint32_t>(level)) < 0) {
+    if (!copied && zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                                            static_cast<zip_uint32_t>(level)) < 0) {
       zip_discard(z);
       zip_source_free(out);
       throw FileSaveError("cannot compress " + name + " in the package");

@@ -18,16 +18,20 @@ struct ArchiveLimits {
   uint64_t maxTotalBytes = 0;  // all entries, unpacked
 };
 
-// Calls `entry` with each file entry's name and bytes, in the archive's order.  FileFormatError
+// Calls `entry` with each file entry's name, bytes and index in the archive, in the archive's
+// order.  FileFormatError
 // (naming `file`) when the bytes are no zip archive, an entry is damaged, or a limit is passed:
 // the limits are held to the sizes the archive declares before anything is unpacked, and to
 // what each entry really unpacks to as it streams in.
 void ReadArchive(std::string_view bytes, const std::filesystem::path& file, const ArchiveLimits& limits,
-                 const std::function<void(std::string name, std::string data)>& entry);
+                 const std::function<void(std::string name, std::string data, int64_t index)>& entry);
 
 struct ArchiveEntry {
   std::string_view name;
   std::string_view data;
+  // The index of the same entry in the archive the new one is written from, whose stored
+  // (compressed) bytes are then copied as they are instead of deflating `data` again; -1: none.
+  int64_t source = -1;
 };
 // Deflate levels an archive is written at: 1 (fastest) to 9 (smallest).  The default is zlib's
 // own, the level other office tools write at; the maximum costs about a third more time for a
@@ -35,8 +39,10 @@ struct ArchiveEntry {
 constexpr int kFastestDeflateLevel = 1;
 constexpr int kSmallestDeflateLevel = 9;
 constexpr int kDefaultDeflateLevel = 6;
-// A new archive of the entries, in order, each deflated at `level`; FileSaveError when it cannot
-// be made or the level is none of the above.
-std::string WriteArchive(const std::vector<ArchiveEntry>& entries, int level = kDefaultDeflateLevel);
+// A new archive of the entries, in order, each deflated at `level` but those copied from
+// `source` (the bytes of an archive ReadArchive read); FileSaveError when it cannot be made or
+// the level is none of the above.
+std::string WriteArchive(const std::vector<ArchiveEntry>& entries, int level = kDefaultDeflateLevel,
+                         std::string_view source = {});
 
 }  // namespace zk::office

@@ -15,6 +15,11 @@ std::unique_ptr<Document> Document::FromBytes(std::string_view bytes, const std:
 
 std::string Document::ToBytes() const { return WriteDocx(*this); }
 
+void DocxFile::Editing(const Document& d) {
+  readText = d.Text();
+  readFmt = d.FormatIds();
+}
+
 int32_t DocxFile::JoinAnchors(int32_t a, int32_t b) {
   const auto ia = static_cast<size_t>(a), ib = static_cast<size_t>(b);
   if (a < 0 || b < 0 || ia >= anchors.size() || ib >= anchors.size()) {

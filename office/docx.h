@@ -25,6 +25,7 @@ namespace zk::office {
 struct DocxFile : DocumentFile {
   Package package;
   std::string mainPart;
+  std::string xmlBytes;  // the document part's bytes, parsed in place into `xml` (when read)
   pugi::xml_document xml;
   pugi::xml_node body;
   pugi::xml_node sectPr;
@@ -32,12 +33,14 @@ struct DocxFile : DocumentFile {
   std::vector<pugi::xml_node> nodes;
   std::vector<bool> blockObject;  // by node: an unmodelled block standing as a paragraph
   std::vector<std::vector<pugi::xml_node>> anchors;
-  // The story as read, and by node the part of it that is a paragraph as read (start, length;
-  // length 0: not a paragraph).
+  // The story as read (kept from its first edit on: until then it is the document's own), and
+  // by node the part of it that is a paragraph as read (start, length; length 0: not a
+  // paragraph).
   std::u16string readText;
   std::vector<uint32_t> readFmt;
   std::vector<std::pair<uint32_t, uint32_t>> paragraphs;
   int32_t JoinAnchors(int32_t a, int32_t b) override;
+  void Editing(const Document& d) override;
 };
 
 // `file` names the document in errors (FileFormatError) and becomes its FullName.

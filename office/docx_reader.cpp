@@ -45,7 +45,12 @@ class DocxReader {
     fd_.mainPart = pkg.RelationshipTarget("", "/officeDocument").value_or("word/document.xml");
     const std::string* main = pkg.Part(fd_.mainPart);
     if (!main) throw FileFormatError(file_, "is not a Word document (no document part)");
-    LoadXml(fd_.xml, pkg, fd_.mainPart, kDocxParse);
+    if (std::optional<std::string> bytes = fd_.package.TakeStored(fd_.mainPart)) {
+      fd_.xmlBytes = std::move(*bytes);
+      LoadXmlInPlace(fd_.xml, fd_.xmlBytes, pkg, fd_.mainPart, kDocxParse);
+    } else {
+      LoadXml(fd_.xml, pkg, fd_.mainPart, kDocxParse);
+    }
     pugi::xml_node root = fd_.xml.document_element();
     if (std::strcmp(root.name(), "w:document") != 0) throw FileFormatError(file_, "is not a Word document");
     if (std::strcmp(root.attribute("xmlns:w").value(), kWordNs) != 0) {
@@ -70,15 +75,10 @@ class DocxReader {
     }
   }
 
-  // The story read; the file keeps a copy to tell the paragraphs left as they were.
-  std::u16string TakeText() {
-    fd_.readText = text_;
-    return std::move(text_);
-  }
-  std::vector<uint32_t> TakeFormats() {
-    fd_.readFmt = fmt_;
-    return std::move(fmt_);
-  }
+  // The story read (the file keeps a copy from the first edit on, to tell the paragraphs left
+  // as they were).
+  std::u16string TakeText() { return std::move(text_); }
+  std::vector<uint32_t> TakeFormats() { return std::move(fmt_); }
 
  private:
   int32_t AddNode(pugi::xml_node n) {

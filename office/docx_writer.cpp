@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 
 #include "base/text.h"
 #include "office/docx.h"
@@ -86,6 +85,12 @@ void ApplyDiff(pugi::xml_node rPr, const FontProps& cur, const FontProps& base, 
   }
 }
 
+// The XML as it is written, straight into one string.
+struct StringWriter : pugi::xml_writer {
+  std::string bytes;
+  void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), size); }
+};
+
 void CopyAttributes(pugi::xml_node to, pugi::xml_node from) {
   for (pugi::xml_attribute a : from.attributes()) to.append_copy(a);
 }
@@ -96,9 +101,7 @@ class DocxWriter {
 
   std::string Write() {
     pugi::xml_document out;
-    out.reset(fd_.xml);
-    pugi::xml_node body = out.document_element().child("w:body");
-    while (body.first_child()) body.remove_child(body.first_child());
+    pugi::xml_node body = CopyWithoutBody(out);
     const Layout& l = d_.GetLayout();
     for (size_t i = 0; i < l.paras.size();) {
       const ParaInfo& p = l.paras[i];
@@ -112,14 +115,36 @@ class DocxWriter {
       while (i < l.paras.size() && l.paras[i].table == p.table) ++i;
     }
     if (fd_.sectPr) body.append_copy(fd_.sectPr);
-    std::ostringstream s;
-    out.save(s, "", pugi::format_raw, pugi::encoding_utf8);
-    Package pkg = fd_.package;
-    pkg.SetPart(fd_.mainPart, s.str());
-    return pkg.ToBytes();
+    StringWriter xml;
+    out.save(xml, "", pugi::format_raw, pugi::encoding_utf8);
+    return fd_.package.ToBytesWith(fd_.mainPart, xml.bytes);
   }
 
  private:
+  // The document part as read but for the body's content, which is left out (the body itself
+  // is there, with its attributes): the new part's body, returned, is written from the story.
+  pugi::xml_node CopyWithoutBody(pugi::xml_document& out) const {
+    pugi::xml_node body;
+    const pugi::xml_node root = fd_.xml.document_element();
+    for (pugi::xml_node n : fd_.xml.children()) {
+      if (n != root) {
+        out.append_copy(n);
+        continue;
+      }
+      pugi::xml_node r = out.append_child(n.name());
+      CopyAttributes(r, n);
+      for (pugi::xml_node c : n.children()) {
+        if (c == fd_.body && !body) {
+          body = r.append_child(c.name());
+          CopyAttributes(body, c);
+        } else {
+          r.append_copy(c);
+        }
+      }
+    }
+    return body;
+  }
+
   pugi::xml_node Node(int32_t id) const {
     return id >= 0 && static_cast<size_t>(id) < fd_.nodes.size() ? fd_.nodes[static_cast<size_t>(id)] : pugi::xml_node();
   }
@@ -152,7 +177,8 @@ class DocxWriter {
     if (p0 && mf.source < static_cast<int32_t>(fd_.paragraphs.size()) && fd_.paragraphs[static_cast<size_t>(mf.source)].second) {
       const auto [from, readLen] = fd_.paragraphs[static_cast<size_t>(mf.source)];
       const size_t len = static_cast<size_t>(markPos + 1 - para.start);
-      if (readLen == len && text.compare(static_cast<size_t>(para.start), len, fd_.readText, from, len) == 0 &&
+      if (readLen == len && from + len <= fd_.readText.size() && from + len <= fd_.readFmt.size() &&
+          text.compare(static_cast<size_t>(para.start), len, fd_.readText, from, len) == 0 &&
           std::equal(fd_.readFmt.begin() + static_cast<std::ptrdiff_t>(from),
                      fd_.readFmt.begin() + static_cast<std::ptrdiff_t>(from + len), d_.FormatIds().begin() + para.start)) {
         parent.append_copy(p0);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <utility>
 
 #include <pugixml.hpp>
 
@@ -26,19 +27,26 @@ Package Package::FromFile(const std::filesystem::path& file, const ReadLimits& l
                                     (e.Number() == zk::kErrFileTooLarge ? " (ZK_MAX_FILE_BYTES)" : ""));
   }
   if (!bytes) throw FileFormatError(file, "cannot be read (" + std::string(std::strerror(ENOENT)) + ")");
-  return FromBytes(*bytes, file, limits);
+  return Read(std::make_shared<const std::string>(std::move(*bytes)), file, limits);
 }
 
 Package Package::FromBytes(std::string_view bytes, const std::filesystem::path& file, const ReadLimits& limits) {
+  return Read(std::make_shared<const std::string>(bytes), file, limits);
+}
+
+Package Package::Read(std::shared_ptr<const std::string> bytes, const std::filesystem::path& file,
+                      const ReadLimits& limits) {
   Package p;
   p.limits_ = limits;
   p.file_ = file;
-  ReadArchive(bytes, file, {limits.parts, limits.partBytes, limits.unpackedBytes}, [&](std::string name, std::string data) {
-    if (p.index_.count(name)) throw FileFormatError(file, "is damaged (part " + name + " twice)");
-    p.names_.push_back(name);
-    p.index_.emplace(std::move(name), std::make_shared<const std::string>(std::move(data)));
-  });
+  ReadArchive(*bytes, file, {limits.parts, limits.partBytes, limits.unpackedBytes},
+              [&](std::string name, std::string data, int64_t index) {
+                if (p.index_.count(name)) throw FileFormatError(file, "is damaged (part " + name + " twice)");
+                p.names_.push_back(name);
+                p.index_.emplace(std::move(name), Stored{std::make_shared<std::string>(std::move(data)), index});
+              });
   if (!p.Has("[Content_Types].xml")) throw FileFormatError(file, "is not an Office document (no [Content_Types].xml)");
+  p.source_ = std::move(bytes);
   // Read now although only a save edits it, so that one beyond the limits is refused at opening.
   (void)ContentTypes(p);
   return p;
@@ -54,17 +62,26 @@ void Package::CheckXml(std::string_view xml, const std::string& part) const {
 
 const std::string* Package::Part(const std::string& name) const {
   auto it = index_.find(name);
-  return it == index_.end() ? nullptr : it->second.get();
+  return it == index_.end() ? nullptr : it->second.bytes.get();
 }
 
 void Package::SetPart(const std::string& name, std::string bytes) {
   auto it = index_.find(name);
   if (it == index_.end()) {
     names_.push_back(name);
-    index_.emplace(name, std::make_shared<const std::string>(std::move(bytes)));
+    index_.emplace(name, Stored{std::make_shared<std::string>(std::move(bytes)), -1});
   } else {
-    it->second = std::make_shared<const std::string>(std::move(bytes));
+    it->second = Stored{std::make_shared<std::string>(std::move(bytes)), -1};
   }
+}
+
+std::optional<std::string> Package::TakeStored(const std::string& name) {
+  auto it = index_.find(name);
+  if (it == index_.end() || it->second.source < 0 || !source_) return std::nullopt;
+  // Moved out when this package alone holds the bytes, else copied (a copy keeps them).
+  std::shared_ptr<std::string> bytes = std::exchange(it->second.bytes, std::make_shared<std::string>());
+  if (bytes.use_count() == 1) return std::move(*bytes);
+  return *bytes;
 }
 
 void Package::RemovePart(const std::string& name) {
@@ -117,11 +134,21 @@ std::string ContentTypes::Of(const std::string& partName) const {
   return it == defaults_.end() ? "" : it->second;
 }
 
-std::string Package::ToBytes(int level) const {
+std::string Package::ToBytes(int level) const { return Write(nullptr, {}, level); }
+
+std::string Package::ToBytesWith(const std::string& name, std::string_view bytes, int level) const {
+  return Write(&name, bytes, level);
+}
+
+std::string Package::Write(const std::string* replaced, std::string_view bytes, int level) const {
   std::vector<ArchiveEntry> entries;
-  entries.reserve(names_.size());
-  for (const auto& name : names_) entries.push_back({name, *index_.at(name)});
-  return WriteArchive(entries, level);
+  entries.reserve(names_.size() + 1);
+  for (const auto& name : names_) {
+    const Stored& part = index_.at(name);
+    entries.push_back(replaced && name == *replaced ? ArchiveEntry{name, bytes, -1} : ArchiveEntry{name, *part.bytes, part.source});
+  }
+  if (replaced && !index_.count(*replaced)) entries.push_back({*replaced, bytes, -1});
+  return WriteArchive(entries, level, source_ ? std::string_view(*source_) : std::string_view());
 }
 
 namespace {
@@ -140,6 +167,17 @@ void LoadXml(pugi::xml_document& doc, const Package& pkg, const std::string& par
   const std::string* bytes = pkg.Part(part);
   if (!bytes) throw FileFormatError(pkg.File(), "is damaged (" + part + " is missing)");
   const pugi::xml_parse_result ok = ParsePart(doc, *bytes, pkg, part, parseOptions);
+  if (!ok) {
+    throw FileFormatError(pkg.File(), "is damaged (" + part + ": " + ok.description() + " at offset " +
+                                          std::to_string(ok.offset) + ")");
+  }
+}
+
+void LoadXmlInPlace(pugi::xml_document& doc, std::string& bytes, const Package& pkg, const std::string& part,
+                    unsigned parseOptions) {
+  if (std::optional<std::string> converted = XmlAsUtf8(bytes, pkg.File(), part)) bytes = std::move(*converted);
+  pkg.CheckXml(bytes, part);
+  const pugi::xml_parse_result ok = doc.load_buffer_inplace(bytes.data(), bytes.size(), parseOptions, pugi::encoding_utf8);
   if (!ok) {
     throw FileFormatError(pkg.File(), "is damaged (" + part + ": " + ok.description() + " at offset " +
                                           std::to_string(ok.offset) + ")");

@@ -1,6 +1,7 @@
 // An Open Packaging Conventions package (.docx, .xlsx): named parts in a zip archive.  Read
 // whole into memory, parts kept in their order; written back as a new archive whose parts
-// the caller did not replace are byte for byte those it read.  A copy costs no copy of the
+// the caller did not replace are byte for byte those it read, copied as they were stored in
+// the archive read (not deflated again).  A copy costs no copy of the
 // parts (they are shared until replaced).
 #pragma once
 
@@ -48,10 +49,18 @@ class Package {
   // Replaces a part or adds it at the end.
   void SetPart(const std::string& name, std::string bytes);
   void RemovePart(const std::string& name);
+  // Moves out the bytes of a part that is as it was read, which is still written back (copied
+  // from the archive read); Part then gives it empty.  Nothing when the part was not read or
+  // has been replaced.
+  std::optional<std::string> TakeStored(const std::string& name);
   const std::vector<std::string>& Names() const { return names_; }
 
-  // The archive's bytes, its parts deflated at `level` (see archive.h).
+  // The archive's bytes, its parts deflated at `level` (see archive.h) but those read and not
+  // replaced, which are copied as they were stored.
   std::string ToBytes(int level = kDefaultDeflateLevel) const;
+  // The same with one part's bytes replaced (added at the end when there is no such part),
+  // without copying the package.
+  std::string ToBytesWith(const std::string& name, std::string_view bytes, int level = kDefaultDeflateLevel) const;
 
   // The relationships of a part ("" for the package's own); none when its .rels part is missing
   // or damaged.  A .rels part beyond the limits is refused (FileFormatError).
@@ -61,12 +70,23 @@ class Package {
 
 
  private:
+  static Package Read(std::shared_ptr<const std::string> bytes, const std::filesystem::path& file,
+                      const ReadLimits& limits);
+  // The archive with the part `replaced` (if not null) holding `bytes`.
+  std::string Write(const std::string* replaced, std::string_view bytes, int level) const;
+
+  struct Stored {
+    std::shared_ptr<std::string> bytes;
+    int64_t source = -1;  // its index in the archive read, while it is as read
+  };
   ReadLimits limits_;
   std::filesystem::path file_;
   mutable std::map<std::string, uint64_t> xmlElements_;  // by part, as last read
   std::vector<std::string> names_;
-  // The parts' bytes, shared by the copies of a package until one of them replaces a part.
-  std::map<std::string, std::shared_ptr<const std::string>> index_;
+  // The parts' bytes, shared by the copies of a package until one of them replaces a part
+  // (never changed while shared).
+  std::map<std::string, Stored> index_;
+  std::shared_ptr<const std::string> source_;  // the archive read (shared by copies)
 };
 
 // What the package's [Content_Types].xml says, read once.  A [Content_Types].xml beyond the
@@ -90,5 +110,9 @@ void LoadXml(pugi::xml_document& doc, const Package& pkg, const std::string& par
 // The same for a part the reader can do without: false when it is missing or damaged, but a
 // part beyond the limits or in an encoding that cannot be read is refused all the same.
 bool TryLoadXml(pugi::xml_document& doc, const Package& pkg, const std::string& part, unsigned parseOptions);
+// LoadXml on a part's bytes held by the caller, parsed where they lie (pugixml's in-place
+// parsing: the bytes are changed and must outlive `doc`).
+void LoadXmlInPlace(pugi::xml_document& doc, std::string& bytes, const Package& pkg, const std::string& part,
+                    unsigned parseOptions);
 
 }  // namespace zk::office

@@ -58,6 +58,10 @@ struct FormatIndex {
   std::unordered_set<uint32_t, Hash, Equal> ids;
 };
 
+void Document::WillEdit() {
+  if (edits_ == 0 && file_) file_->Editing(*this);
+}
+
 void Document::Touch() {
   ++edits_;
   layoutValid_ = false;
@@ -97,6 +101,7 @@ void Document::Load(std::u16string text, std::vector<uint32_t> formats, std::uni
   edits_ = savedEdits_ = 0;
   layoutValid_ = false;
   search_.reset();
+  index_.reset();  // built again by the next Intern: a document opened and saved never needs it
   undo_.reset();
   undoDepth_ = 0;
   for (const auto& w : ranges_) {
@@ -228,6 +233,7 @@ void Document::ReplaceMany(const std::vector<Replacement>& reps) {
       StructureFail();
     }
   }
+  WillEdit();
   // Word keeps the zero-width elements of the characters an edit removes (bookmarks, comment
   // ranges, field characters, tracked deletions, proofing marks): they stay at the edge of the
   // edit, before its new text (before the character after it when there is no new text), in
@@ -377,6 +383,7 @@ void Document::ReplaceMany(const std::vector<Replacement>& reps) {
 void Document::Reformat(int32_t start, int32_t end, const std::function<void(CharFormat&)>& change) {
   start = std::clamp(start, 0, Length());
   end = std::clamp(end, start, Length());
+  WillEdit();
   std::unordered_map<uint32_t, uint32_t> done;
   for (int32_t p = start; p < end; ++p) {
     uint32_t& id = fmt_[static_cast<size_t>(p)];
@@ -412,6 +419,7 @@ void Document::Rearrange(int32_t spanStart, const std::vector<std::pair<int32_t,
     at += b.second - b.first;
   }
   if (at != spanEnd) ThrowWordError(kWordErrBadArgument, "The blocks do not cover the span.");
+  WillEdit();
   std::copy(text.begin(), text.end(), text_.begin() + spanStart);
   std::copy(fmt.begin(), fmt.end(), fmt_.begin() + spanStart);
   auto map = [&](int32_t p, int& block) {
@@ -478,6 +486,7 @@ bool Document::Undo() {
   if (!undo_) return false;
   const std::unique_ptr<UndoEntry> e = std::move(undo_);
   if (e->edits == edits_) return true;  // nothing was changed
+  WillEdit();
   text_ = e->text;
   fmt_ = e->fmt;
   for (const auto& [w, pos] : e->ranges) {

@@ -35,6 +35,8 @@ class DocumentFile {
   // A handle to the zero-width elements of handle a followed by those of handle b (both
   // CharFormat::anchors handles of this file, neither -1).
   virtual int32_t JoinAnchors(int32_t a, int32_t b) = 0;
+  // Called once, before the first edit of the story the document was loaded with.
+  virtual void Editing(const Document&) {}
 };
 
 class SearchIndex;
@@ -127,6 +129,8 @@ class ZK_HOST_API Document {
 
  private:
   void Adjust(int32_t start, int32_t end, int32_t newLength);
+  // Before the story changes: the file learns of its first edit.
+  void WillEdit();
   void Touch();
 
   std::u16string text_;

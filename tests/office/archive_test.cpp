@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -134,6 +135,42 @@ TEST(PackageLimits, TheElementsOfAllPartsReadCountTogether) {
               std::string::npos)
         << e.what();
   }
+}
+
+// What a package read keeps as it was is written back as it was stored, not deflated again
+// (at whatever level is asked); what is replaced is deflated at the level asked.
+TEST(ArchiveLevels, PartsKeptAsReadAreCopiedAsStored) {
+  const Package p = SamplePackage();
+  const std::string smallest = p.ToBytes(kSmallestDeflateLevel);
+  ASSERT_LT(smallest.size(), p.ToBytes(kFastestDeflateLevel).size());
+  Package read = Package::FromBytes(smallest, "kept.docx");
+  EXPECT_EQ(read.ToBytes(kFastestDeflateLevel).size(), smallest.size());
+  auto expectParts = [&](const std::string& bytes, const std::string& document, const char* what) {
+    const Package back = Package::FromBytes(bytes, "back.docx");
+    ASSERT_EQ(back.Names(), p.Names()) << what;
+    for (const auto& n : p.Names()) {
+      EXPECT_EQ(*back.Part(n), n == "word/document.xml" ? document : *p.Part(n)) << n << ": " << what;
+    }
+  };
+  // A part taken out (to be parsed in place) is still written, as it was stored.
+  const std::optional<std::string> taken = read.TakeStored("word/document.xml");
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(*taken, *p.Part("word/document.xml"));
+  EXPECT_EQ(*read.Part("word/document.xml"), "");
+  EXPECT_EQ(read.ToBytes(kFastestDeflateLevel).size(), smallest.size());
+  expectParts(read.ToBytes(kFastestDeflateLevel), *taken, "taken");
+  // One part given anew for one writing, the package left as it is.
+  expectParts(read.ToBytesWith("word/document.xml", "<w:document/>"), "<w:document/>", "written with");
+  EXPECT_EQ(read.ToBytes(kFastestDeflateLevel).size(), smallest.size());
+  // Replaced: deflated at the level asked, and no longer a part as read.
+  read.SetPart("word/document.xml", *taken);
+  EXPECT_FALSE(read.TakeStored("word/document.xml"));
+  const std::string rewritten = read.ToBytes(kFastestDeflateLevel);
+  EXPECT_GT(rewritten.size(), smallest.size());
+  expectParts(rewritten, *taken, "replaced");
+  // A package made in memory has nothing stored to copy.
+  Package made = SamplePackage();
+  EXPECT_FALSE(made.TakeStored("word/document.xml"));
 }
 
 }  // namespace
