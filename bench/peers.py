@@ -5,6 +5,13 @@ Makes documents of N words (paragraphs of ten) and workbooks of N rows (an Ethio
 number) for each size, then times, each as a process of its own under /usr/bin/time -v:
 
   docx open+save   zkoffice word, python-docx, LibreOffice headless (--convert-to docx)
+  docx replace     every occurrence of a whole word (one in ten of the words) replaced and
+                   saved: zkoffice with the find add-in's Replace All, python-docx rewriting
+                   each run's text
+  docx convert     Convert Text keeping the formatting, legacy font to Unicode, on the
+                   document converted to the legacy font first: zkoffice with the Word
+                   add-in, python-docx mapping each run's words through the same pairs of
+                   words (read from the two documents before any timing) and setting its font
   xlsx open+save   zkoffice excel, openpyxl, LibreOffice headless (--convert-to xlsx)
   xlsx sort        zkoffice excel with the sort add-in (column A, Amharic order), openpyxl
                    sorting the rows by ICU's Amharic collation keys (PyICU; by code points
@@ -29,6 +36,28 @@ import uuid
 PYTHON = "/usr/bin/python3"
 
 DOCX_SAVE = "import docx, sys; docx.Document(sys.argv[1]).save(sys.argv[2])"
+DOCX_REPLACE = r"""
+import docx, re, sys
+whole = re.compile(r'(?<![^\s])(?:ሰላም|ሠላም)(?![^\s])')
+d = docx.Document(sys.argv[1])
+for p in d.paragraphs:
+    for r in p.runs:
+        if 'ላም' in r.text:
+            r.text = whole.sub('ደህና', r.text)
+d.save(sys.argv[2])
+"""
+DOCX_CONVERT = r"""
+import docx, json, sys
+pairs = json.load(open(sys.argv[3], encoding='utf-8'))
+d = docx.Document(sys.argv[1])
+for p in d.paragraphs:
+    for r in p.runs:
+        if r.font.name == 'ZK2000 Main':
+            r.text = ' '.join(pairs.get(w, w) for w in r.text.split(' '))
+            r.font.name = 'Zanvik Unicode'
+d.save(sys.argv[2])
+"""
+REPLACED = "ሰላም"
 XLSX_SAVE = "import openpyxl, sys; openpyxl.load_workbook(sys.argv[1]).save(sys.argv[2])"
 XLSX_SORT = r"""
 import openpyxl, sys
@@ -62,10 +91,13 @@ def words(count):
     return out
 
 
-def make_docx(path, count):
+def make_docx(path, count, every=0):
+    """Paragraphs of ten words; with `every`, each every-th word is REPLACED."""
     import docx
     d = docx.Document()
     ws = words(count)
+    if every:
+        ws[every - 1::every] = [REPLACED] * len(ws[every - 1::every])
     for i in range(0, count, 10):
         d.add_paragraph(" ".join(ws[i:i + 10]))
     d.save(path)
@@ -107,9 +139,11 @@ def main():
     parser.add_argument("--sizes", default="1000,10000,100000")
     parser.add_argument("--repeat", type=int, default=3)
     parser.add_argument("--skip", default="", help="tools to leave out, e.g. libreoffice")
+    parser.add_argument("--measures", default="", help="the measures to take (all when empty), e.g. 'docx convert'")
     args = parser.parse_args()
     zkoffice = os.path.abspath(os.path.join(args.build, "apps", "zkoffice"))
     addin = os.path.abspath(os.path.join(args.build, "apps", "ZK2004E.so"))
+    word_addins = [os.path.abspath(os.path.join(args.build, "apps", lib)) for lib in ("ZK2004W.so", "ZK2004F.so")]
     skip = set(filter(None, args.skip.split(",")))
     have_lo = shutil.which("soffice") is not None and "libreoffice" not in skip
     work = tempfile.mkdtemp(prefix="zk-peers-")
@@ -121,12 +155,32 @@ def main():
     subprocess.run([zkoffice, "excel", os.path.join(work, "setup.xlsx"), "--registry", registry, "--install",
                     addin, "--select", "A1:B4", "--button", "Sort (Zanvik)", "--click", "frmSort.cmdOK",
                     "--save", os.path.join(work, "setup-out.xlsx")], check=True, stdout=subprocess.DEVNULL)
+    make_docx(os.path.join(work, "setup.docx"), 10)
+    subprocess.run([zkoffice, "word", os.path.join(work, "setup.docx"), "--registry", registry]
+                   + [a for lib in word_addins for a in ("--install", lib)], check=True, stdout=subprocess.DEVNULL)
+    convert = ["--select", "all", "--button", "Tools:Convert Text (Zanvik)"]
 
     for size in [int(s) for s in args.sizes.split(",")]:
         docx_in = os.path.join(work, "doc-%d.docx" % size)
         xlsx_in = os.path.join(work, "book-%d.xlsx" % size)
         make_docx(docx_in, size)
         make_xlsx(xlsx_in, size)
+        replace_in = os.path.join(work, "replace-%d.docx" % size)
+        make_docx(replace_in, size, every=10)
+        # The legacy-font document, and the pairs of words the python-docx conversion maps.
+        legacy_in = os.path.join(work, "legacy-%d.docx" % size)
+        subprocess.run([zkoffice, "word", docx_in, "--registry", registry] + convert +
+                       ["--set", "frmFonts.cboFrom=Unicode", "--set", "frmFonts.cboTO=Zanvik 2000/2002", "--set",
+                        "frmFonts.chkFormat=0", "--click", "frmFonts.cmdOK", "--save", legacy_in], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        pairs_file = os.path.join(work, "pairs-%d.json" % size)
+        import docx
+        import json
+        pairs = {}
+        for a, b in zip(docx.Document(legacy_in).paragraphs, docx.Document(docx_in).paragraphs):
+            pairs.update(zip(a.text.split(" "), b.text.split(" ")))
+        with open(pairs_file, "w", encoding="utf-8") as f:
+            json.dump(pairs, f, ensure_ascii=False)
         out = os.path.join(work, "out")
         os.makedirs(out, exist_ok=True)
         measures = {
@@ -135,6 +189,25 @@ def main():
                                       os.path.join(out, "zk.docx")], None, os.path.join(out, "zk.docx")),
                 "python-docx": lambda: ([PYTHON, "-c", DOCX_SAVE, docx_in, os.path.join(out, "py.docx")], None,
                                          os.path.join(out, "py.docx")),
+            },
+            "docx replace": {
+                "zkoffice": lambda: ([zkoffice, "word", replace_in, "--registry", registry, "--button",
+                                      "Find and Replace (Geez)", "--set", "ufFind.tbQuorvel=1", "--set",
+                                      "ufFind.txtFind=" + REPLACED, "--set", "ufFind.txtReplace=ደህና", "--click",
+                                      "ufFind.cmdReplaceAll", "--click", "ufFind.cmdClose", "--save",
+                                      os.path.join(out, "zk-replaced.docx")], None,
+                                     os.path.join(out, "zk-replaced.docx")),
+                "python-docx": lambda: ([PYTHON, "-c", DOCX_REPLACE, replace_in, os.path.join(out, "py-replaced.docx")],
+                                         None, os.path.join(out, "py-replaced.docx")),
+            },
+            "docx convert": {
+                "zkoffice": lambda: ([zkoffice, "word", legacy_in, "--registry", registry] + convert +
+                                     ["--set", "frmFonts.cboFrom=Zanvik 2000/2002", "--set", "frmFonts.cboTO=Unicode",
+                                      "--set", "frmFonts.chkFormat=1", "--click", "frmFonts.cmdOK", "--save",
+                                      os.path.join(out, "zk-converted.docx")], None,
+                                     os.path.join(out, "zk-converted.docx")),
+                "python-docx": lambda: ([PYTHON, "-c", DOCX_CONVERT, legacy_in, os.path.join(out, "py-converted.docx"),
+                                         pairs_file], None, os.path.join(out, "py-converted.docx")),
             },
             "xlsx open+save": {
                 "zkoffice": lambda: ([zkoffice, "excel", xlsx_in, "--registry", registry, "--save",
@@ -154,8 +227,11 @@ def main():
         if have_lo:
             measures["docx open+save"]["libreoffice"] = lambda: libreoffice(docx_in, "docx", os.path.join(out, "lo"))
             measures["xlsx open+save"]["libreoffice"] = lambda: libreoffice(xlsx_in, "xlsx", os.path.join(out, "lo"))
+        chosen = set(filter(None, args.measures.split(",")))
         for rep in range(args.repeat):
             for measure, tools in measures.items():
+                if chosen and measure not in chosen:
+                    continue
                 names = [t for t in tools if t not in skip]
                 shift = rep % len(names)
                 for tool in names[shift:] + names[:shift]:

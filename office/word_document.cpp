@@ -200,20 +200,21 @@ void Document::ReplaceText(int32_t start, int32_t end, std::u16string_view text,
   start = std::clamp(start, 0, Length());
   end = std::clamp(end, start, Length());
   if (end == Length() && end > start) --end;  // the story's last paragraph mark stays
-  uint32_t f;
-  if (formatId) {
-    f = *formatId;
-  } else {
-    // The new text takes the formatting of the text it replaces, else of the text before.
-    int32_t from = start;
-    if (end == start || text_[static_cast<size_t>(start)] == kParagraphMark || text_[static_cast<size_t>(start)] == kCellMark) {
-      if (start > 0 && text_[static_cast<size_t>(start) - 1] != kParagraphMark && text_[static_cast<size_t>(start) - 1] != kCellMark) {
-        from = start - 1;
-      }
-    }
-    f = FormatIdAt(from);
-  }
+  const uint32_t f = formatId ? *formatId : ReplacingFormat(start, end);
   ReplaceMany({{start, end, std::u16string(text), f}});
+}
+
+uint32_t Document::ReplacingFormat(int32_t start, int32_t end) const {
+  start = std::clamp(start, 0, Length());
+  end = std::clamp(end, start, Length());
+  int32_t from = start;
+  if (end == start || start == Length() || text_[static_cast<size_t>(start)] == kParagraphMark ||
+      text_[static_cast<size_t>(start)] == kCellMark) {
+    if (start > 0 && text_[static_cast<size_t>(start) - 1] != kParagraphMark && text_[static_cast<size_t>(start) - 1] != kCellMark) {
+      from = start - 1;
+    }
+  }
+  return FormatIdAt(from);
 }
 
 void Document::ReplaceMany(const std::vector<Replacement>& reps) {

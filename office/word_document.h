@@ -101,6 +101,9 @@ class ZK_HOST_API Document {
 
   // Edits (the ranges' operations come here).
   void ReplaceText(int32_t start, int32_t end, std::u16string_view text, std::optional<uint32_t> formatId = {});
+  // The format that text replacing [start, end) takes (ReplaceText's when it is given none):
+  // that of the text it replaces, else of the text before.
+  uint32_t ReplacingFormat(int32_t start, int32_t end) const;
   struct Replacement {
     int32_t start, end;
     std::u16string text;

@@ -119,8 +119,26 @@ void ConvertStretches(office::Document& doc, office::Selection& sel, convsort::c
   }
   const int32_t start = sel.Start();
   const std::vector<Piece> pieces = ChangedPieces(conv, text, source);
+  // All in one edit, each piece taking the format a range's new text would: the document is
+  // moved once, not once for every piece.  A piece that becomes nothing (whose elements Word
+  // keeps would join the next piece's in one edit), or an edit the document refuses, goes the
+  // way of one range after another instead.
+  bool together = std::none_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.converted.empty(); });
+  if (together) {
+    std::vector<office::Document::Replacement> reps;
+    reps.reserve(pieces.size());
+    for (const Piece& p : pieces) {
+      const int32_t a = start + static_cast<int32_t>(p.from), b = start + static_cast<int32_t>(p.to);
+      reps.push_back({a, b, p.converted, doc.ReplacingFormat(a, b)});
+    }
+    try {
+      doc.ReplaceMany(reps);
+    } catch (const ZkError&) {
+      together = false;  // nothing was replaced
+    }
+  }
   // The last first, so that the places of the others stay as found.
-  for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
+  for (auto it = pieces.rbegin(); !together && it != pieces.rend(); ++it) {
     doc.MakeRange(start + static_cast<int32_t>(it->from), start + static_cast<int32_t>(it->to)).Text(it->converted);
   }
   sel.Font().Name(targetFont);
