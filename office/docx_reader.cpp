@@ -59,6 +59,9 @@ class DocxReader {
     fd_.body = root.child("w:body");
     if (!fd_.body) throw FileFormatError(file_, "is damaged (the document has no body)");
     ReadStyles();
+    const size_t bound = StoryBound(fd_.body);
+    text_.reserve(bound);
+    fmt_.reserve(bound);
     for (pugi::xml_node c : fd_.body.children()) {
       if (!IsElement(c)) continue;
       const std::string n = c.name();
@@ -81,6 +84,30 @@ class DocxReader {
   std::vector<uint32_t> TakeFormats() { return std::move(fmt_); }
 
  private:
+  // At least the length of the story the body makes: the UTF-16 length of its text, and two
+  // for each element (no element gives more characters than that but for its text).  The
+  // story is reserved at this length, so that it does not grow by copying.
+  static size_t StoryBound(pugi::xml_node body) {
+    struct Counter : pugi::xml_tree_walker {
+      size_t length = 2;
+      bool for_each(pugi::xml_node& n) override {
+        if (n.type() == pugi::node_element) {
+          length += 2;
+        } else if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
+          // UTF-16 units: every byte that starts a character, and one more for the four-byte ones.
+          for (const char* s = n.value(); *s; ++s) {
+            const auto b = static_cast<unsigned char>(*s);
+            length += (b & 0xC0) != 0x80;
+            length += b >= 0xF0;
+          }
+        }
+        return true;
+      }
+    } counter;
+    body.traverse(counter);
+    return counter.length;
+  }
+
   int32_t AddNode(pugi::xml_node n) {
     fd_.nodes.push_back(n);
     fd_.blockObject.push_back(false);
