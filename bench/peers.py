@@ -8,8 +8,9 @@ number) for each size, then times, each as a process of its own under /usr/bin/t
   docx replace     every occurrence of a whole word (one in ten of the words) replaced and
                    saved: zkoffice with the find add-in's Replace All, python-docx rewriting
                    each run's text
-  docx convert     Convert Text keeping the formatting, legacy font to Unicode, on the
-                   document converted to the legacy font first: zkoffice with the Word
+  docx convert     Convert Text keeping the formatting, legacy font to Unicode, on a document
+                   of words drawn from 20,000 by Zipf's law, converted to the legacy font
+                   first: zkoffice with the Word
                    add-in, python-docx mapping each run's words through the same pairs of
                    words (read from the two documents before any timing) and setting its font
   xlsx open+save   zkoffice excel, openpyxl, LibreOffice headless (--convert-to xlsx)
@@ -24,6 +25,7 @@ faster) and its median peak memory.  LibreOffice gets a new profile folder for e
   bench/peers.py --build build --sizes 1000,10000,100000 --repeat 3
 """
 import argparse
+import itertools
 import os
 import re
 import shutil
@@ -91,11 +93,17 @@ def words(count):
     return out
 
 
-def make_docx(path, count, every=0):
-    """Paragraphs of ten words; with `every`, each every-th word is REPLACED."""
+def make_docx(path, count, every=0, vocabulary=0):
+    """Paragraphs of ten words; with `every`, each every-th word is REPLACED; with `vocabulary`,
+    the words are drawn from that many by Zipf's law (as a text repeats its words)."""
     import docx
+    import random
     d = docx.Document()
-    ws = words(count)
+    if vocabulary:
+        ws = random.Random(42).choices(words(vocabulary), cum_weights=list(itertools.accumulate(
+            1.0 / (i + 1) for i in range(vocabulary))), k=count)
+    else:
+        ws = words(count)
     if every:
         ws[every - 1::every] = [REPLACED] * len(ws[every - 1::every])
     for i in range(0, count, 10):
@@ -169,7 +177,9 @@ def main():
         make_docx(replace_in, size, every=10)
         # The legacy-font document, and the pairs of words the python-docx conversion maps.
         legacy_in = os.path.join(work, "legacy-%d.docx" % size)
-        subprocess.run([zkoffice, "word", docx_in, "--registry", registry] + convert +
+        zipf_in = os.path.join(work, "zipf-%d.docx" % size)
+        make_docx(zipf_in, size, vocabulary=20000)
+        subprocess.run([zkoffice, "word", zipf_in, "--registry", registry] + convert +
                        ["--set", "frmFonts.cboFrom=Unicode", "--set", "frmFonts.cboTO=Zanvik 2000/2002", "--set",
                         "frmFonts.chkFormat=0", "--click", "frmFonts.cmdOK", "--save", legacy_in], check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -177,7 +187,7 @@ def main():
         import docx
         import json
         pairs = {}
-        for a, b in zip(docx.Document(legacy_in).paragraphs, docx.Document(docx_in).paragraphs):
+        for a, b in zip(docx.Document(legacy_in).paragraphs, docx.Document(zipf_in).paragraphs):
             pairs.update(zip(a.text.split(" "), b.text.split(" ")))
         with open(pairs_file, "w", encoding="utf-8") as f:
             json.dump(pairs, f, ensure_ascii=False)
