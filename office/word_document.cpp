@@ -509,6 +509,7 @@ void Document::Save() {
 }
 
 void Document::SaveAs(const std::filesystem::path& file) {
+  search_.reset();  // built again by the next find: writing a long document needs the memory more
   SaveFileBytes(file, ToBytes());
   fullName_ = file;
   savedEdits_ = edits_;
