@@ -11,6 +11,8 @@ namespace zk {
 
 // UTF-8 to UTF-16; malformed sequences become U+FFFD.
 ZK_HOST_API std::u16string FromUtf8(std::string_view utf8);
+// One character appended as UTF-8.
+ZK_HOST_API void AppendUtf8(std::string& out, char32_t cp);
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 ZK_HOST_API std::string ToUtf8(std::u16string_view utf16);
 

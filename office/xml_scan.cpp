@@ -1,5 +1,7 @@
 #include "office/xml_scan.h"
 
+#include "base/text.h"
+
 #include <cstdint>
 
 namespace zk::office {
@@ -11,24 +13,6 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool EndsName(char c) { return IsSpace(c) || c == '/' || c == '>'; }
 
 bool BadNameChar(char c) { return c == '<' || c == '"' || c == '\'' || c == '=' || c == '&'; }
-
-void AppendUtf8(uint32_t cp, std::string& out) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
 
 // The character of a reference's body ("#233", "#xE9", "amp"); 0 when it is not one.
 uint32_t Reference(std::string_view body) {
@@ -235,7 +219,7 @@ void AppendXmlText(std::string_view raw, bool attribute, std::string& out) {
       const size_t semi = raw.find(';', i + 1);
       const uint32_t cp = semi == std::string_view::npos || semi - i > 12 ? 0 : Reference(raw.substr(i + 1, semi - i - 1));
       if (cp) {
-        AppendUtf8(cp, out);
+        AppendUtf8(out, cp);
         i = semi + 1;
       } else {
         out.push_back('&');
