@@ -193,45 +193,42 @@ def main():
             json.dump(pairs, f, ensure_ascii=False)
         out = os.path.join(work, "out")
         os.makedirs(out, exist_ok=True)
+        def saving(name, argv):
+            """A measure that writes out/NAME: its command (given the path) and the file to check."""
+            path = os.path.join(out, name)
+            return lambda: (argv(path), None, path)
+
+        word = lambda path, *steps: [zkoffice, "word", path, "--registry", registry] + list(steps)
+        excel = lambda path, *steps: [zkoffice, "excel", path, "--registry", registry] + list(steps)
         measures = {
             "docx open+save": {
-                "zkoffice": lambda: ([zkoffice, "word", docx_in, "--registry", registry, "--save",
-                                      os.path.join(out, "zk.docx")], None, os.path.join(out, "zk.docx")),
-                "python-docx": lambda: ([PYTHON, "-c", DOCX_SAVE, docx_in, os.path.join(out, "py.docx")], None,
-                                         os.path.join(out, "py.docx")),
+                "zkoffice": saving("zk.docx", lambda o: word(docx_in, "--save", o)),
+                "python-docx": saving("py.docx", lambda o: [PYTHON, "-c", DOCX_SAVE, docx_in, o]),
             },
             "docx replace": {
-                "zkoffice": lambda: ([zkoffice, "word", replace_in, "--registry", registry, "--button",
-                                      "Find and Replace (Geez)", "--set", "ufFind.tbQuorvel=1", "--set",
-                                      "ufFind.txtFind=" + REPLACED, "--set", "ufFind.txtReplace=ደህና", "--click",
-                                      "ufFind.cmdReplaceAll", "--click", "ufFind.cmdClose", "--save",
-                                      os.path.join(out, "zk-replaced.docx")], None,
-                                     os.path.join(out, "zk-replaced.docx")),
-                "python-docx": lambda: ([PYTHON, "-c", DOCX_REPLACE, replace_in, os.path.join(out, "py-replaced.docx")],
-                                         None, os.path.join(out, "py-replaced.docx")),
+                "zkoffice": saving("zk-replaced.docx", lambda o: word(
+                    replace_in, "--button", "Find and Replace (Geez)", "--set", "ufFind.tbQuorvel=1",
+                    "--set", "ufFind.txtFind=" + REPLACED, "--set", "ufFind.txtReplace=ደህና",
+                    "--click", "ufFind.cmdReplaceAll", "--click", "ufFind.cmdClose", "--save", o)),
+                "python-docx": saving("py-replaced.docx", lambda o: [PYTHON, "-c", DOCX_REPLACE, replace_in, o]),
             },
             "docx convert": {
-                "zkoffice": lambda: ([zkoffice, "word", legacy_in, "--registry", registry] + convert +
-                                     ["--set", "frmFonts.cboFrom=Zanvik 2000/2002", "--set", "frmFonts.cboTO=Unicode",
-                                      "--set", "frmFonts.chkFormat=1", "--click", "frmFonts.cmdOK", "--save",
-                                      os.path.join(out, "zk-converted.docx")], None,
-                                     os.path.join(out, "zk-converted.docx")),
-                "python-docx": lambda: ([PYTHON, "-c", DOCX_CONVERT, legacy_in, os.path.join(out, "py-converted.docx"),
-                                         pairs_file], None, os.path.join(out, "py-converted.docx")),
+                "zkoffice": saving("zk-converted.docx", lambda o: word(
+                    legacy_in, *convert, "--set", "frmFonts.cboFrom=Zanvik 2000/2002",
+                    "--set", "frmFonts.cboTO=Unicode", "--set", "frmFonts.chkFormat=1",
+                    "--click", "frmFonts.cmdOK", "--save", o)),
+                "python-docx": saving("py-converted.docx",
+                                      lambda o: [PYTHON, "-c", DOCX_CONVERT, legacy_in, o, pairs_file]),
             },
             "xlsx open+save": {
-                "zkoffice": lambda: ([zkoffice, "excel", xlsx_in, "--registry", registry, "--save",
-                                      os.path.join(out, "zk.xlsx")], None, os.path.join(out, "zk.xlsx")),
-                "openpyxl": lambda: ([PYTHON, "-c", XLSX_SAVE, xlsx_in, os.path.join(out, "py.xlsx")], None,
-                                      os.path.join(out, "py.xlsx")),
+                "zkoffice": saving("zk.xlsx", lambda o: excel(xlsx_in, "--save", o)),
+                "openpyxl": saving("py.xlsx", lambda o: [PYTHON, "-c", XLSX_SAVE, xlsx_in, o]),
             },
             "xlsx sort": {
-                "zkoffice": lambda: ([zkoffice, "excel", xlsx_in, "--registry", registry, "--select",
-                                      "A1:B%d" % size, "--button", "Sort (Zanvik)", "--click", "frmSort.cmdOK",
-                                      "--save", os.path.join(out, "zk-sorted.xlsx")], None,
-                                     os.path.join(out, "zk-sorted.xlsx")),
-                "openpyxl+icu": lambda: ([PYTHON, "-c", XLSX_SORT, xlsx_in, os.path.join(out, "py-sorted.xlsx")],
-                                         None, os.path.join(out, "py-sorted.xlsx")),
+                "zkoffice": saving("zk-sorted.xlsx", lambda o: excel(
+                    xlsx_in, "--select", "A1:B%d" % size, "--button", "Sort (Zanvik)",
+                    "--click", "frmSort.cmdOK", "--save", o)),
+                "openpyxl+icu": saving("py-sorted.xlsx", lambda o: [PYTHON, "-c", XLSX_SORT, xlsx_in, o]),
             },
         }
         if have_lo:
