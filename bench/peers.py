@@ -16,13 +16,22 @@ number) for each size, then times, each as a process of its own under /usr/bin/t
   xlsx open+save   zkoffice excel, openpyxl, LibreOffice headless (--convert-to xlsx)
   xlsx sort        zkoffice excel with the sort add-in (column A, Amharic order), openpyxl
                    sorting the rows by ICU's Amharic collation keys (PyICU; by code points
-                   when PyICU is missing)
+                   when PyICU is missing), LibreOffice Calc sorting A1:B<rows> by column A
+                   in its Amharic collation inside one soffice process (bench/lo_sort.py,
+                   through UNO): one row for the whole process, one for its load + sort +
+                   store alone ("libreoffice in-process", timed in the session, with
+                   soffice.bin's peak memory during that work)
 
 The tools take turns within each repetition (the first of the turn moves on each time), and
 the report gives each one's median wall time, its ratio to zkoffice's (above 1: zkoffice is
 faster) and its median peak memory.  LibreOffice gets a new profile folder for every call.
 
   bench/peers.py --build build --sizes 1000,10000,100000 --repeat 3
+
+Needs /usr/bin/time (Debian: time), python3-docx and python3-openpyxl; python3-icu for the
+Amharic keys of openpyxl's sort; LibreOffice (libreoffice-writer-nogui, libreoffice-calc-nogui)
+for its rows, and python3-uno for its sort (apt-get install python3-uno; without it that row is
+left out with a line saying so).
 """
 import argparse
 import itertools
@@ -36,6 +45,7 @@ import tempfile
 import uuid
 
 PYTHON = "/usr/bin/python3"
+LO_SORT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lo_sort.py")
 
 DOCX_SAVE = "import docx, sys; docx.Document(sys.argv[1]).save(sys.argv[2])"
 DOCX_REPLACE = r"""
@@ -121,8 +131,8 @@ def make_xlsx(path, count):
 
 
 def timed(cmd, cwd):
-    """Wall seconds and peak resident KiB of one run; raises when the command fails."""
-    proc = subprocess.run(["/usr/bin/time", "-v"] + cmd, cwd=cwd, stdout=subprocess.DEVNULL,
+    """Wall seconds, peak resident KiB and standard output of one run; raises when the command fails."""
+    proc = subprocess.run(["/usr/bin/time", "-v"] + cmd, cwd=cwd, stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, text=True)
     if proc.returncode != 0:
         raise RuntimeError("failed (%d): %s\n%s" % (proc.returncode, " ".join(cmd), proc.stderr[-2000:]))
@@ -130,7 +140,7 @@ def timed(cmd, cwd):
     rss = re.search(r"Maximum resident set size \(kbytes\): (\d+)", proc.stderr)
     hours = int(wall.group(1) or 0)
     seconds = hours * 3600 + int(wall.group(2)) * 60 + float(wall.group(3))
-    return seconds, int(rss.group(1))
+    return seconds, int(rss.group(1)), proc.stdout
 
 
 def libreoffice(src, fmt, outdir):
@@ -141,19 +151,38 @@ def libreoffice(src, fmt, outdir):
              "--outdir", outdir, src], profile[len("file://"):], written)
 
 
+def libreoffice_sort(src, rows, out, timeout):
+    """LibreOffice's sort of the workbook in one soffice process (bench/lo_sort.py)."""
+    profile = "/tmp/lo-%s" % uuid.uuid4().hex
+    return ([PYTHON, LO_SORT, src, out, str(rows), "--profile", profile, "--timeout", str(timeout)], profile, out)
+
+
+# What bench/lo_sort.py prints: the work alone, timed inside the soffice process.
+IN_PROCESS = re.compile(r"\bwork ([\d.]+) peak-kib (\d+)")
+
+
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0], epilog=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default="build", help="the project's build folder")
     parser.add_argument("--sizes", default="1000,10000,100000")
     parser.add_argument("--repeat", type=int, default=3)
     parser.add_argument("--skip", default="", help="tools to leave out, e.g. libreoffice")
     parser.add_argument("--measures", default="", help="the measures to take (all when empty), e.g. 'docx convert'")
+    parser.add_argument("--lo-timeout", type=float, default=1800,
+                        help="seconds LibreOffice's sort may take before its soffice is ended (1800)")
     args = parser.parse_args()
     zkoffice = os.path.abspath(os.path.join(args.build, "apps", "zkoffice"))
     addin = os.path.abspath(os.path.join(args.build, "apps", "ZK2004E.so"))
     word_addins = [os.path.abspath(os.path.join(args.build, "apps", lib)) for lib in ("ZK2004W.so", "ZK2004F.so")]
     skip = set(filter(None, args.skip.split(",")))
     have_lo = shutil.which("soffice") is not None and "libreoffice" not in skip
+    chosen = set(filter(None, args.measures.split(",")))
+    have_uno = have_lo and subprocess.run([PYTHON, "-c", "import uno"], stdout=subprocess.DEVNULL,
+                                          stderr=subprocess.DEVNULL).returncode == 0
+    if have_lo and not have_uno and (not chosen or "xlsx sort" in chosen):
+        print("peers: xlsx sort without LibreOffice: %s lacks python3-uno (apt-get install python3-uno)" % PYTHON,
+              file=sys.stderr)
     work = tempfile.mkdtemp(prefix="zk-peers-")
     registry = os.path.join(work, "zk.reg")
     results = {}  # (measure, size, tool) -> [(wall, kib)]
@@ -234,7 +263,9 @@ def main():
         if have_lo:
             measures["docx open+save"]["libreoffice"] = lambda: libreoffice(docx_in, "docx", os.path.join(out, "lo"))
             measures["xlsx open+save"]["libreoffice"] = lambda: libreoffice(xlsx_in, "xlsx", os.path.join(out, "lo"))
-        chosen = set(filter(None, args.measures.split(",")))
+        if have_uno:
+            measures["xlsx sort"]["libreoffice"] = lambda: libreoffice_sort(
+                xlsx_in, size, os.path.join(out, "lo-sorted.xlsx"), args.lo_timeout)
         for rep in range(args.repeat):
             for measure, tools in measures.items():
                 if chosen and measure not in chosen:
@@ -246,9 +277,14 @@ def main():
                     if os.path.exists(written):
                         os.remove(written)
                     try:
-                        results.setdefault((measure, size, tool), []).append(timed(cmd, work))
+                        wall, kib, stdout = timed(cmd, work)
                         if not os.path.exists(written):
                             raise RuntimeError("%s wrote no %s" % (tool, written))
+                        results.setdefault((measure, size, tool), []).append((wall, kib))
+                        inside = IN_PROCESS.search(stdout)
+                        if inside:
+                            results.setdefault((measure, size, tool + " in-process"), []).append(
+                                (float(inside.group(1)), int(inside.group(2))))
                     finally:
                         if profile:
                             shutil.rmtree(profile, ignore_errors=True)
