@@ -272,7 +272,32 @@ zk::addins_shared::SortKeyBlock KeyBlock(const std::vector<std::u16string>& word
   return keys;
 }
 
+// The sort keys of the words in compact form, as the add-ins build them for a sort run.
+zk::addins_shared::CompactSortKeys CompactKeys(const std::vector<std::u16string>& words) {
+  zk::convsort::CZanvikSort sorter;
+  const auto digits = sorter.CompactSortDigits(zk::convsort::kSortSourceUnicode, false);
+  zk::addins_shared::CompactSortKeys keys(digits.count, digits.first_letter, digits.last_letter, words.size());
+  std::u16string key;
+  for (const std::u16string& word : words) {
+    key.clear();
+    sorter.AppendCompactSortValue(word, zk::convsort::kSortSourceUnicode, false, key);
+    keys.Add(key);
+  }
+  return keys;
+}
+
 void BM_SortWords(benchmark::State& state) {
+  std::vector<std::u16string> words = ManyWords(static_cast<std::size_t>(state.range(0)));
+  words.resize(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(zk::addins_shared::EthiopicOrder(words, CompactKeys(words), false));
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SortWords)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The same with the whole keys in one block.
+void BM_SortWordsKeyBlock(benchmark::State& state) {
   std::vector<std::u16string> words = ManyWords(static_cast<std::size_t>(state.range(0)));
   words.resize(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
@@ -281,7 +306,7 @@ void BM_SortWords(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_SortWords)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortWordsKeyBlock)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The same with a string of its own for each key.
 void BM_SortWordsStringKeys(benchmark::State& state) {
@@ -327,7 +352,7 @@ void BM_SortWordsIcu(benchmark::State& state) {
 BENCHMARK(BM_SortWordsIcu)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 
-// The two halves of BM_SortWords: the keys into one block, and the order of a block's keys.
+// The two halves of BM_SortWordsKeyBlock: the keys into one block, and the order of a block's keys.
 void BM_SortKeysIntoBlock(benchmark::State& state) {
   std::vector<std::u16string> words = ManyWords(static_cast<std::size_t>(state.range(0)));
   words.resize(static_cast<std::size_t>(state.range(0)));
@@ -343,6 +368,14 @@ void BM_OrderOfKeyBlock(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OrderOfKeyBlock)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The first half of BM_SortWords: the compact keys (the order uses them up, so it is the rest).
+void BM_CompactSortKeys(benchmark::State& state) {
+  std::vector<std::u16string> words = ManyWords(static_cast<std::size_t>(state.range(0)));
+  words.resize(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(CompactKeys(words).size());
+}
+BENCHMARK(BM_CompactSortKeys)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -138,6 +138,23 @@ class CZanvikSort {
     return text_chars > (SIZE_MAX - 8) / kSortLetterKeyWidth ? SIZE_MAX : text_chars * kSortLetterKeyWidth + 8;
   }
 
+  // The digits that compact keys are written in, for the source column and language that the
+  // first call of this builder fixes (this call too, if it is the first): 1 to `count`, those
+  // from `first_letter` to `last_letter` standing for letters (none when first_letter is the
+  // greater).
+  struct CompactDigits {
+    char16_t count = 0;
+    char16_t first_letter = 1;
+    char16_t last_letter = 0;
+  };
+  CompactDigits CompactSortDigits(int32_t eSourceFont, bool bTigrigna);
+  // The sort key of the text in compact form, appended to `digits`: one digit for each letter's
+  // key and one for each other character of the key, the digits in the order of what they stand
+  // for.  Compact keys compare as the keys do and are equal when the keys are, and a key has a
+  // letter when its compact key has a letter's digit.
+  void AppendCompactSortValue(std::u16string_view txtUnsorted, int32_t eSourceFont, bool bTigrigna,
+                              std::u16string& digits);
+
   // Whether a one-character text is a vowel mark (second glyph) of the source column: the
   // eZK2000 marks for kSortSourceZK2000; Unicode and every other column, and a text that is
   // not one character, have none.
@@ -145,10 +162,20 @@ class CZanvikSort {
 
  private:
   void LoadKeyTable(int32_t source_column, int key_column);
+  // The key of the text, whole or compact, appended (the matcher built at its first use).
+  void AppendThrough(bool compact, std::u16string_view txtUnsorted, int32_t eSourceFont, bool bTigrigna,
+                     std::u16string& out);
+  void MakeCompactDictionary();
 
   GlyphDictionary KeyDictionary;
   GlyphMatcher matcher_;
   bool loaded_ = false;
+  bool matcher_built_ = false;
+  // The same keys, each item in compact digits.
+  GlyphDictionary compact_dictionary_;
+  GlyphMatcher compact_matcher_;
+  bool compact_built_ = false;
+  CompactDigits compact_digits_;
 };
 
 // Module1: the word splitter.

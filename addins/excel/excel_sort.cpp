@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 #include <optional>
+#include <utility>
 
 #include "addins/shared/ethiopic_order.h"
 #include "convsort/convsort.h"
@@ -15,21 +16,18 @@ namespace zk::excel_addin {
 std::vector<uint32_t> EthiopicPlaces(const std::vector<std::u16string>& texts, bool unicode, bool tigrigna) {
   convsort::CZanvikSort sorter;
   const int32_t source = unicode ? convsort::kSortSourceUnicode : convsort::kSortSourceZK2000;
-  addins_shared::SortKeyBlock keys;
-  keys.ends.reserve(texts.size());
-  std::size_t text_chars = 0;
-  for (const std::u16string& text : texts) text_chars += text.size();
-  keys.chars.reserve(convsort::CZanvikSort::SortValuesRoom(text_chars));
-  for (const std::u16string& text : texts) {
-    sorter.AppendSortValue(text, source, tigrigna, keys.chars);
-    keys.EndKey();
-  }
+  const auto digits = sorter.CompactSortDigits(source, tigrigna);
+  addins_shared::CompactSortKeys keys(digits.count, digits.first_letter, digits.last_letter, texts.size());
   // The texts without Ethiopic letters as Excel compares them.
   std::vector<office::Value> asExcel(texts.size());
+  std::u16string key;
   for (size_t i = 0; i < texts.size(); ++i) {
-    if (!addins_shared::HasEthiopicLetter(keys[i])) asExcel[i] = office::Value{office::CellType::Text, 0, texts[i]};
+    key.clear();
+    sorter.AppendCompactSortValue(texts[i], source, tigrigna, key);
+    if (!keys.HasLetter(key)) asExcel[i] = office::Value{office::CellType::Text, 0, texts[i]};
+    keys.Add(key);
   }
-  return addins_shared::EthiopicRanks(texts, keys, [&](size_t a, size_t b) { return office::CompareForSort(asExcel[a], asExcel[b]); });
+  return addins_shared::EthiopicRanks(texts, std::move(keys), [&](size_t a, size_t b) { return office::CompareForSort(asExcel[a], asExcel[b]); });
 }
 
 namespace {

@@ -152,7 +152,7 @@ bool SortTexts(office::WordApplication& app, const SortOptions& o, bool byParagr
     const size_t n = plan.units.size();
     std::vector<std::u16string> texts(n);
     for (size_t i = 0; i < n; ++i) texts[i] = std::u16string(TrimSpaces(plan.units[i].text));
-    const std::vector<size_t> order = addins_shared::EthiopicOrder(texts, SortKeys(texts, o), o.order == office::wdSortOrderDescending);
+    const std::vector<uint32_t> order = addins_shared::EthiopicOrder(texts, SortKeys(texts, o), o.order == office::wdSortOrderDescending);
 
     office::WordRange range = selection;
     range.SpellingChecked(true);
@@ -236,18 +236,18 @@ bool SortTexts(office::WordApplication& app, const SortOptions& o, bool byParagr
 
 }  // namespace
 
-addins_shared::SortKeyBlock SortKeys(const std::vector<std::u16string>& texts, const SortOptions& o) {
+addins_shared::CompactSortKeys SortKeys(const std::vector<std::u16string>& texts, const SortOptions& o) {
   convsort::CZanvikSort sorter;
-  addins_shared::SortKeyBlock keys;
-  keys.ends.reserve(texts.size());
-  std::size_t text_chars = 0;
-  for (const std::u16string& text : texts) text_chars += text.size();
-  keys.chars.reserve(convsort::CZanvikSort::SortValuesRoom(text_chars));
-  if (o.unicode || o.encoding == convsort::eZK2000) {
-    const int32_t source = o.unicode ? convsort::kSortSourceUnicode : convsort::kSortSourceZK2000;
+  const bool direct = o.unicode || o.encoding == convsort::eZK2000;
+  const int32_t source = direct && !o.unicode ? convsort::kSortSourceZK2000 : convsort::kSortSourceUnicode;
+  const auto digits = sorter.CompactSortDigits(source, o.tigrigna);
+  addins_shared::CompactSortKeys keys(digits.count, digits.first_letter, digits.last_letter, texts.size());
+  std::u16string key;
+  if (direct) {
     for (const std::u16string& text : texts) {
-      sorter.AppendSortValue(text, source, o.tigrigna, keys.chars);
-      keys.EndKey();
+      key.clear();
+      sorter.AppendCompactSortValue(text, source, o.tigrigna, key);
+      keys.Add(key);
     }
     return keys;
   }
@@ -258,8 +258,9 @@ addins_shared::SortKeyBlock SortKeys(const std::vector<std::u16string>& texts, c
   convert.ConvertTo(convsort::eZKUnicode);
   convert.FillDic(from, convsort::eZKUnicode);
   for (const std::u16string& text : texts) {
-    sorter.AppendSortValue(convert.ConvertValue(text, from), convsort::kSortSourceUnicode, o.tigrigna, keys.chars);
-    keys.EndKey();
+    key.clear();
+    sorter.AppendCompactSortValue(convert.ConvertValue(text, from), source, o.tigrigna, key);
+    keys.Add(key);
   }
   return keys;
 }

@@ -45,7 +45,7 @@ bool SortTableOrList(office::WordApplication& word, const SortOptions& options);
 // failing step is skipped.
 void ReplaceInRange(office::WordRange& range, std::u16string_view find, std::u16string_view replacement);
 
-// The sort keys of the texts read as the options say.
-addins_shared::SortKeyBlock SortKeys(const std::vector<std::u16string>& texts, const SortOptions& options);
+// The sort keys of the texts read as the options say, in compact form.
+addins_shared::CompactSortKeys SortKeys(const std::vector<std::u16string>& texts, const SortOptions& options);
 
 }  // namespace zk::word_addin

@@ -240,6 +240,63 @@ TEST(SortKey, KeysOrderTextsAsTheirLettersDo) {
   }
 }
 
+// Compact keys: one digit for a letter, one for each other character of the key; texts compare
+// by them as by their keys, are equal by them when their keys are, and have a letter's digit when
+// their keys have a letter.  Texts with line ends and tabs, and long ones, in both languages and
+// both sources.
+TEST(SortKey, CompactKeysCompareAsTheKeys) {
+  const auto has_letter = [](const std::u16string& key) {
+    return std::any_of(key.begin(), key.end(), [](char16_t c) { return c >= u'a' && c <= u'z'; });
+  };
+  for (const int source : {kSortSourceUnicode, kSortSourceZK2000}) {
+    for (const bool tigrigna : {false, true}) {
+      SCOPED_TRACE("source " + std::to_string(source) + " tigrigna " + std::to_string(tigrigna));
+      std::vector<std::u16string> alphabet = {u" ", u"\r\n", u"\r", u"\n", u"\t", u"x", u"1", u"/", u"?"};
+      for (int row = 1; row <= kSortTableRows; ++row) {
+        const std::u16string& glyph = SortTable(row)[static_cast<std::size_t>(source)];
+        if (glyph != u"..") alphabet.push_back(glyph);
+      }
+      std::mt19937 random(7u + static_cast<unsigned>(source) * 2u + tigrigna);
+      const auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+      const auto text = [&](std::size_t length) {
+        std::u16string t;
+        for (std::size_t k = 0; k < length; ++k) t += alphabet[pick(k % 3 == 0 ? 12 : alphabet.size())];
+        return t;
+      };
+      CZanvikSort sorter, compact_sorter;
+      const CZanvikSort::CompactDigits digits = compact_sorter.CompactSortDigits(source, tigrigna);
+      ASSERT_LE(digits.first_letter, digits.last_letter);
+      ASSERT_LE(digits.last_letter, digits.count);
+      const auto compact = [&](const std::u16string& t) {
+        std::u16string key;
+        compact_sorter.AppendCompactSortValue(t, source, tigrigna, key);
+        return key;
+      };
+      for (int n = 0; n < 20000; ++n) {
+        const std::u16string a = text(1 + pick(n % 2 ? 6 : 40));
+        std::u16string b = a.substr(0, pick(a.size() + 1)) + text(pick(4));
+        if (pick(2) == 0) b = text(1 + pick(6));
+        const std::u16string ka = sorter.GetSortValue(a, source, tigrigna);
+        const std::u16string kb = sorter.GetSortValue(b, source, tigrigna);
+        const std::u16string ca = compact(a), cb = compact(b);
+        ASSERT_EQ(Sign(ca.compare(cb)), Sign(ka.compare(kb))) << HexUnits(a) << " against " << HexUnits(b);
+        const bool letter = std::any_of(ca.begin(), ca.end(), [&](char16_t d) {
+          return d >= digits.first_letter && d <= digits.last_letter;
+        });
+        ASSERT_EQ(letter, has_letter(ka)) << HexUnits(a);
+        ASSERT_TRUE(std::all_of(ca.begin(), ca.end(), [&](char16_t d) { return d >= 1 && d <= digits.count; }));
+      }
+    }
+  }
+  // One digit for each letter and for each other character of the key.
+  CZanvikSort sorter;
+  std::u16string key;
+  sorter.AppendCompactSortValue(u"\u1230\u120B\u121D 12 \u1230", kSortSourceUnicode, false, key);
+  ASSERT_EQ(key.size(), 8u);  // "c50b10c20 12 c50"
+  EXPECT_EQ(key[0], key[7]);
+  EXPECT_EQ(key[3], key[6]);
+}
+
 TEST(SortKey, SecondGlyphsAreTheZK2000MarksOnly) {
   const std::set<int> marks = {38, 42, 69, 147, 164, 183, 189, 214, 220, 249, 254};
   for (int byte = 0; byte < 256; ++byte) {

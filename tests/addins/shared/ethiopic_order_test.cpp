@@ -125,5 +125,90 @@ TEST(EthiopicOrderKeys, EndsOutsideTheBlockReadAsEmptyKeys) {
   EXPECT_EQ(EthiopicOrder(texts, block, true), (std::vector<std::size_t>{1, 2, 0}));
 }
 
+// Compact keys, built by the key builder, give the order and ranks of its whole keys: short words
+// that the packed numbers hold whole, and long texts (with spaces, digits and punctuation) whose
+// keys go on beyond them, many sharing their first letters.
+TEST(EthiopicOrderCompactKeys, OrderAsTheWholeKeysDo) {
+  std::mt19937 random(2026);
+  std::vector<char16_t> letters;
+  for (char16_t c = 0x1200; c <= 0x1357; ++c) letters.push_back(c);
+  const std::u16string others = u" 12.,\u1362\u1369x/";
+  for (const bool tigrigna : {false, true}) {
+    for (const int32_t source : {convsort::kSortSourceUnicode, convsort::kSortSourceZK2000}) {
+      convsort::CZanvikSort sorter, compactSorter;
+      const auto digits = compactSorter.CompactSortDigits(source, tigrigna);
+      CompactSortKeys compact(digits.count, digits.first_letter, digits.last_letter);
+      std::vector<std::u16string> texts, keys;
+      for (int i = 0; i < 30000; ++i) {
+        std::u16string text = i % 5 == 0 ? u"\u1230\u120B\u121D\u1230\u120B\u121D\u1230" : u"";
+        const std::size_t length = i % 3 == 0 ? 1 + random() % 30 : 1 + random() % 5;
+        for (std::size_t k = length; k > 0; --k) {
+          text.push_back(random() % 6 == 0 ? others[random() % others.size()]
+                                           : letters[random() % (i % 4 ? 12 : letters.size())]);
+        }
+        if (source == convsort::kSortSourceZK2000) text = convsort::ConvTable(1 + random() % 280)[convsort::eZK2000] + text;
+        if (i % 89 == 0) text = u"abc";
+        if (i % 97 == 0) text.clear();
+        texts.push_back(text);
+        keys.push_back(sorter.GetSortValue(text, source, tigrigna));
+        std::u16string key;
+        compactSorter.AppendCompactSortValue(text, source, tigrigna, key);
+        ASSERT_EQ(compact.HasLetter(key), HasEthiopicLetter(keys.back())) << i;
+        compact.Add(key);
+      }
+      SCOPED_TRACE(std::string(tigrigna ? "Tigrigna" : "Amharic") + ", source " + std::to_string(source));
+      ASSERT_EQ(compact.size(), texts.size());
+      const auto ranks = EthiopicRanks(texts, keys);
+      for (const bool descending : {false, true}) {
+        const auto reference = ReferenceOrder(texts, keys, descending);
+        CompactSortKeys copy = compact;
+        const auto order = EthiopicOrder(texts, std::move(copy), descending);
+        ASSERT_TRUE(std::equal(order.begin(), order.end(), reference.begin(), reference.end())) << descending;
+      }
+      EXPECT_EQ(EthiopicRanks(texts, std::move(compact)), ranks);
+    }
+  }
+}
+
+// Made-up digits: a character outside the digits ends a key, a key has a letter when it holds a
+// letter's digit, and keys that the packed number cannot hold whole are told apart by their rests.
+TEST(EthiopicOrderCompactKeys, MadeUpDigits) {
+  // Digits 1-5 (three bits: 21 in a number), 3 and 4 letters.
+  const std::vector<std::u16string> keys = {
+      u"\3\1",
+      u"\1\2",                             // no letter
+      u"\3\1\6\2",                       // the same as the first: 6 is no digit
+      u"\3\1\0\3",                       // and 0 neither
+      u"\4",
+      std::u16string(21, u'\3') + u"\2",   // goes on beyond the number
+      std::u16string(21, u'\3') + u"\1",
+      std::u16string(21, u'\3'),
+      u"",
+      u"\3\5",
+  };
+  const std::vector<std::u16string> texts = {u"a", u"c", u"b", u"e", u"f", u"g", u"h", u"i", u"j", u"d"};
+  CompactSortKeys compact(5, 3, 4, keys.size());
+  for (const auto& key : keys) compact.Add(key);
+  EXPECT_TRUE(compact.HasLetter(u"\1\4"));
+  EXPECT_FALSE(compact.HasLetter(u"\1\6\4"));
+  EXPECT_FALSE(compact.HasLetter(u"\5\2"));
+  using Order = std::vector<std::uint32_t>;
+  CompactSortKeys copy = compact;
+  EXPECT_EQ(EthiopicOrder(texts, std::move(copy), false), (Order{0, 2, 3, 7, 6, 5, 9, 4, 1, 8}));
+  copy = compact;
+  EXPECT_EQ(EthiopicOrder(texts, std::move(copy), true), (Order{8, 1, 4, 9, 5, 6, 7, 0, 2, 3}));
+  EXPECT_EQ(EthiopicRanks(texts, std::move(compact)), (Order{0, 6, 0, 0, 5, 3, 2, 1, 7, 4}));
+}
+
+// Keys beyond the texts are left out, and texts beyond the keys too.
+TEST(EthiopicOrderCompactKeys, CountsOfTextsAndKeysDiffer) {
+  CompactSortKeys compact(5, 3, 4);
+  for (const char16_t* key : {u"\4", u"\3", u"\1", u"\3\3"}) compact.Add(key);
+  CompactSortKeys copy = compact;
+  EXPECT_EQ(EthiopicOrder({u"x", u"y"}, std::move(copy), false), (std::vector<std::uint32_t>{1, 0}));
+  EXPECT_EQ(EthiopicRanks({u"x", u"y", u"z", u"w", u"v", u"u"}, std::move(compact)),
+            (std::vector<std::uint32_t>{2, 0, 3, 1}));
+}
+
 }  // namespace
 }  // namespace zk::addins_shared
