@@ -17,7 +17,7 @@ std::string Document::ToBytes() const { return WriteDocx(*this); }
 
 void DocxFile::Editing(const Document& d) {
   readText = d.Text();
-  readFmt = d.FormatIds();
+  readRuns = d.Runs();
 }
 
 int32_t DocxFile::JoinAnchors(int32_t a, int32_t b) {

@@ -39,7 +39,7 @@ class DocxReader {
  public:
   DocxReader(Document& d, DocxFile& fd, const std::filesystem::path& file) : d_(d), fd_(fd), file_(file) {}
 
-  // Reads the story; TakeText and TakeFormats then hand it over.
+  // Reads the story; TakeText and TakeRuns then hand it over.
   void Read() {
     const Package& pkg = fd_.package;
     fd_.mainPart = pkg.RelationshipTarget("", "/officeDocument").value_or("word/document.xml");
@@ -61,7 +61,6 @@ class DocxReader {
     ReadStyles();
     const size_t bound = StoryBound(fd_.body);
     text_.reserve(bound);
-    fmt_.reserve(bound);
     for (pugi::xml_node c : fd_.body.children()) {
       if (!IsElement(c)) continue;
       const std::string n = c.name();
@@ -70,7 +69,7 @@ class DocxReader {
       else if (n == "w:sectPr") fd_.sectPr = c;
       else Block(c, Mark::BodyPara);
     }
-    if (text_.empty() || d_.Format(fmt_.back()).mark != Mark::BodyPara || text_.back() != kParagraphMark) {
+    if (text_.empty() || d_.Format(runs_.back().id).mark != Mark::BodyPara || text_.back() != kParagraphMark) {
       CharFormat m;
       m.font = m.base = paraDefault_;
       m.mark = Mark::BodyPara;
@@ -81,7 +80,7 @@ class DocxReader {
   // The story read (the file keeps a copy from the first edit on, to tell the paragraphs left
   // as they were).
   std::u16string TakeText() { return std::move(text_); }
-  std::vector<uint32_t> TakeFormats() { return std::move(fmt_); }
+  std::vector<FormatRun> TakeRuns() { return std::move(runs_); }
 
  private:
   // At least the length of the story the body makes: the UTF-16 length of its text, and two
@@ -121,8 +120,12 @@ class DocxReader {
       pending_.clear();
       f.anchors = static_cast<int32_t>(fd_.anchors.size()) - 1;
     }
+    Append(c, d_.Intern(f));
+  }
+
+  void Append(char16_t c, uint32_t id) {
+    if (runs_.empty() || runs_.back().id != id) runs_.push_back({static_cast<int32_t>(text_.size()), id});
     text_.push_back(c);
-    fmt_.push_back(d_.Intern(f));
   }
 
   // A character of a run whose characters share one format: interned once, on the first
@@ -133,8 +136,7 @@ class DocxReader {
       return;
     }
     if (!id) id = d_.Intern(f);
-    text_.push_back(c);
-    fmt_.push_back(*id);
+    Append(c, *id);
   }
 
   // A font's name as the file gives it.  Word's names are short (31 characters at the most); a
@@ -389,7 +391,7 @@ class DocxReader {
   FontProps paraDefault_;
   std::vector<pugi::xml_node> pending_;
   std::u16string text_;      // the story read so far
-  std::vector<uint32_t> fmt_;  // the formats of its characters
+  std::vector<FormatRun> runs_;  // the formats of its characters
 };
 
 }  // namespace
@@ -400,7 +402,7 @@ std::unique_ptr<Document> ReadDocx(Package package, const std::filesystem::path&
   fd->package = std::move(package);
   DocxReader reader(*d, *fd, file);
   reader.Read();
-  d->Load(reader.TakeText(), reader.TakeFormats(), std::move(fd), file);
+  d->Load(reader.TakeText(), reader.TakeRuns(), std::move(fd), file);
   return d;
 }
 

@@ -91,6 +91,30 @@ struct StringWriter : pugi::xml_writer {
   void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), size); }
 };
 
+// Whether the characters [a, a + len) of a text of length na in the runs `x` have the formats
+// of [b, b + len) of one of length nb in the runs `y`.
+bool SameFormats(const std::vector<FormatRun>& x, size_t na, size_t a, const std::vector<FormatRun>& y, size_t nb, size_t b,
+                 size_t len) {
+  if (a + len > na || b + len > nb) return false;
+  auto runAt = [](const std::vector<FormatRun>& runs, size_t p) {
+    const auto it = std::upper_bound(runs.begin(), runs.end(), p, [](size_t q, const FormatRun& r) { return q < static_cast<size_t>(r.start); });
+    return it == runs.begin() ? size_t{0} : static_cast<size_t>(it - runs.begin()) - 1;
+  };
+  auto runEnd = [](const std::vector<FormatRun>& runs, size_t i, size_t n) {
+    return i + 1 < runs.size() ? static_cast<size_t>(runs[i + 1].start) : n;
+  };
+  size_t i = runAt(x, a), j = runAt(y, b);
+  for (size_t done = 0; done < len;) {
+    if (i >= x.size() || j >= y.size() || x[i].id != y[j].id) return false;
+    const size_t step = std::min(runEnd(x, i, na) - (a + done), runEnd(y, j, nb) - (b + done));
+    if (step == 0) return false;
+    done += step;
+    if (runEnd(x, i, na) == a + done) ++i;
+    if (runEnd(y, j, nb) == b + done) ++j;
+  }
+  return true;
+}
+
 void CopyAttributes(pugi::xml_node to, pugi::xml_node from) {
   for (pugi::xml_attribute a : from.attributes()) to.append_copy(a);
 }
@@ -177,10 +201,9 @@ class DocxWriter {
     if (p0 && mf.source < static_cast<int32_t>(fd_.paragraphs.size()) && fd_.paragraphs[static_cast<size_t>(mf.source)].second) {
       const auto [from, readLen] = fd_.paragraphs[static_cast<size_t>(mf.source)];
       const size_t len = static_cast<size_t>(markPos + 1 - para.start);
-      if (readLen == len && from + len <= fd_.readText.size() && from + len <= fd_.readFmt.size() &&
+      if (readLen == len && from + len <= fd_.readText.size() &&
           text.compare(static_cast<size_t>(para.start), len, fd_.readText, from, len) == 0 &&
-          std::equal(fd_.readFmt.begin() + static_cast<std::ptrdiff_t>(from),
-                     fd_.readFmt.begin() + static_cast<std::ptrdiff_t>(from + len), d_.FormatIds().begin() + para.start)) {
+          SameFormats(fd_.readRuns, fd_.readText.size(), from, d_.Runs(), text.size(), static_cast<size_t>(para.start), len)) {
         parent.append_copy(p0);
         return;
       }
@@ -217,8 +240,10 @@ class DocxWriter {
       run = pugi::xml_node();
       runFmt = nullptr;
     };
+    size_t at = d_.RunAt(para.start);
     for (int32_t pos = para.start; pos < markPos; ++pos) {
-      const CharFormat& f = d_.FormatAt(pos);
+      while (d_.RunEnd(at) <= pos) ++at;
+      const CharFormat& f = d_.Format(d_.Runs()[at].id);
       if (f.wrapper != wrapper) {
         closeRun();
         wrapper = f.wrapper;

@@ -33,6 +33,29 @@ struct FormatHash {
   }
 };
 
+// Runs of formats made from left to right: characters added with the format of the last run
+// join it.
+struct RunsBuilder {
+  std::vector<FormatRun> runs;
+  int32_t length = 0;
+
+  void Add(int32_t count, uint32_t id) {
+    if (count <= 0) return;
+    if (runs.empty() || runs.back().id != id) runs.push_back({length, id});
+    length += count;
+  }
+  // The characters [from, to) of a text of length n in the runs `of`.
+  void Copy(const std::vector<FormatRun>& of, int32_t n, int32_t from, int32_t to) {
+    if (from >= to) return;
+    auto it = std::upper_bound(of.begin(), of.end(), from, [](int32_t p, const FormatRun& r) { return p < r.start; });
+    if (it != of.begin()) --it;
+    for (; it != of.end() && it->start < to; ++it) {
+      const int32_t end = it + 1 != of.end() ? (it + 1)->start : n;
+      Add(std::min(end, to) - std::max(it->start, from), it->id);
+    }
+  }
+};
+
 }  // namespace
 
 // The ids of the formats, found by the format they stand for.  The set holds ids only and
@@ -79,23 +102,31 @@ Document::Document() {
   mark.font.size = mark.base.size = 12;
   mark.mark = Mark::BodyPara;
   text_.assign(1, kParagraphMark);
-  fmt_ = {Intern(mark)};
+  runs_ = {{0, Intern(mark)}};
   selection_ = std::make_unique<office::Selection>(*this);
 }
 
 Document::~Document() = default;
 
-void Document::Load(std::u16string text, std::vector<uint32_t> formats, std::unique_ptr<DocumentFile> file,
+void Document::Load(std::u16string text, std::vector<FormatRun> runs, std::unique_ptr<DocumentFile> file,
                     std::filesystem::path fullName) {
-  if (text.size() != formats.size() || text.empty() || text.back() != kParagraphMark) {
+  if (text.empty() || text.back() != kParagraphMark || runs.empty()) {
     ThrowWordError(kWordErrBadArgument, "The story does not end with a paragraph mark.");
   }
-  for (uint32_t id : formats) {
-    if (id >= formats_.size()) ThrowWordError(kWordErrBadArgument, "A character has no format.");
+  if (text.size() >= static_cast<size_t>(INT32_MAX)) ThrowWordError(kWordErrBadArgument, "The story is too long.");
+  // Neighbours of one format are joined.
+  size_t kept = 0;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const FormatRun& r = runs[i];
+    const bool inOrder = i == 0 ? r.start == 0 : r.start > runs[i - 1].start;
+    if (!inOrder || static_cast<size_t>(r.start) >= text.size()) ThrowWordError(kWordErrBadArgument, "The runs do not cover the story.");
+    if (r.id >= formats_.size()) ThrowWordError(kWordErrBadArgument, "A character has no format.");
+    if (kept == 0 || runs[kept - 1].id != r.id) runs[kept++] = r;
   }
-  if (formats_[formats.back()].mark != Mark::BodyPara) ThrowWordError(kWordErrBadArgument, "The story does not end with a paragraph mark.");
+  runs.resize(kept);
+  if (formats_[runs.back().id].mark != Mark::BodyPara) ThrowWordError(kWordErrBadArgument, "The story does not end with a paragraph mark.");
   text_ = std::move(text);
-  fmt_ = std::move(formats);
+  runs_ = std::move(runs);
   file_ = std::move(file);
   fullName_ = std::move(fullName);
   edits_ = savedEdits_ = 0;
@@ -122,10 +153,14 @@ uint32_t Document::Intern(const CharFormat& f) {
   return id;
 }
 
+size_t Document::RunAt(int32_t pos) const {
+  const auto it = std::upper_bound(runs_.begin(), runs_.end(), pos, [](int32_t p, const FormatRun& r) { return p < r.start; });
+  return it == runs_.begin() ? 0 : static_cast<size_t>(it - runs_.begin()) - 1;
+}
+
 uint32_t Document::FormatIdAt(int32_t pos) const {
-  if (fmt_.empty()) ThrowWordError(kWordErrBadArgument, "The document is empty.");
-  pos = std::clamp(pos, 0, Length() - 1);
-  return fmt_[static_cast<size_t>(pos)];
+  if (runs_.empty()) ThrowWordError(kWordErrBadArgument, "The document is empty.");
+  return runs_[RunAt(std::clamp(pos, 0, Length() - 1))].id;
 }
 
 const CharFormat& Document::FormatAt(int32_t pos) const { return formats_[FormatIdAt(pos)]; }
@@ -245,7 +280,12 @@ void Document::ReplaceMany(const std::vector<Replacement>& reps) {
     const Replacement& r = reps[i];
     int32_t group = carry;
     carry = -1;
-    for (int32_t p = r.start; p < r.end; ++p) group = JoinAnchors(group, formats_[fmt_[static_cast<size_t>(p)]].anchors);
+    for (size_t k = r.start < r.end ? RunAt(r.start) : runs_.size(); k < runs_.size() && runs_[k].start < r.end; ++k) {
+      const int32_t anchors = formats_[runs_[k].id].anchors;
+      if (anchors < 0) continue;
+      const int32_t count = std::min(RunEnd(k), r.end) - std::max(runs_[k].start, r.start);
+      for (int32_t c = 0; c < count; ++c) group = JoinAnchors(group, anchors);
+    }
     if (group >= 0 && r.text.empty() && i + 1 < reps.size() && reps[i + 1].start == r.end) {
       carry = group;  // the next edit starts right here: they go before its text
     } else {
@@ -265,103 +305,109 @@ void Document::ReplaceMany(const std::vector<Replacement>& reps) {
     plain.emplace(id, p);
     return p;
   };
-  // The formats of a replacement's text.
-  auto newFormats = [&](const Replacement& r, std::vector<uint32_t>& out) {
-    std::optional<uint32_t> markFmt;
-    for (char16_t c : r.text) {
-      if (c == kParagraphMark) {
-        if (!markFmt) {
-          const size_t next = text_.find(kParagraphMark, static_cast<size_t>(r.end));
-          CharFormat m = FormatAt(next == std::u16string::npos ? n - 1 : static_cast<int32_t>(next));
-          m.anchors = -1;
-          markFmt = Intern(m);
+  // The runs of the story after the edit, each replacement's text in its formats (found from
+  // the text as it was).
+  RunsBuilder after;
+  after.runs.reserve(runs_.size() + 2 * reps.size());
+  {
+    int32_t at = 0;
+    for (const auto& r : reps) {
+      after.Copy(runs_, n, at, r.start);
+      std::optional<uint32_t> markFmt;
+      for (size_t i = 0; i < r.text.size();) {
+        if (r.text[i] == kParagraphMark) {
+          if (!markFmt) {
+            const size_t next = text_.find(kParagraphMark, static_cast<size_t>(r.end));
+            CharFormat m = FormatAt(next == std::u16string::npos ? n - 1 : static_cast<int32_t>(next));
+            m.anchors = -1;
+            markFmt = Intern(m);
+          }
+          after.Add(1, *markFmt);
+          ++i;
+          continue;
         }
-        out.push_back(*markFmt);
-      } else {
-        out.push_back(plainOf(r.format));
+        const size_t j = std::min(r.text.find(kParagraphMark, i), r.text.size());
+        after.Add(static_cast<int32_t>(j - i), plainOf(r.format));
+        i = j;
       }
+      at = r.end;
     }
-  };
+    after.Copy(runs_, n, at, n);
+  }
   if (reps.size() == 1) {
     // One edit (the common case: a range's text) is made in place, moving only what follows it.
     const Replacement& r = reps.front();
-    std::vector<uint32_t> f;
-    newFormats(r, f);
-    const auto from = static_cast<std::ptrdiff_t>(r.start), to = static_cast<std::ptrdiff_t>(r.end);
-    const auto common = std::min<std::ptrdiff_t>(to - from, static_cast<std::ptrdiff_t>(f.size()));
-    std::copy(f.begin(), f.begin() + common, fmt_.begin() + from);
-    if (static_cast<std::ptrdiff_t>(f.size()) > common) {
-      fmt_.insert(fmt_.begin() + from + common, f.begin() + common, f.end());
-    } else {
-      fmt_.erase(fmt_.begin() + from + common, fmt_.begin() + to);
-    }
     text_.replace(static_cast<size_t>(r.start), static_cast<size_t>(r.end - r.start), r.text);
   } else if (std::all_of(reps.begin(), reps.end(), [](const Replacement& r) { return r.text.size() <= static_cast<size_t>(r.end - r.start); }) ||
              std::all_of(reps.begin(), reps.end(), [](const Replacement& r) { return r.text.size() >= static_cast<size_t>(r.end - r.start); })) {
     // Every replacement shrinks (or every one grows) the text, as those of one Replace All do:
     // made in place, moving only what follows the first one, front to back (or back to front).
-    // The new characters' formats are found first, from the text as it was.
-    std::vector<std::vector<uint32_t>> formats(reps.size());
-    for (size_t i = 0; i < reps.size(); ++i) newFormats(reps[i], formats[i]);
     const bool shrinks = std::all_of(reps.begin(), reps.end(), [](const Replacement& r) { return r.text.size() <= static_cast<size_t>(r.end - r.start); });
     if (shrinks) {
       size_t w = static_cast<size_t>(reps.front().start);
       for (size_t i = 0; i < reps.size(); ++i) {
         const Replacement& r = reps[i];
         std::copy(r.text.begin(), r.text.end(), text_.begin() + static_cast<std::ptrdiff_t>(w));
-        std::copy(formats[i].begin(), formats[i].end(), fmt_.begin() + static_cast<std::ptrdiff_t>(w));
         w += r.text.size();
         const size_t from = static_cast<size_t>(r.end), to = i + 1 < reps.size() ? static_cast<size_t>(reps[i + 1].start) : text_.size();
         std::copy(text_.begin() + static_cast<std::ptrdiff_t>(from), text_.begin() + static_cast<std::ptrdiff_t>(to), text_.begin() + static_cast<std::ptrdiff_t>(w));
-        std::copy(fmt_.begin() + static_cast<std::ptrdiff_t>(from), fmt_.begin() + static_cast<std::ptrdiff_t>(to), fmt_.begin() + static_cast<std::ptrdiff_t>(w));
         w += to - from;
       }
       text_.resize(w);
-      fmt_.resize(w);
     } else {
       size_t grown = text_.size();
       for (const auto& r : reps) grown += r.text.size() - static_cast<size_t>(r.end - r.start);
       size_t readEnd = text_.size(), w = grown;
       text_.resize(grown);
-      fmt_.resize(grown);
       for (size_t i = reps.size(); i-- > 0;) {
         const Replacement& r = reps[i];
         const auto from = static_cast<std::ptrdiff_t>(r.end), to = static_cast<std::ptrdiff_t>(readEnd);
         std::copy_backward(text_.begin() + from, text_.begin() + to, text_.begin() + static_cast<std::ptrdiff_t>(w));
-        std::copy_backward(fmt_.begin() + from, fmt_.begin() + to, fmt_.begin() + static_cast<std::ptrdiff_t>(w));
         w -= readEnd - static_cast<size_t>(r.end) + r.text.size();
         std::copy(r.text.begin(), r.text.end(), text_.begin() + static_cast<std::ptrdiff_t>(w));
-        std::copy(formats[i].begin(), formats[i].end(), fmt_.begin() + static_cast<std::ptrdiff_t>(w));
         readEnd = static_cast<size_t>(r.start);
       }
     }
   } else {
     std::u16string text;
-    std::vector<uint32_t> fmt;
     text.reserve(text_.size());
-    fmt.reserve(fmt_.size());
     size_t at = 0;
     for (const auto& r : reps) {
       text.append(text_, at, static_cast<size_t>(r.start) - at);
-      fmt.insert(fmt.end(), fmt_.begin() + static_cast<std::ptrdiff_t>(at), fmt_.begin() + r.start);
-      newFormats(r, fmt);
       text.append(r.text);
       at = static_cast<size_t>(r.end);
     }
     text.append(text_, at);
-    fmt.insert(fmt.end(), fmt_.begin() + static_cast<std::ptrdiff_t>(at), fmt_.end());
     text_ = std::move(text);
-    fmt_ = std::move(fmt);
   }
+  runs_ = std::move(after.runs);
+  // The elements kept join those of the character at the edge of their edit.
+  std::vector<std::pair<int32_t, int32_t>> keptAt;  // (position now, elements), in order
   int32_t shift = 0;
   for (size_t i = 0; i < reps.size(); ++i) {
     const Replacement& r = reps[i];
     const int32_t at = r.start + shift;  // the new text, or the character after the edit, now
     shift += static_cast<int32_t>(r.text.size()) - (r.end - r.start);
-    if (kept[i] < 0) continue;
-    CharFormat c = formats_[fmt_[static_cast<size_t>(at)]];
-    c.anchors = JoinAnchors(kept[i], c.anchors);
-    fmt_[static_cast<size_t>(at)] = Intern(c);
+    if (kept[i] >= 0 && at < Length() && (keptAt.empty() || at > keptAt.back().first)) keptAt.push_back({at, kept[i]});
+  }
+  if (!keptAt.empty()) {
+    RunsBuilder joined;
+    joined.runs.reserve(runs_.size() + 2 * keptAt.size());
+    size_t k = 0;
+    for (size_t i = 0; i < runs_.size(); ++i) {
+      int32_t from = runs_[i].start;
+      const int32_t end = RunEnd(i);
+      for (; k < keptAt.size() && keptAt[k].first < end; ++k) {
+        const int32_t p = keptAt[k].first;
+        joined.Add(p - from, runs_[i].id);
+        CharFormat c = formats_[runs_[i].id];
+        c.anchors = JoinAnchors(keptAt[k].second, c.anchors);
+        joined.Add(1, Intern(c));
+        from = p + 1;
+      }
+      joined.Add(end - from, runs_[i].id);
+    }
+    runs_ = std::move(joined.runs);
   }
   for (auto it = reps.rbegin(); it != reps.rend(); ++it) {
     Adjust(it->start, it->end, static_cast<int32_t>(it->text.size()));
@@ -386,16 +432,22 @@ void Document::Reformat(int32_t start, int32_t end, const std::function<void(Cha
   end = std::clamp(end, start, Length());
   WillEdit();
   std::unordered_map<uint32_t, uint32_t> done;
-  for (int32_t p = start; p < end; ++p) {
-    uint32_t& id = fmt_[static_cast<size_t>(p)];
+  const int32_t n = Length();
+  RunsBuilder runs;
+  runs.runs.reserve(runs_.size() + 2);
+  runs.Copy(runs_, n, 0, start);
+  for (size_t k = start < end ? RunAt(start) : runs_.size(); k < runs_.size() && runs_[k].start < end; ++k) {
+    const uint32_t id = runs_[k].id;
     auto it = done.find(id);
     if (it == done.end()) {
       CharFormat c = formats_[id];
       change(c);
       it = done.emplace(id, Intern(c)).first;
     }
-    id = it->second;
+    runs.Add(std::min(RunEnd(k), end) - std::max(runs_[k].start, start), it->second);
   }
+  runs.Copy(runs_, n, end, n);
+  runs_ = std::move(runs.runs);
   std::unique_ptr<SearchIndex> search = std::move(search_);  // the text stays as it is
   Touch();
   if (search) {
@@ -409,20 +461,22 @@ void Document::Rearrange(int32_t spanStart, const std::vector<std::pair<int32_t,
   int32_t spanEnd = spanStart;
   for (const auto& b : blocks) spanEnd = std::max(spanEnd, b.second);
   std::u16string text;
-  std::vector<uint32_t> fmt;
+  RunsBuilder runs;
+  runs.Copy(runs_, Length(), 0, spanStart);
   std::vector<std::pair<std::pair<int32_t, int32_t>, int32_t>> moved;  // old block -> new start
   int32_t at = spanStart;
   for (const auto& b : blocks) {
     if (b.first < spanStart || b.second > spanEnd || b.second < b.first) ThrowWordError(kWordErrBadArgument, "Invalid block.");
     text.append(text_, static_cast<size_t>(b.first), static_cast<size_t>(b.second - b.first));
-    fmt.insert(fmt.end(), fmt_.begin() + b.first, fmt_.begin() + b.second);
+    runs.Copy(runs_, Length(), b.first, b.second);
     moved.push_back({b, at});
     at += b.second - b.first;
   }
-  if (at != spanEnd) ThrowWordError(kWordErrBadArgument, "The blocks do not cover the span.");
+  if (at != spanEnd || spanEnd > Length()) ThrowWordError(kWordErrBadArgument, "The blocks do not cover the span.");
+  runs.Copy(runs_, Length(), spanEnd, Length());
   WillEdit();
   std::copy(text.begin(), text.end(), text_.begin() + spanStart);
-  std::copy(fmt.begin(), fmt.end(), fmt_.begin() + spanStart);
+  runs_ = std::move(runs.runs);
   auto map = [&](int32_t p, int& block) {
     block = -1;
     if (p <= spanStart || p >= spanEnd) return p;
@@ -460,7 +514,7 @@ const Layout& Document::GetLayout() const {
 struct Document::UndoEntry {
   std::u16string name;
   std::u16string text;
-  std::vector<uint32_t> fmt;
+  std::vector<FormatRun> runs;
   std::vector<std::pair<std::weak_ptr<RangeState>, std::pair<int32_t, int32_t>>> ranges;
   uint64_t edits = 0;
 };
@@ -470,7 +524,7 @@ void Document::StartCustomRecord(std::u16string name) {
   auto e = std::make_unique<UndoEntry>();
   e->name = std::move(name);
   e->text = text_;
-  e->fmt = fmt_;
+  e->runs = runs_;
   e->edits = edits_;
   for (const auto& w : ranges_) {
     if (auto st = w.lock()) e->ranges.push_back({w, {st->start, st->end}});
@@ -489,7 +543,7 @@ bool Document::Undo() {
   if (e->edits == edits_) return true;  // nothing was changed
   WillEdit();
   text_ = e->text;
-  fmt_ = e->fmt;
+  runs_ = e->runs;
   for (const auto& [w, pos] : e->ranges) {
     if (auto st = w.lock()) {
       st->start = pos.first;

@@ -1,9 +1,9 @@
-// A Word document: its story (one text, each character with its formatting attached), the
+// A Word document: its story (one text, its characters' formatting attached in runs), the
 // edits that change it, the live ranges and the selection that follow the edits, its layout
 // of paragraphs and tables, and undo.
 //
 // The model does not know the .docx format: the reader (office/docx.h) builds a document with
-// Intern and Load, and the writer reads it back through Text, FormatIds and File; the file
+// Intern and Load, and the writer reads it back through Text, Runs and File; the file
 // members (Open, FromBytes, ToBytes) are the format's.
 #pragma once
 
@@ -63,18 +63,21 @@ class ZK_HOST_API Document {
   // Whether the document was edited since it was made or read.
   bool Edited() const { return edits_ != 0; }
 
-  // Makes this the document read from a file: the story's text and its characters' formats
-  // (ids given by Intern), what the file keeps beside them, and the file's name.  The text ends
+  // Makes this the document read from a file: the story's text and its runs of formats (ids
+  // given by Intern), what the file keeps beside them, and the file's name.  The text ends
   // with a body paragraph mark.  The document is then unedited, its selection at the start.
-  void Load(std::u16string text, std::vector<uint32_t> formats, std::unique_ptr<DocumentFile> file,
+  void Load(std::u16string text, std::vector<FormatRun> runs, std::unique_ptr<DocumentFile> file,
             std::filesystem::path fullName);
   // What the file gave beside the story (nullptr for a new document).
   const DocumentFile* File() const { return file_.get(); }
 
   const std::u16string& Text() const { return text_; }
   int32_t Length() const { return static_cast<int32_t>(text_.size()); }
-  // The format id of each character of the text.
-  const std::vector<uint32_t>& FormatIds() const { return fmt_; }
+  // The text's runs of one format: in order, the first at 0, no two neighbours alike.
+  const std::vector<FormatRun>& Runs() const { return runs_; }
+  // The run holding position pos (the last for the text's end).
+  size_t RunAt(int32_t pos) const;
+  int32_t RunEnd(size_t run) const { return run + 1 < runs_.size() ? runs_[run + 1].start : Length(); }
   const CharFormat& FormatAt(int32_t pos) const;
   const CharFormat& Format(uint32_t id) const { return formats_.at(id); }
   uint32_t FormatIdAt(int32_t pos) const;
@@ -137,7 +140,7 @@ class ZK_HOST_API Document {
   void Touch();
 
   std::u16string text_;
-  std::vector<uint32_t> fmt_;
+  std::vector<FormatRun> runs_;
   std::deque<CharFormat> formats_;  // by id; a deque, so that a long document grows it without copying
   std::vector<std::weak_ptr<RangeState>> ranges_;
   size_t rangesPurgeAt_ = 64;

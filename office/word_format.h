@@ -1,7 +1,7 @@
 // What a Word document attaches to each character of its text: the character's formatting,
 // and handles to the elements of its file that the model keeps without looking into them
 // (the run and paragraph it came from, an object it stands for, zero-width elements before
-// it, the hyperlink it is in).  Equal attachments are interned: a character holds an id.
+// it, the hyperlink it is in).  Equal attachments are interned: a run of characters holds an id.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +42,14 @@ struct CharFormat {
   Mark mark = Mark::None;
   bool mergedDown = false;  // cell marks: the cell takes part in a vertical merge
   bool operator==(const CharFormat&) const = default;
+};
+
+// Characters of one format: from `start` to the next run's start (the last run to the end of
+// the text).
+struct FormatRun {
+  int32_t start = 0;
+  uint32_t id = 0;
+  bool operator==(const FormatRun&) const = default;
 };
 
 }  // namespace zk::office

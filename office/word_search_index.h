@@ -59,23 +59,35 @@ class SearchIndex {
   }
 
   // Adds what starts at position p of the text to block b.
-  void Add(const Document& d, uint32_t b, size_t p) {
-    const std::u16string& t = d.Text();
+  void Add(const std::u16string& t, uint32_t b, size_t p) {
     const char16_t a = FoldCase(t[p]);
     Set(b, One(a));
     if (p + 1 < t.size()) Set(b, Pair(a, FoldCase(t[p + 1])));
-    fonts[b] |= FontOf(d, d.FormatIds()[p]);
+  }
+
+  // Adds the fonts of [start, end) to the blocks holding them.
+  void AddFonts(const Document& d, int32_t start, int32_t end) {
+    if (start >= end || starts.empty()) return;
+    const auto& runs = d.Runs();
+    for (size_t k = d.RunAt(start); k < runs.size() && runs[k].start < end; ++k) {
+      const uint64_t font = FontOf(d, runs[k].id);
+      const int32_t from = std::max(start, runs[k].start), to = std::min(end, d.RunEnd(k));
+      if (from >= to) continue;
+      for (size_t b = BlockOf(from), last = BlockOf(to - 1); b <= last; ++b) fonts[b] |= font;
+    }
   }
 
   explicit SearchIndex(const Document& d) : blocks(kBits) {
-    const size_t n = d.Text().size();
+    const std::u16string& t = d.Text();
+    const size_t n = t.size();
     for (size_t at = 0; at < n; at += kBlock) {
       starts.push_back(static_cast<int32_t>(at));
       filters.emplace_back().fill(0);
       fonts.push_back(0);
       const auto b = static_cast<uint32_t>(starts.size() - 1);
-      for (size_t p = at; p < std::min(n, at + kBlock); ++p) Add(d, b, p);
+      for (size_t p = at; p < std::min(n, at + kBlock); ++p) Add(t, b, p);
     }
+    AddFonts(d, 0, static_cast<int32_t>(n));
   }
 
   int32_t End(size_t b, int32_t length) const { return b + 1 < starts.size() ? starts[b + 1] : length; }
@@ -124,7 +136,8 @@ class SearchIndex {
     const auto n = static_cast<int32_t>(d.Text().size());
     for (const auto& [old, now] : edits) {
       const int32_t from = std::max(0, now.first - 1), to = std::min(n, now.first + now.second);
-      for (int32_t p = from; p < to; ++p) Add(d, static_cast<uint32_t>(BlockOf(p)), static_cast<size_t>(p));
+      for (int32_t p = from; p < to; ++p) Add(d.Text(), static_cast<uint32_t>(BlockOf(p)), static_cast<size_t>(p));
+      AddFonts(d, from, to);
     }
     for (size_t b = 0; b < starts.size(); ++b) {
       if (End(b, n) - starts[b] > kMaxBlock) return false;
@@ -133,9 +146,7 @@ class SearchIndex {
   }
 
   // Follows a change of formatting over [start, end).
-  void Refont(const Document& d, int32_t start, int32_t end) {
-    for (int32_t p = start; p < end; ++p) fonts[BlockOf(p)] |= FontOf(d, d.FormatIds()[static_cast<size_t>(p)]);
-  }
+  void Refont(const Document& d, int32_t start, int32_t end) { AddFonts(d, start, end); }
 };
 
 }  // namespace zk::office
