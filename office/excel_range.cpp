@@ -60,9 +60,15 @@ ExcelRange ExcelRange::CellAt(int32_t row, int32_t column) const {
   return ExcelRange(&Sheet(), r1_ + row - 1, c1_ + column - 1, r1_ + row - 1, c1_ + column - 1);
 }
 
+std::optional<CellView> ExcelRange::First() const {
+  const StoredCell* c = Sheet().Stored(r1_, c1_);
+  if (!c) return std::nullopt;
+  return Sheet().ViewOf(*c);
+}
+
 Value ExcelRange::Value() const {
-  const Cell* c = Sheet().Get(r1_, c1_);
-  return c ? c->value : office::Value{};
+  const auto c = First();
+  return c ? office::Value{c->type, c->number, std::u16string(c->text)} : office::Value{};
 }
 
 void ExcelRange::Value(const std::u16string& text) {
@@ -80,16 +86,16 @@ void ExcelRange::Value(const office::Value& v) {
 }
 
 std::u16string ExcelRange::ValueText() const {
-  const Cell* c = Sheet().Get(r1_, c1_);
+  const auto c = First();
   if (!c) return u"";
-  const office::Value& v = c->value;
+  const CellView& v = *c;
   switch (v.type) {
     case CellType::Empty: return u"";
-    case CellType::Text: return v.text;
+    case CellType::Text: return std::u16string(v.text);
     case CellType::Boolean: return v.number != 0 ? u"True" : u"False";
     case CellType::Error: ThrowExcelError(kErrTypeMismatch, "Type mismatch");
     case CellType::Number:
-      if (Sheet().IsDate(*c) && v.number >= 1 && v.number < 2958466 && v.number == std::floor(v.number)) {
+      if (Sheet().Book().IsDateFormat(v.style) && v.number >= 1 && v.number < 2958466 && v.number == std::floor(v.number)) {
         return DateText(static_cast<int64_t>(v.number));
       }
       return NumberText(v.number);
@@ -98,14 +104,14 @@ std::u16string ExcelRange::ValueText() const {
 }
 
 bool ExcelRange::HasFormula() const {
-  const Cell* c = Sheet().Get(r1_, c1_);
+  const auto c = First();
   return c && c->HasFormula();
 }
 
 std::u16string ExcelRange::Formula() const {
-  const Cell* c = Sheet().Get(r1_, c1_);
+  const auto c = First();
   if (!c || !c->HasFormula()) {
-    if (c && c->value.type == CellType::Error) return c->value.text;
+    if (c && c->type == CellType::Error) return std::u16string(c->text);
     return ValueText();
   }
   return u"=" + Sheet().FormulaText(r1_, c1_);
@@ -128,7 +134,7 @@ void ExcelRange::Formula(const std::u16string& formula) {
 }
 
 std::u16string ExcelRange::FontName() const {
-  const Cell* c = Sheet().Get(r1_, c1_);
+  const auto c = First();
   return Sheet().Book().FontName(c ? c->style : 0);
 }
 

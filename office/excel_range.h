@@ -18,6 +18,7 @@ inline constexpr int32_t xlGuess = 0, xlYes = 1, xlNo = 2;
 inline constexpr int32_t xlTopToBottom = 1;
 
 class Worksheet;
+struct CellView;
 
 // Everything a cell holds, taken whole (value, formula in its array form, format, rich text and
 // what else the file keeps with it), as Excel's Range.Value(xlRangeValueXMLSpreadsheet) takes
@@ -73,6 +74,8 @@ class ZK_HOST_API ExcelRange {
   bool Valid() const { return sheet_ != nullptr; }
 
  private:
+  // What the first cell holds (nothing when it is not stored).
+  std::optional<CellView> First() const;
   Worksheet* sheet_ = nullptr;
   int32_t r1_ = 1, c1_ = 1, r2_ = 1, c2_ = 1;
 };

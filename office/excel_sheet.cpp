@@ -1,6 +1,7 @@
 #include "office/excel_sheet.h"
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
 
 #include "base/text.h"
@@ -16,10 +17,38 @@ namespace {
 // Where the column is, or would be, in a row's cells.
 template <class Cells>
 auto ColumnAt(Cells& cells, int32_t col) {
-  return std::lower_bound(cells.begin(), cells.end(), col, [](const StoredCell& c, int32_t k) { return c.col < k; });
+  return std::lower_bound(cells.begin(), cells.end(), col, [](const StoredCell& c, int32_t k) { return c.Col() < k; });
+}
+
+uint32_t StoredColumn(int32_t col) {
+  if (col < 1 || col > kMaxColumns) ThrowExcelError(kExcelErrBadArgument, "The cell is outside the sheet.");
+  return static_cast<uint32_t>(col);
+}
+
+bool IsTextType(CellType t) { return t == CellType::Text || t == CellType::Error; }
+
+// Whether a cell has anything of a formula to keep.
+bool KeepsFormula(const Cell& c) {
+  return !c.formula.empty() || c.form != FormulaForm::Single || c.group != -1 || c.extentRows != 1 || c.extentColumns != 1;
 }
 
 }  // namespace
+
+StoredCell StoredCell::Number(int32_t col, CellType type, double number) {
+  StoredCell c;
+  c.col_ = StoredColumn(col);
+  c.type_ = static_cast<uint32_t>(IsTextType(type) ? CellType::Empty : type);
+  c.value_ = std::bit_cast<uint64_t>(number);
+  return c;
+}
+
+StoredCell StoredCell::Text(int32_t col, CellType type, TextSpan text) {
+  StoredCell c;
+  c.col_ = StoredColumn(col);
+  c.type_ = static_cast<uint32_t>(IsTextType(type) ? type : CellType::Text);
+  c.value_ = text.at | uint64_t{text.size} << 32;
+  return c;
+}
 
 const std::vector<StoredCell>& Worksheet::RowCells(int32_t row) const {
   static const std::vector<StoredCell> kNone;
@@ -27,78 +56,267 @@ const std::vector<StoredCell>& Worksheet::RowCells(int32_t row) const {
   return rows_[static_cast<size_t>(row) - 1];
 }
 
-const Cell* Worksheet::Get(int32_t row, int32_t col) const {
+const StoredCell* Worksheet::Stored(int32_t row, int32_t col) const {
   const auto& cells = RowCells(row);
   const auto it = ColumnAt(cells, col);
-  return it == cells.end() || it->col != col ? nullptr : &it->cell;
+  return it == cells.end() || it->Col() != col ? nullptr : &*it;
 }
 
-Cell& Worksheet::At(int32_t row, int32_t col) {
+StoredCell* Worksheet::Find(int32_t row, int32_t col) {
+  if (row < 1 || static_cast<size_t>(row) > rows_.size()) return nullptr;
+  auto& cells = rows_[static_cast<size_t>(row) - 1];
+  const auto it = ColumnAt(cells, col);
+  return it == cells.end() || it->Col() != col ? nullptr : &*it;
+}
+
+CellView Worksheet::ViewOf(const StoredCell& c) const {
+  if (c.promoted_) {
+    const Cell& p = *promoted_.at(c.formula_);
+    return {p.value.type, p.value.number, p.value.text, p.formula, p.form, p.group, p.extentRows, p.extentColumns, p.style, p.node, p.dirty};
+  }
+  CellView v;
+  v.type = static_cast<CellType>(c.type_);
+  if (c.HasText()) {
+    v.text = std::u16string_view(texts_).substr(static_cast<uint32_t>(c.value_), static_cast<uint32_t>(c.value_ >> 32));
+  } else {
+    v.number = std::bit_cast<double>(c.value_);
+  }
+  if (c.formula_ != StoredCell::kNoFormula) {
+    const CellFormula& f = formulas_.at(c.formula_);
+    v.formula = f.text, v.form = f.form, v.group = f.group, v.extentRows = f.extentRows, v.extentColumns = f.extentColumns;
+  }
+  v.style = c.style_, v.node = c.node_, v.dirty = c.dirty_;
+  return v;
+}
+
+Cell Worksheet::CellOf(const StoredCell& c) const {
+  if (c.promoted_) return *promoted_.at(c.formula_);
+  const CellView v = ViewOf(c);
+  Cell cell;
+  cell.value.type = v.type;
+  cell.value.number = v.number;
+  cell.value.text = v.text;
+  cell.formula = v.formula;
+  cell.form = v.form, cell.group = v.group, cell.extentRows = v.extentRows, cell.extentColumns = v.extentColumns;
+  cell.style = v.style, cell.node = v.node, cell.dirty = v.dirty;
+  return cell;
+}
+
+TextSpan Worksheet::AddText(std::u16string_view text) {
+  if (text.size() > UINT32_MAX - texts_.size()) ThrowExcelError(kExcelErrBadArgument, "The sheet holds more text than it can.");
+  const TextSpan span{static_cast<uint32_t>(texts_.size()), static_cast<uint32_t>(text.size())};
+  texts_.append(text);
+  return span;
+}
+
+void Worksheet::GiveFormula(StoredCell& c, CellFormula formula) {
+  if (c.promoted_) {
+    Cell& p = *promoted_.at(c.formula_);
+    p.formula = std::move(formula.text);
+    p.form = formula.form, p.group = formula.group, p.extentRows = formula.extentRows, p.extentColumns = formula.extentColumns;
+    return;
+  }
+  if (c.formula_ != StoredCell::kNoFormula) {
+    formulas_.at(c.formula_) = std::move(formula);
+  } else if (!freeFormulas_.empty()) {
+    c.formula_ = freeFormulas_.back();
+    freeFormulas_.pop_back();
+    formulas_.at(c.formula_) = std::move(formula);
+  } else {
+    if (formulas_.size() >= StoredCell::kNoFormula) ThrowExcelError(kExcelErrBadArgument, "The sheet holds more formulas than it can.");
+    c.formula_ = static_cast<uint32_t>(formulas_.size());
+    formulas_.push_back(std::move(formula));
+  }
+}
+
+template <class F>
+void Worksheet::EditFormula(StoredCell& c, F f) {
+  if (c.promoted_) {
+    Cell& p = *promoted_.at(c.formula_);
+    f(p.formula, p.form, p.group);
+    return;
+  }
+  if (c.formula_ == StoredCell::kNoFormula) GiveFormula(c, {});
+  CellFormula& r = formulas_.at(c.formula_);
+  f(r.text, r.form, r.group);
+}
+
+void Worksheet::SetStyle(StoredCell& c, int32_t style) {
+  if (c.promoted_) promoted_.at(c.formula_)->style = style;
+  else c.style_ = style;
+}
+
+void Worksheet::Release(StoredCell& c) {
+  if (c.promoted_) {
+    promoted_.at(c.formula_).reset();
+    freePromoted_.push_back(c.formula_);
+    c.promoted_ = 0;
+    c.formula_ = StoredCell::kNoFormula;
+  }
+  if (c.HasText()) textsDropped_ += c.value_ >> 32;
+  c.type_ = static_cast<uint32_t>(CellType::Empty);
+  c.value_ = 0;
+  if (c.formula_ != StoredCell::kNoFormula) {
+    formulas_.at(c.formula_) = {};
+    freeFormulas_.push_back(c.formula_);
+    c.formula_ = StoredCell::kNoFormula;
+  }
+}
+
+void Worksheet::Put(StoredCell& c, const Cell& cell) {
+  if (c.promoted_) {
+    *promoted_.at(c.formula_) = cell;
+    return;
+  }
+  Release(c);
+  const int32_t col = c.Col();
+  c = IsTextType(cell.value.type) ? StoredCell::Text(col, cell.value.type, AddText(cell.value.text))
+                                  : StoredCell::Number(col, cell.value.type, cell.value.number);
+  c.style_ = cell.style, c.node_ = cell.node, c.dirty_ = cell.dirty;
+  if (KeepsFormula(cell)) GiveFormula(c, {cell.formula, cell.form, cell.group, cell.extentRows, cell.extentColumns});
+}
+
+Cell& Worksheet::Promote(StoredCell& c) {
+  if (c.promoted_) return *promoted_.at(c.formula_);
+  auto whole = std::make_unique<Cell>(CellOf(c));
+  Release(c);
+  uint32_t at;
+  if (!freePromoted_.empty()) {
+    at = freePromoted_.back();
+    freePromoted_.pop_back();
+  } else {
+    if (promoted_.size() >= StoredCell::kNoFormula) ThrowExcelError(kExcelErrBadArgument, "The sheet holds more cells than it can.");
+    at = static_cast<uint32_t>(promoted_.size());
+    promoted_.emplace_back();
+  }
+  promoted_.at(at) = std::move(whole);
+  c.promoted_ = 1;
+  c.formula_ = at;
+  return *promoted_.at(at);
+}
+
+void Worksheet::PackTexts() {
+  if (texts_.size() < (size_t{1} << 16) || textsDropped_ < texts_.size() / 2) return;
+  // Each text copied once: the first cell to hold it leaves its new place where it was (a text
+  // of one character is copied for each cell).
+  std::u16string packed;
+  packed.reserve(texts_.size() - std::min<uint64_t>(textsDropped_, texts_.size()));
+  std::vector<bool> moved(texts_.size());
+  for (auto& cells : rows_) {
+    for (StoredCell& c : cells) {
+      if (c.promoted_ || !c.HasText()) continue;
+      const uint32_t at = static_cast<uint32_t>(c.value_), size = static_cast<uint32_t>(c.value_ >> 32);
+      uint32_t to;
+      if (size >= 2 && moved.at(at)) {
+        to = static_cast<uint32_t>(texts_.at(at)) | static_cast<uint32_t>(texts_.at(at + 1)) << 16;
+      } else {
+        to = static_cast<uint32_t>(packed.size());
+        packed.append(texts_, at, size);
+        if (size >= 2) {
+          moved.at(at) = true;
+          texts_.at(at) = static_cast<char16_t>(to & 0xffff);
+          texts_.at(at + 1) = static_cast<char16_t>(to >> 16);
+        }
+      }
+      c.value_ = to | uint64_t{size} << 32;
+    }
+  }
+  texts_.swap(packed);
+  textsDropped_ = 0;
+}
+
+const Cell* Worksheet::Get(int32_t row, int32_t col) const {
+  const StoredCell* c = Stored(row, col);
+  if (!c) return nullptr;
+  if (c->promoted_) return promoted_.at(c->formula_).get();
+  Cell& got = got_.at(nextGot_++ % got_.size());
+  got = CellOf(*c);
+  return &got;
+}
+
+StoredCell& Worksheet::Slot(int32_t row, int32_t col) {
   if (row < 1 || row > kMaxRows || col < 1 || col > kMaxColumns) ThrowExcelError(kExcelErrBadArgument, "The cell is outside the sheet.");
   if (static_cast<size_t>(row) > rows_.size()) rows_.resize(static_cast<size_t>(row));
   auto& cells = rows_[static_cast<size_t>(row) - 1];
-  if (cells.empty() || cells.back().col < col) {
+  if (cells.empty() || cells.back().Col() < col) {
     ++count_;
-    return cells.emplace_back(StoredCell{col, Cell{}}).cell;
+    return cells.emplace_back(StoredCell::Number(col, CellType::Empty, 0));
   }
   auto it = ColumnAt(cells, col);
-  if (it == cells.end() || it->col != col) {
-    it = cells.insert(it, StoredCell{col, Cell{}});
+  if (it == cells.end() || it->Col() != col) {
+    it = cells.insert(it, StoredCell::Number(col, CellType::Empty, 0));
     ++count_;
   }
-  return it->cell;
+  return *it;
 }
 
+Cell& Worksheet::At(int32_t row, int32_t col) { return Promote(Slot(row, col)); }
+
 void Worksheet::LoadRow(int32_t row, std::vector<StoredCell>& cells) {
-  const bool ordered = std::adjacent_find(cells.begin(), cells.end(), [](const StoredCell& a, const StoredCell& b) { return a.col >= b.col; }) == cells.end();
-  if (ordered && !cells.empty() && cells.front().col >= 1 && cells.back().col <= kMaxColumns && row >= 1 && row <= kMaxRows &&
+  const bool ordered = std::adjacent_find(cells.begin(), cells.end(), [](const StoredCell& a, const StoredCell& b) { return a.Col() >= b.Col(); }) == cells.end();
+  if (ordered && !cells.empty() && cells.front().Col() >= 1 && cells.back().Col() <= kMaxColumns && row >= 1 && row <= kMaxRows &&
       RowCells(row).empty()) {
     if (static_cast<size_t>(row) > rows_.size()) rows_.resize(static_cast<size_t>(row));
-    rows_[static_cast<size_t>(row) - 1].assign(std::make_move_iterator(cells.begin()), std::make_move_iterator(cells.end()));
+    rows_[static_cast<size_t>(row) - 1].assign(cells.begin(), cells.end());
     count_ += cells.size();
   } else {
-    for (StoredCell& c : cells) At(row, c.col) = std::move(c.cell);
+    for (const StoredCell& c : cells) {
+      StoredCell& to = Slot(row, c.Col());
+      Release(to);
+      to = c;
+    }
   }
   cells.clear();
 }
 
 void Worksheet::Set(int32_t row, int32_t col, const Value& v) {
-  Cell& c = At(row, col);
+  Slot(row, col);
   ExpandSharedGroupAt(row, col);
-  c.value = v;
-  c.formula.clear();
-  c.form = FormulaForm::Single;
-  c.extentRows = c.extentColumns = 1;
-  c.dirty = true;
+  StoredCell& c = Slot(row, col);
+  Cell cell = CellOf(c);
+  cell.value = v;
+  cell.formula.clear();
+  cell.form = FormulaForm::Single;
+  cell.extentRows = cell.extentColumns = 1;
+  cell.dirty = true;
+  Put(c, cell);
   dirty_ = true;
+  PackTexts();
 }
 
 void Worksheet::SetFormula(int32_t row, int32_t col, const std::u16string& formula) {
-  Cell& cell = At(row, col);
+  Slot(row, col);
   ExpandSharedGroupAt(row, col);
+  StoredCell& c = Slot(row, col);
+  Cell cell = CellOf(c);
   cell.formula = formula;
   cell.form = FormulaForm::Single;
   cell.extentRows = cell.extentColumns = 1;
   cell.dirty = true;
+  Put(c, cell);
   dirty_ = true;
+  PackTexts();
 }
 
 std::u16string Worksheet::FormulaText(int32_t row, int32_t col) const {
-  const Cell* c = Get(row, col);
+  const StoredCell* c = Stored(row, col);
   if (!c) return {};
-  if (c->form != FormulaForm::Shared) return c->formula;
-  auto it = sharedFirst_.find(c->group);
-  if (it == sharedFirst_.end()) return c->formula;
-  const Cell* f = Get(it->second.first, it->second.second);
-  if (!f || f->form != FormulaForm::Shared || f->group != c->group) return c->formula;
-  return MoveFormula(f->formula, row - it->second.first, col - it->second.second);
+  const CellView v = ViewOf(*c);
+  if (v.form != FormulaForm::Shared) return std::u16string(v.formula);
+  auto it = sharedFirst_.find(v.group);
+  if (it == sharedFirst_.end()) return std::u16string(v.formula);
+  const StoredCell* f = Stored(it->second.first, it->second.second);
+  if (!f) return std::u16string(v.formula);
+  const CellView first = ViewOf(*f);
+  if (first.form != FormulaForm::Shared || first.group != v.group) return std::u16string(v.formula);
+  return MoveFormula(first.formula, row - it->second.first, col - it->second.second);
 }
 
 CellContents Worksheet::Contents(int32_t row, int32_t col) const {
   CellContents out{this, row, col, std::nullopt};
-  if (const Cell* c = Get(row, col)) {
-    out.cell = *c;
-    if (c->form == FormulaForm::Shared) {
+  if (const StoredCell* c = Stored(row, col)) {
+    out.cell = CellOf(*c);
+    if (out.cell->form == FormulaForm::Shared) {
       out.cell->formula = FormulaText(row, col);
       out.cell->form = FormulaForm::Single;
       out.cell->group = -1;
@@ -115,15 +333,16 @@ void Worksheet::Contents(int32_t row, int32_t col, const CellContents& contents)
     if (static_cast<size_t>(row) <= rows_.size()) {
       auto& cells = rows_[static_cast<size_t>(row) - 1];
       const auto it = ColumnAt(cells, col);
-      if (it != cells.end() && it->col == col) {
+      if (it != cells.end() && it->Col() == col) {
+        Release(*it);
         cells.erase(it);
         --count_;
       }
     }
+    PackTexts();
     return;
   }
-  Cell& c = At(row, col);
-  c = *contents.cell;
+  Cell c = *contents.cell;
   if (c.form == FormulaForm::Shared) c.form = FormulaForm::Single;  // only ever taken written out
   if (!c.formula.empty() && (contents.row != row || contents.column != col)) {
     c.formula = MoveFormula(c.formula, row - contents.row, col - contents.column);
@@ -133,6 +352,8 @@ void Worksheet::Contents(int32_t row, int32_t col, const CellContents& contents)
     c.node = -1;
     c.dirty = true;
   }
+  Put(Slot(row, col), c);
+  PackTexts();
 }
 
 void Worksheet::Load(std::vector<Area> merged, std::map<int32_t, std::pair<int32_t, int32_t>> sharedFirst) {
@@ -141,24 +362,30 @@ void Worksheet::Load(std::vector<Area> merged, std::map<int32_t, std::pair<int32
 }
 
 void Worksheet::ExpandSharedGroupAt(int32_t row, int32_t col) {
-  const Cell* c = Get(row, col);
-  if (c && c->form == FormulaForm::Shared) ExpandSharedGroup(c->group);
+  const StoredCell* c = Stored(row, col);
+  if (!c) return;
+  const CellView v = ViewOf(*c);
+  if (v.form == FormulaForm::Shared) ExpandSharedGroup(v.group);
 }
 
 void Worksheet::ExpandSharedGroup(int32_t group) {
   auto first = sharedFirst_.find(group);
   if (first == sharedFirst_.end()) ThrowExcelError(kExcelErrBadArgument, "A shared formula has lost its first cell.");
   const auto [fr, fc] = first->second;
-  const Cell* f = Get(fr, fc);
-  if (!f || f->form != FormulaForm::Shared || f->group != group) ThrowExcelError(kExcelErrBadArgument, "A shared formula has lost its first cell.");
-  const std::u16string text = f->formula;
+  const StoredCell* f = Stored(fr, fc);
+  const CellView fv = f ? ViewOf(*f) : CellView{};
+  if (!f || fv.form != FormulaForm::Shared || fv.group != group) ThrowExcelError(kExcelErrBadArgument, "A shared formula has lost its first cell.");
+  const std::u16string text(fv.formula);
   for (size_t r = 0; r < rows_.size(); ++r) {
     for (StoredCell& c : rows_[r]) {
-      Cell& cell = c.cell;
-      if (cell.form != FormulaForm::Shared || cell.group != group) continue;
-      cell.formula = MoveFormula(text, static_cast<int32_t>(r + 1) - fr, c.col - fc);
-      cell.form = FormulaForm::Single;
-      cell.group = -1;
+      const CellView v = ViewOf(c);
+      if (v.form != FormulaForm::Shared || v.group != group) continue;
+      const std::u16string moved = MoveFormula(text, static_cast<int32_t>(r + 1) - fr, c.Col() - fc);
+      EditFormula(c, [&](std::u16string& formula, FormulaForm& form, int32_t& g) {
+        formula = moved;
+        form = FormulaForm::Single;
+        g = -1;
+      });
     }
   }
   sharedFirst_.erase(first);
@@ -183,12 +410,16 @@ std::optional<std::string> Worksheet::SortRefusal(int32_t first, int32_t last, i
     }
   }
   // Arrays and data tables: each within one sorted row and the sorted columns, or outside.
-  for (const auto& [pos, cell] : CellsMap()) {
-    if (cell.form != FormulaForm::Array && cell.form != FormulaForm::DataTable) continue;
-    const Area extent{pos.first, pos.second, pos.first + cell.extentRows - 1, pos.second + cell.extentColumns - 1};
-    if (!extent.Intersects(sorted)) continue;
-    if (cell.form == FormulaForm::DataTable || extent.row1 != extent.row2 || extent.col1 < col1 || extent.col2 > col2) {
-      return "You can't change part of an array.";
+  for (size_t r = 0; r < rows_.size(); ++r) {
+    for (const StoredCell& c : rows_[r]) {
+      const CellView cell = ViewOf(c);
+      if (cell.form != FormulaForm::Array && cell.form != FormulaForm::DataTable) continue;
+      const int32_t row = static_cast<int32_t>(r + 1);
+      const Area extent{row, c.Col(), row + cell.extentRows - 1, c.Col() + cell.extentColumns - 1};
+      if (!extent.Intersects(sorted)) continue;
+      if (cell.form == FormulaForm::DataTable || extent.row1 != extent.row2 || extent.col1 < col1 || extent.col2 > col2) {
+        return "You can't change part of an array.";
+      }
     }
   }
   return std::nullopt;
@@ -227,7 +458,8 @@ void Worksheet::MoveRows(int32_t col1, int32_t col2, const std::vector<int32_t>&
   for (int32_t row : from) {
     const auto [lo, hi] = cellsOf(row);
     for (auto it = lo; it != hi; ++it) {
-      if (it->cell.form == FormulaForm::Shared) groups.push_back(it->cell.group);
+      const CellView v = ViewOf(*it);
+      if (v.form == FormulaForm::Shared) groups.push_back(v.group);
     }
   }
   std::sort(groups.begin(), groups.end());
@@ -241,12 +473,13 @@ void Worksheet::MoveRows(int32_t col1, int32_t col2, const std::vector<int32_t>&
     if (lo == cells.begin() && hi == cells.end()) {
       moved[i].swap(cells);
     } else {
-      moved[i].assign(std::make_move_iterator(lo), std::make_move_iterator(hi));
+      moved[i].assign(lo, hi);
       cells.erase(lo, hi);
     }
     if (to[i] == from[i]) continue;
     for (StoredCell& c : moved[i]) {
-      if (!c.cell.formula.empty()) c.cell.formula = MoveFormula(c.cell.formula, to[i] - from[i], 0);
+      if (ViewOf(c).formula.empty()) continue;
+      EditFormula(c, [&](std::u16string& formula, FormulaForm&, int32_t&) { formula = MoveFormula(formula, to[i] - from[i], 0); });
     }
   }
   for (size_t i = 0; i < n; ++i) {
@@ -254,15 +487,15 @@ void Worksheet::MoveRows(int32_t col1, int32_t col2, const std::vector<int32_t>&
     if (cells.empty()) {
       cells.swap(moved[i]);
     } else {
-      cells.insert(ColumnAt(cells, col1), std::make_move_iterator(moved[i].begin()), std::make_move_iterator(moved[i].end()));
+      cells.insert(ColumnAt(cells, col1), moved[i].begin(), moved[i].end());
     }
   }
   dirty_ = true;
 }
 
 void Worksheet::SetText(int32_t row, int32_t col, const std::u16string& text) {
-  Cell& c = At(row, col);
-  if (book_.IsTextFormat(c.style)) {
+  const int32_t style = ViewOf(Slot(row, col)).style;
+  if (book_.IsTextFormat(style)) {
     Value v;
     if (!text.empty()) {
       v.type = CellType::Text;
@@ -273,15 +506,13 @@ void Worksheet::SetText(int32_t row, int32_t col, const std::u16string& text) {
   }
   if (!text.empty() && text[0] == u'=' && text.size() > 1) {
     Set(row, col, Value{});
-    Cell& f = At(row, col);
-    f.formula = text.substr(1);
+    SetFormula(row, col, text.substr(1));
     return;
   }
   bool isDate = false, isTime = false;
   const Value v = CoerceText(text, book_.defaultYear ? book_.defaultYear : CurrentYear(), &isDate, &isTime);
-  const int32_t style = c.style;
   Set(row, col, v);
-  if (isDate && !book_.IsDateFormat(style)) At(row, col).style = book_.WithNumberFormat(style, isTime ? 20 : 14);
+  if (isDate && !book_.IsDateFormat(style)) SetStyle(Slot(row, col), book_.WithNumberFormat(style, isTime ? 20 : 14));
 }
 
 ExcelRange Worksheet::ParseRange(std::u16string_view a1) {
@@ -329,8 +560,8 @@ ExcelRange Worksheet::UsedRange() {
     if (cells.empty()) continue;
     r1 = std::min(r1, static_cast<int32_t>(r + 1));
     r2 = std::max(r2, static_cast<int32_t>(r + 1));
-    c1 = std::min(c1, cells.front().col);
-    c2 = std::max(c2, cells.back().col);
+    c1 = std::min(c1, cells.front().Col());
+    c2 = std::max(c2, cells.back().Col());
   }
   return ExcelRange(this, r1, c1, r2, c2);
 }

@@ -13,8 +13,8 @@ namespace {
 constexpr int kNumberRank = 0, kTextRank = 1, kBooleanRank = 2;
 
 // Where a value's kind comes in an ascending sort.
-int SortRank(const Value& v) {
-  switch (v.type) {
+int SortRank(CellType type) {
+  switch (type) {
     case CellType::Number: return kNumberRank;
     case CellType::Text: return kTextRank;
     case CellType::Boolean: return kBooleanRank;
@@ -27,7 +27,7 @@ int SortRank(const Value& v) {
 }  // namespace
 
 int CompareForSort(const Value& a, const Value& b) {
-  const int ra = SortRank(a), rb = SortRank(b);
+  const int ra = SortRank(a.type), rb = SortRank(b.type);
   if (ra != rb) return ra < rb ? -1 : 1;
   switch (a.type) {
     case CellType::Number:
@@ -56,8 +56,8 @@ void ExcelRange::Sort(const ExcelRange& key1, int32_t order1, int32_t header, in
   // Rows past the last stored cell hold nothing: a whole-column range sorts the used rows.
   auto holdsCells = [&](int32_t row) {
     const auto& cells = s.RowCells(row);
-    const auto it = std::lower_bound(cells.begin(), cells.end(), c1_, [](const StoredCell& c, int32_t col) { return c.col < col; });
-    return it != cells.end() && it->col <= c2_;
+    const auto it = std::lower_bound(cells.begin(), cells.end(), c1_, [](const StoredCell& c, int32_t col) { return c.Col() < col; });
+    return it != cells.end() && it->Col() <= c2_;
   };
   int32_t lastUsed = std::min(last, s.UsedRange().LastRow());
   while (lastUsed >= first && !holdsCells(lastUsed)) --lastUsed;
@@ -72,39 +72,36 @@ void ExcelRange::Sort(const ExcelRange& key1, int32_t order1, int32_t header, in
     if (holdsCells(row)) occupied.push_back(row);
   }
   const size_t n = occupied.size();
-  static const office::Value kEmpty;
-  std::vector<const office::Value*> keys(n, &kEmpty);
-  for (size_t i = 0; i < n; ++i) {
-    if (const Cell* c = s.Get(occupied[i], key)) keys[i] = &c->value;
-  }
-  auto isEmpty = [&](size_t i) { return keys[i]->type == CellType::Empty; };
   // Rows with a key come first, sorted; then the rows without one (those without cells too)
-  // in their order.
-  std::vector<size_t> keyed;
-  for (size_t i = 0; i < n; ++i) {
-    if (!isEmpty(i)) keyed.push_back(i);
-  }
-  const bool desc = order1 == xlDescending;
-  // Each key once in the form it is compared in: its rank, its number, or its text case-folded
-  // (all texts in one buffer).
+  // in their order.  Each key once in the form it is compared in: its rank, its number, or its
+  // text case-folded (all texts in one buffer).
   struct Key {
     int rank = 4;
     double number = 0;
     size_t at = 0, size = 0;
   };
-  std::vector<Key> sortKeys(keyed.size());
+  std::vector<Key> sortKeys;
+  std::vector<size_t> keyed;
+  std::vector<bool> empty(n, true);
   std::u16string folded;
-  for (size_t k = 0; k < keyed.size(); ++k) {
-    const office::Value& v = *keys[keyed[k]];
-    Key& key = sortKeys[k];
-    key.rank = SortRank(v);
-    key.number = v.number;
+  for (size_t i = 0; i < n; ++i) {
+    const StoredCell* c = s.Stored(occupied[i], key);
+    if (!c) continue;
+    const CellView v = s.ViewOf(*c);
+    if (v.type == CellType::Empty) continue;
+    empty[i] = false;
+    keyed.push_back(i);
+    Key& k = sortKeys.emplace_back();
+    k.rank = SortRank(v.type);
+    k.number = v.number;
     if (v.type == CellType::Text) {
-      key.at = folded.size();
-      key.size = v.text.size();
-      for (char16_t c : v.text) folded.push_back(FoldCase(c));
+      k.at = folded.size();
+      k.size = v.text.size();
+      for (char16_t ch : v.text) folded.push_back(FoldCase(ch));
     }
   }
+  auto isEmpty = [&](size_t i) { return empty[i]; };
+  const bool desc = order1 == xlDescending;
   auto compare = [&](const Key& a, const Key& b) {
     if (a.rank != b.rank) return a.rank < b.rank ? -1 : 1;
     if (a.rank == kNumberRank || a.rank == kBooleanRank) return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);

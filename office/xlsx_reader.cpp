@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -201,6 +202,7 @@ class XlsxReader {
   }
 
   void ReadSheet(Worksheet& ws, const std::string& part) {
+    sharedSpans_.clear();  // a sheet holds its own texts
     auto sp = std::make_unique<XlsxFile::SheetPart>();
     sp->part = part;
     const std::string* bytes = fd_.package.Part(part);
@@ -269,12 +271,16 @@ class XlsxReader {
     }
     sp->rows = std::move(rows);
     // A shared formula's cells read their formula from its first cell.
-    for (const auto& [pos, cell] : ws.CellsMap()) {
-      if (cell.form != FormulaForm::Shared) continue;
-      auto first = sharedFirst.find(cell.group);
-      const Cell* f = first == sharedFirst.end() ? nullptr : ws.Get(first->second.first, first->second.second);
-      if (!f || f->form != FormulaForm::Shared || f->group != cell.group || f->formula.empty()) {
-        throw FileFormatError(file_, "is damaged (a shared formula without its first cell in " + part + ")");
+    for (int32_t r = 1; static_cast<size_t>(r) <= ws.RowCount(); ++r) {
+      for (const StoredCell& c : ws.RowCells(r)) {
+        const CellView cell = ws.ViewOf(c);
+        if (cell.form != FormulaForm::Shared) continue;
+        auto first = sharedFirst.find(cell.group);
+        const StoredCell* f = first == sharedFirst.end() ? nullptr : ws.Stored(first->second.first, first->second.second);
+        const CellView fv = f ? ws.ViewOf(*f) : CellView{};
+        if (!f || fv.form != FormulaForm::Shared || fv.group != cell.group || fv.formula.empty()) {
+          throw FileFormatError(file_, "is damaged (a shared formula without its first cell in " + part + ")");
+        }
       }
     }
     ws.Load(std::move(merged), std::move(sharedFirst));
@@ -335,22 +341,21 @@ class XlsxReader {
         }
         if (cc > kMaxColumns) throw FileFormatError(file_, "is damaged (a column out of range in " + part + ")");
         col = cc;
-        Cell cell;
-        cell.style = attribute(c.attributes, "s") ? number(value, 0) : 0;
-        if (static_cast<size_t>(cell.style) >= styles_.cellFormats.size()) cell.style = 0;
+        int32_t style = attribute(c.attributes, "s") ? number(value, 0) : 0;
+        if (static_cast<size_t>(style) >= styles_.cellFormats.size()) style = 0;
         const std::string type = attribute(c.attributes, "t") ? value : std::string();
         std::string vs;
         std::u16string inlineText;
-        bool hasF = false, hasV = false, hasIs = false;
+        std::optional<CellFormula> formula;
+        bool hasV = false, hasIs = false;
         FormulaForm written = FormulaForm::Single;  // as the file has it
         size_t cellEnd = c.end;
         if (c.kind == XmlToken::Kind::Start) {
           cellEnd = EachChild(sc, part, [&](const XmlToken& k) {
             const std::string_view name = LocalName(k.name);
             const bool start = k.kind == XmlToken::Kind::Start;
-            if (name == "f" && !hasF) {
-              hasF = true;
-              written = ReadFormula(k, start ? ElementText(sc, part) : std::string(), cr, cc, cell, sharedFirst, part);
+            if (name == "f" && !formula) {
+              written = ReadFormula(k, start ? ElementText(sc, part) : std::string(), cr, cc, formula.emplace(), sharedFirst, part);
             } else if (name == "v" && !hasV) {
               hasV = true;
               if (start) vs = ElementText(sc, part);
@@ -360,20 +365,26 @@ class XlsxReader {
             }
           }).end;
         }
-        ReadValue(type, vs, std::move(inlineText), cell.value);
-        cell.node = static_cast<int32_t>(sp.cells.size());
+        StoredCell cell = ReadValue(ws, cc, type, vs, inlineText);
+        cell.Style(style);
+        if (formula) ws.GiveFormula(cell, std::move(*formula));
+        cell.Node(static_cast<int32_t>(sp.cells.size()));
         const size_t cellAt = c.begin;
-        sp.cells.push_back({cellAt, size32(cellEnd - cellAt), cr, cc, written, hasF});
+        sp.cells.push_back({cellAt, size32(cellEnd - cellAt), cr, cc, written, formula.has_value()});
         checkCount();
-        if (cr == row) rowCells.push_back({cc, std::move(cell)});
-        else ws.At(cr, cc) = std::move(cell);
+        if (cr == row) {
+          rowCells.push_back(cell);
+        } else {
+          std::vector<StoredCell> elsewhere{cell};
+          ws.LoadRow(cr, elsewhere);
+        }
       });
       ws.LoadRow(row, rowCells);
     }).begin;
   }
 
-  // Gives the cell the formula element's formula; gives the form the element names.
-  FormulaForm ReadFormula(const XmlToken& f, std::string text, int32_t cr, int32_t cc, Cell& cell,
+  // Gives the formula element's formula; gives the form the element names.
+  FormulaForm ReadFormula(const XmlToken& f, std::string text, int32_t cr, int32_t cc, CellFormula& cell,
                    std::map<int32_t, std::pair<int32_t, int32_t>>& sharedFirst, const std::string& part) {
     std::string kind, si, ref;
     XmlAttribute a;
@@ -381,7 +392,7 @@ class XlsxReader {
       std::string* to = a.name == "t" ? &kind : a.name == "si" ? &si : a.name == "ref" ? &ref : nullptr;
       if (to && to->empty()) AppendXmlText(a.raw, true, *to);
     }
-    cell.formula = FromUtf8(text);
+    cell.text = FromUtf8(text);
     Area extent;
     if (kind == "shared") {
       cell.form = FormulaForm::Shared;
@@ -389,65 +400,64 @@ class XlsxReader {
       const long g = si.empty() ? -1 : std::strtol(si.c_str(), &end, 10);
       cell.group = si.empty() || *end || g < 0 || g > 1000000000 ? -1 : static_cast<int32_t>(g);
       if (cell.group < 0) throw FileFormatError(file_, "is damaged (a shared formula without its group in " + part + ")");
-      if (!cell.formula.empty()) sharedFirst.try_emplace(cell.group, cr, cc);
+      if (!cell.text.empty()) sharedFirst.try_emplace(cell.group, cr, cc);
     } else if ((kind == "array" || kind == "dataTable") && ParseArea(ref, extent)) {
       if (extent.row1 != cr || extent.col1 != cc) throw FileFormatError(file_, "is damaged (an array formula's range in " + part + ")");
       cell.form = kind == "array" ? FormulaForm::Array : FormulaForm::DataTable;
       cell.extentRows = extent.row2 - extent.row1 + 1;
       cell.extentColumns = extent.col2 - extent.col1 + 1;
     }
-    if (cell.formula.empty() && cell.form != FormulaForm::Shared) cell.formula.assign(1, u' ');
+    if (cell.text.empty() && cell.form != FormulaForm::Shared) cell.text.assign(1, u' ');
     if (kind == "shared") return FormulaForm::Shared;
     if (kind == "array") return FormulaForm::Array;
     if (kind == "dataTable") return FormulaForm::DataTable;
     return FormulaForm::Single;
   }
 
-  // A cell's value from its type, its v element's text and its inline string.
-  void ReadValue(const std::string& t, const std::string& vs, std::u16string inlineText, Value& val) {
+  // A cell of column `col` with its value from its type, its v element's text and its inline
+  // string; its text put in the sheet (a shared string once for all its cells).
+  StoredCell ReadValue(Worksheet& ws, int32_t col, const std::string& t, const std::string& vs, const std::u16string& inlineText) {
     if (t == "s") {
       char* end = nullptr;
       const long i = std::strtol(vs.c_str(), &end, 10);
       if (vs.empty() || *end || i < 0 || static_cast<size_t>(i) >= strings_.size()) {
         throw FileFormatError(file_, "is damaged (a shared string index out of range)");
       }
-      // Each cell holds its own copy of a shared string: a long one named by many cells would
-      // make a small file fill the memory, so the copies are held to the limit of what the
-      // parts may unpack to.
-      sharedTextBytes_ += strings_[static_cast<size_t>(i)].size() * sizeof(char16_t);
+      // A long shared string named by many cells would make a small file fill the memory of
+      // whatever copies the cells' texts (as the add-ins do), so what the cells hold together
+      // is held to the limit of what the parts may unpack to.
+      const std::u16string& text = strings_[static_cast<size_t>(i)];
+      sharedTextBytes_ += text.size() * sizeof(char16_t);
       const uint64_t limit = fd_.package.Limits().unpackedBytes;
       if (sharedTextBytes_ > limit) {
         throw FileFormatError(file_, "repeats its shared strings in cells to more than the limit of " +
                                          std::to_string(limit) + " bytes (ZK_MAX_UNPACKED_BYTES)");
       }
-      val.type = CellType::Text;
-      val.text = strings_[static_cast<size_t>(i)];
-    } else if (t == "str" || t == "d") {
-      val.type = vs.empty() ? CellType::Empty : CellType::Text;
-      val.text = UnescapeCellText(FromUtf8(vs));
-    } else if (t == "inlineStr") {
-      val.type = CellType::Text;
-      val.text = std::move(inlineText);
-    } else if (t == "b") {
-      val.type = CellType::Boolean;
-      val.number = vs == "1" || vs == "true" ? 1 : 0;
-    } else if (t == "e") {
-      val.type = CellType::Error;
-      val.text = FromUtf8(vs);
-    } else if (!vs.empty()) {
-      char* end = nullptr;
-      const double d = std::strtod(vs.c_str(), &end);
-      if (*end || !std::isfinite(d)) throw FileFormatError(file_, "is damaged (a number cell holds " + vs.substr(0, 40) + ")");
-      val.type = CellType::Number;
-      val.number = d;
+      if (sharedSpans_.size() != strings_.size()) sharedSpans_.assign(strings_.size(), std::nullopt);
+      std::optional<TextSpan>& span = sharedSpans_[static_cast<size_t>(i)];
+      if (!span) span = ws.AddText(text);
+      return StoredCell::Text(col, CellType::Text, *span);
     }
+    if (t == "str" || t == "d") {
+      if (vs.empty()) return StoredCell::Number(col, CellType::Empty, 0);
+      return StoredCell::Text(col, CellType::Text, ws.AddText(UnescapeCellText(FromUtf8(vs))));
+    }
+    if (t == "inlineStr") return StoredCell::Text(col, CellType::Text, ws.AddText(inlineText));
+    if (t == "b") return StoredCell::Number(col, CellType::Boolean, vs == "1" || vs == "true" ? 1 : 0);
+    if (t == "e") return StoredCell::Text(col, CellType::Error, ws.AddText(FromUtf8(vs)));
+    if (vs.empty()) return StoredCell::Number(col, CellType::Empty, 0);
+    char* end = nullptr;
+    const double d = std::strtod(vs.c_str(), &end);
+    if (*end || !std::isfinite(d)) throw FileFormatError(file_, "is damaged (a number cell holds " + vs.substr(0, 40) + ")");
+    return StoredCell::Number(col, CellType::Number, d);
   }
 
   Workbook& b_;
   XlsxFile& fd_;
   const std::filesystem::path& file_;
   std::vector<std::u16string> strings_;
-  uint64_t sharedTextBytes_ = 0;  // the shared strings copied into cells so far
+  uint64_t sharedTextBytes_ = 0;  // the shared strings the cells read so far hold
+  std::vector<std::optional<TextSpan>> sharedSpans_;  // each shared string in the sheet being read
   uint64_t cellsAndRowsBefore_ = 0;  // of the sheets read so far
   WorkbookStyles styles_;
   std::vector<std::unique_ptr<Worksheet>> sheets_;

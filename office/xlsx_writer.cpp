@@ -95,14 +95,17 @@ class XlsxWriter {
   // all undone is the part it was.
   static bool AsRead(const Worksheet& ws, const XlsxFile::SheetPart& sp) {
     size_t read = 0;
-    for (const auto& [pos, cell] : ws.CellsMap()) {
-      if (cell.node < 0 || static_cast<size_t>(cell.node) >= sp.cells.size()) {
-        if (cell.value.type != CellType::Empty || cell.HasFormula() || cell.style != 0) return false;
-        continue;
+    for (int32_t r = 1; static_cast<size_t>(r) <= ws.RowCount(); ++r) {
+      for (const StoredCell& c : ws.RowCells(r)) {
+        const CellView cell = ws.ViewOf(c);
+        if (cell.node < 0 || static_cast<size_t>(cell.node) >= sp.cells.size()) {
+          if (cell.type != CellType::Empty || cell.HasFormula() || cell.style != 0) return false;
+          continue;
+        }
+        const XlsxFile::ReadCell& rc = sp.cells[static_cast<size_t>(cell.node)];
+        if (cell.dirty || std::pair{rc.row, rc.col} != std::pair{r, c.Col()} || cell.form != rc.form) return false;
+        ++read;
       }
-      const XlsxFile::ReadCell& rc = sp.cells[static_cast<size_t>(cell.node)];
-      if (cell.dirty || std::pair{rc.row, rc.col} != pos || cell.form != rc.form) return false;
-      ++read;
     }
     return read == sp.cells.size();
   }
@@ -124,7 +127,7 @@ class XlsxWriter {
   // The formula element of a cell as the model has it (never shared: the writer writes no
   // groups); an array formula or data table gets its range from the cell.  `kept`: the
   // attributes of the element read that stay, as written.
-  static void AppendFormula(std::string& xml, std::string_view name, std::string_view kept, int32_t r, int32_t col, const Cell& cell) {
+  static void AppendFormula(std::string& xml, std::string_view name, std::string_view kept, int32_t r, int32_t col, const CellView& cell) {
     xml.append(1, '<').append(name);
     if (cell.form == FormulaForm::Array || cell.form == FormulaForm::DataTable) {
       xml.append(cell.form == FormulaForm::Array ? " t=\"array\" ref=\"" : " t=\"dataTable\" ref=\"");
@@ -191,12 +194,13 @@ class XlsxWriter {
     if (!data) data = root.append_child((px + "sheetData").c_str());
     while (data.first_child()) data.remove_child(data.first_child());
     data.append_child(pugi::node_pi).set_name(std::string(kCellsMark).c_str());
-    const auto& cells = ws.CellsMap();
     if (pugi::xml_node dim = Child(root, "dimension")) {
       int32_t r1 = kMaxRows, c1 = kMaxColumns, r2 = 0, c2 = 0;
-      for (const auto& [pos, c] : cells) {
-        r1 = std::min(r1, pos.first), r2 = std::max(r2, pos.first);
-        c1 = std::min(c1, pos.second), c2 = std::max(c2, pos.second);
+      for (int32_t r = 1; static_cast<size_t>(r) <= ws.RowCount(); ++r) {
+        const auto& cells = ws.RowCells(r);
+        if (cells.empty()) continue;
+        r1 = std::min(r1, r), r2 = std::max(r2, r);
+        c1 = std::min(c1, cells.front().Col()), c2 = std::max(c2, cells.back().Col());
       }
       dim.remove_attribute("ref");
       std::string ref = "A1";
@@ -217,10 +221,14 @@ class XlsxWriter {
     xml.reserve(frame.size() + text.size() + text.size() / 8);
     xml.append(frame, 0, at);
     XmlScanner cellsRead(text);  // over each cell copied
-    auto cell = cells.begin();
+    // The rows the model holds cells in and the rows read, in order.
+    const int32_t rowCount = static_cast<int32_t>(std::min<size_t>(ws.RowCount(), kMaxRows));
+    int32_t stored = 1;
     auto read = sp.rows.begin();
-    while (cell != cells.end() || read != sp.rows.end()) {
-      const int32_t r = cell == cells.end() ? read->row : read == sp.rows.end() ? cell->first.first : std::min(read->row, cell->first.first);
+    for (;;) {
+      while (stored <= rowCount && ws.RowCells(stored).empty()) ++stored;
+      if (stored > rowCount && read == sp.rows.end()) break;
+      const int32_t r = stored > rowCount ? read->row : read == sp.rows.end() ? stored : std::min(read->row, stored);
       const size_t rowAt = xml.size();
       xml.append(1, '<').append(px).append("row r=\"").append(std::to_string(r)).append(1, '"');
       const bool wasRead = read != sp.rows.end() && read->row == r;
@@ -233,7 +241,10 @@ class XlsxWriter {
       }
       xml.push_back('>');
       const size_t cellsAt = xml.size();
-      for (; cell != cells.end() && cell->first.first == r; ++cell) Emit(xml, r, cell->first.second, cell->second, sp, cellsRead);
+      if (r == stored) {
+        for (const StoredCell& c : ws.RowCells(r)) Emit(xml, r, c.Col(), ws.ViewOf(c), sp, cellsRead);
+        ++stored;
+      }
       if (xml.size() != cellsAt) {
         xml.append("</").append(px).append("row>");
       } else if (wasRead) {
@@ -249,7 +260,7 @@ class XlsxWriter {
 
   // A cell read, copied from the part's text into its place `r`, `col`; its formula element
   // written anew when the formula moved or was written out of its shared group.
-  void CopyCell(std::string& xml, int32_t r, int32_t col, const Cell& cell, const XlsxFile::ReadCell& rc, XmlScanner& sc) {
+  void CopyCell(std::string& xml, int32_t r, int32_t col, const CellView& cell, const XlsxFile::ReadCell& rc, XmlScanner& sc) {
     const std::string_view text = sc.Text();
     const size_t elementEnd = rc.begin + rc.size;
     sc.Restart(rc.begin, elementEnd);
@@ -291,12 +302,12 @@ class XlsxWriter {
     xml.append(text.substr(copied, elementEnd - copied));
   }
 
-  void Emit(std::string& xml, int32_t r, int32_t col, const Cell& cell, const XlsxFile::SheetPart& sp, XmlScanner& read) {
+  void Emit(std::string& xml, int32_t r, int32_t col, const CellView& cell, const XlsxFile::SheetPart& sp, XmlScanner& read) {
     if (!fresh_ && !cell.dirty && cell.node >= 0 && static_cast<size_t>(cell.node) < sp.cells.size()) {
       CopyCell(xml, r, col, cell, sp.cells[static_cast<size_t>(cell.node)], read);
       return;
     }
-    const Value& v = cell.value;
+    const CellView& v = cell;
     if (v.type == CellType::Empty && cell.formula.empty() && cell.style == 0) return;
     const std::string& px = sp.prefix;
     xml.append(1, '<').append(px).append("c r=\"");
