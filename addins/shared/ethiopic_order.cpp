@@ -265,8 +265,12 @@ class CompactOrder {
       std::erase_if(keys.letters_, [n](const Lead& l) { return l.position >= n; });
       std::erase_if(keys.others_, [n](std::uint32_t p) { return p >= n; });
     }
-    return Sorting(texts, compareOthers, n, std::move(keys.letters_), std::move(keys.others_),
-                   [rest = std::move(keys.rest_)](const Lead& l) {
+    std::vector<Lead> letters = std::exchange(keys.letters_, {});
+    std::vector<std::uint32_t> others = std::exchange(keys.others_, {});
+    std::u16string rest = std::exchange(keys.rest_, std::u16string(1, u'\0'));
+    keys.count_ = 0;
+    return Sorting(texts, compareOthers, n, std::move(letters), std::move(others),
+                   [rest = std::move(rest)](const Lead& l) {
                      return l.rest < rest.size() ? std::u16string_view(rest.data() + l.rest) : std::u16string_view();
                    });
   }

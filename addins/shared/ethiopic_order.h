@@ -85,7 +85,8 @@ ZK_HOST_API std::vector<std::size_t> EthiopicOrder(const std::vector<std::u16str
                                                    const std::vector<std::u16string>& keys, bool descending,
                                                    const CompareOthers& compareOthers = nullptr);
 
-// The same for compact keys, which it uses up (their order is made in place).
+// The same for compact keys, which it uses up: their order is made in place, and they are left
+// with no key.
 ZK_HOST_API std::vector<std::uint32_t> EthiopicOrder(const std::vector<std::u16string>& texts, CompactSortKeys&& keys,
                                                      bool descending, const CompareOthers& compareOthers = nullptr);
 

@@ -198,6 +198,11 @@ TEST(EthiopicOrderCompactKeys, MadeUpDigits) {
   copy = compact;
   EXPECT_EQ(EthiopicOrder(texts, std::move(copy), true), (Order{8, 1, 4, 9, 5, 6, 7, 0, 2, 3}));
   EXPECT_EQ(EthiopicRanks(texts, std::move(compact)), (Order{0, 6, 0, 0, 5, 3, 2, 1, 7, 4}));
+  // Used up, the keys start again from none.
+  EXPECT_EQ(compact.size(), 0u);
+  compact.Add(std::u16string(22, u'\3'));
+  compact.Add(std::u16string(21, u'\3'));
+  EXPECT_EQ(EthiopicOrder({u"x", u"y"}, std::move(compact), false), (Order{1, 0}));
 }
 
 // Keys beyond the texts are left out, and texts beyond the keys too.
