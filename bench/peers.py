@@ -288,7 +288,8 @@ def main():
                     finally:
                         if profile:
                             shutil.rmtree(profile, ignore_errors=True)
-            print("size %d: repetition %d done" % (size, rep + 1), file=sys.stderr)
+            print("size %d: repetition %d done (load average %.2f %.2f %.2f)" % ((size, rep + 1) + os.getloadavg()),
+                  file=sys.stderr)
 
     print("| measure | size | tool | median s | ratio to zkoffice | peak MiB |")
     print("|---|---|---|---|---|---|")
