@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 
 #include "base/text.h"
@@ -115,6 +116,9 @@ bool SameFormats(const std::vector<FormatRun>& x, size_t na, size_t a, const std
   return true;
 }
 
+// Whether characters of format b may stand in one run with those of format a.
+bool SameRun(const FormatView& a, const FormatView& b) { return a.source == b.source && a.font == b.font && a.base == b.base; }
+
 void CopyAttributes(pugi::xml_node to, pugi::xml_node from) {
   for (pugi::xml_attribute a : from.attributes()) to.append_copy(a);
 }
@@ -190,7 +194,7 @@ class DocxWriter {
   void Paragraph(pugi::xml_node parent, const ParaInfo& para) {
     const auto& text = d_.Text();
     const int32_t markPos = text[static_cast<size_t>(para.end) - 1] == kCellMark ? para.end - 2 : para.end - 1;
-    const CharFormat& mf = d_.FormatAt(markPos);
+    const FormatView mf = d_.FormatAt(markPos);
     if (markPos - para.start == 1 && d_.FormatAt(para.start).mark == Mark::Block) {
       if (pugi::xml_node b = Node(d_.FormatAt(para.start).object)) {
         parent.append_copy(b);
@@ -226,7 +230,8 @@ class DocxWriter {
     pugi::xml_node container = p;
     int32_t wrapper = -1;
     pugi::xml_node run;
-    const CharFormat* runFmt = nullptr;
+    constexpr uint32_t kNoRun = UINT32_MAX;
+    uint32_t runId = kNoRun;  // the format of the open run
     std::u16string pending;
     auto flush = [&] {
       if (pending.empty()) return;
@@ -238,12 +243,13 @@ class DocxWriter {
     auto closeRun = [&] {
       flush();
       run = pugi::xml_node();
-      runFmt = nullptr;
+      runId = kNoRun;
     };
     size_t at = d_.RunAt(para.start);
     for (int32_t pos = para.start; pos < markPos; ++pos) {
       while (d_.RunEnd(at) <= pos) ++at;
-      const CharFormat& f = d_.Format(d_.Runs()[at].id);
+      const uint32_t id = d_.Runs()[at].id;
+      const FormatView f = d_.Format(id);
       if (f.wrapper != wrapper) {
         closeRun();
         wrapper = f.wrapper;
@@ -257,7 +263,7 @@ class DocxWriter {
         closeRun();
         Anchors(container, f.anchors);
       }
-      if (!runFmt || runFmt->source != f.source || runFmt->font != f.font || runFmt->base != f.base) {
+      if (runId == kNoRun || (runId != id && !SameRun(d_.Format(runId), f))) {
         closeRun();
         run = container.append_child("w:r");
         pugi::xml_node r0 = Node(f.source);
@@ -268,7 +274,7 @@ class DocxWriter {
           if (!rPr) rPr = run.append_child("w:rPr");
           ApplyDiff(rPr, f.font, f.base, !fromRun);
         }
-        runFmt = &f;
+        runId = id;
       }
       const char16_t c = text[static_cast<size_t>(pos)];
       if (pugi::xml_node o = Node(f.object)) {

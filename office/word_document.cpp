@@ -15,23 +15,88 @@ namespace {
   ThrowWordError(kErrNotAvailable, "This method or property is not available because the object refers to the end of a table row or cell.");
 }
 
-struct FormatHash {
-  size_t operator()(const CharFormat& f) const {
-    size_t h = std::hash<std::u16string>()(f.font.name);
-    auto mix = [&](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
-    mix(std::hash<double>()(f.font.size));
-    mix(static_cast<size_t>(f.font.bold) | (static_cast<size_t>(f.font.italic) << 1) | (static_cast<size_t>(f.mark) << 2));
-    mix(static_cast<size_t>(f.font.underline));
-    mix(static_cast<size_t>(f.font.color));
-    mix(static_cast<size_t>(f.source));
-    mix(static_cast<size_t>(f.object));
-    mix(static_cast<size_t>(f.anchors));
-    mix(static_cast<size_t>(f.wrapper));
-    mix(static_cast<size_t>(f.table));
-    mix(std::hash<std::u16string>()(f.base.name));
-    return h;
+// A 64-bit mix of a hash and a value (the finaliser of MurmurHash3 over their sum).
+size_t Mix(size_t h, uint64_t v) {
+  uint64_t x = (static_cast<uint64_t>(h) ^ v) + 0x9E3779B97F4A7C15ull + (static_cast<uint64_t>(h) << 6);
+  x ^= x >> 33;
+  x *= 0xFF51AFD7ED558CCDull;
+  x ^= x >> 33;
+  x *= 0xC4CEB9FE1A85EC53ull;
+  x ^= x >> 33;
+  return static_cast<size_t>(x);
+}
+
+struct FontHash {
+  size_t operator()(const FontProps& f) const {
+    size_t h = std::hash<std::u16string>()(f.name);
+    h = Mix(h, std::hash<double>()(f.size));
+    h = Mix(h, static_cast<uint64_t>(f.bold) | (static_cast<uint64_t>(f.italic) << 1));
+    h = Mix(h, static_cast<uint32_t>(f.underline));
+    return Mix(h, static_cast<uint32_t>(f.color));
   }
 };
+
+struct RecordHash {
+  size_t operator()(const FormatRecord& f) const {
+    size_t h = Mix(f.font, (static_cast<uint64_t>(f.base) << 32) | static_cast<uint32_t>(f.source));
+    h = Mix(h, (static_cast<uint64_t>(static_cast<uint32_t>(f.object)) << 32) | static_cast<uint32_t>(f.anchors));
+    h = Mix(h, (static_cast<uint64_t>(static_cast<uint32_t>(f.wrapper)) << 32) | static_cast<uint32_t>(f.table));
+    return Mix(h, static_cast<uint64_t>(f.mark) | (static_cast<uint64_t>(f.mergedDown) << 8));
+  }
+};
+
+// The ids of values kept elsewhere (by id, in `all`), found by value: an open-addressed table
+// of ids, at most half full, 4 bytes a slot.  Every paragraph's mark and runs have formats of
+// their own (their places in the file differ), so a long document has as many formats as runs.
+template <class T, class Hash>
+class IdIndex {
+ public:
+  static constexpr uint32_t kNone = UINT32_MAX;
+
+  uint32_t Find(const std::deque<T>& all, const T& v) const {
+    if (slots_.empty()) return kNone;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = Hash()(v) & mask;; i = (i + 1) & mask) {
+      const uint32_t id = slots_[i];
+      if (id == kNone || all[id] == v) return id;
+    }
+  }
+
+  void Insert(const std::deque<T>& all, uint32_t id) {
+    if (2 * (count_ + 1) > slots_.size()) {
+      std::vector<uint32_t> old = std::move(slots_);
+      slots_.assign(std::max<size_t>(16, 2 * old.size()), kNone);
+      for (uint32_t o : old) {
+        if (o != kNone) Place(all, o);
+      }
+    }
+    Place(all, id);
+    ++count_;
+  }
+
+ private:
+  void Place(const std::deque<T>& all, uint32_t id) {
+    const size_t mask = slots_.size() - 1;
+    size_t i = Hash()(all[id]) & mask;
+    while (slots_[i] != kNone) i = (i + 1) & mask;
+    slots_[i] = id;
+  }
+
+  std::vector<uint32_t> slots_;
+  size_t count_ = 0;
+};
+
+// Interns `v` among `all`: its id, added when new.
+template <class T, class Hash>
+uint32_t InternIn(std::deque<T>& all, IdIndex<T, Hash>& index, const T& v) {
+  const uint32_t found = index.Find(all, v);
+  if (found != IdIndex<T, Hash>::kNone) return found;
+  if (all.size() >= IdIndex<T, Hash>::kNone) ThrowWordError(kWordErrBadArgument, "The document has too many formats.");
+  const auto id = static_cast<uint32_t>(all.size());
+  all.push_back(v);
+  index.Insert(all, id);
+  return id;
+}
 
 // Runs of formats made from left to right: characters added with the format of the last run
 // join it.
@@ -44,41 +109,35 @@ struct RunsBuilder {
     if (runs.empty() || runs.back().id != id) runs.push_back({length, id});
     length += count;
   }
-  // The characters [from, to) of a text of length n in the runs `of`.
+  // The characters [from, to) of a text of length n in the runs `of` (neighbours unlike):
+  // the first run joins the last one made when alike, the others are copied moved as a whole.
   void Copy(const std::vector<FormatRun>& of, int32_t n, int32_t from, int32_t to) {
-    if (from >= to) return;
-    auto it = std::upper_bound(of.begin(), of.end(), from, [](int32_t p, const FormatRun& r) { return p < r.start; });
-    if (it != of.begin()) --it;
-    for (; it != of.end() && it->start < to; ++it) {
-      const int32_t end = it + 1 != of.end() ? (it + 1)->start : n;
-      Add(std::min(end, to) - std::max(it->start, from), it->id);
-    }
+    to = std::min(to, n);
+    if (from >= to || of.empty()) return;
+    auto holding = [&](auto first, int32_t p) {
+      const auto it = std::upper_bound(first, of.end(), p, [](int32_t q, const FormatRun& r) { return q < r.start; });
+      return it == of.begin() ? it : it - 1;
+    };
+    const auto first = holding(of.begin(), from);
+    const int32_t firstEnd = first + 1 != of.end() ? (first + 1)->start : n;
+    Add(std::min(firstEnd, to) - from, first->id);
+    if (firstEnd >= to) return;
+    const auto last = holding(first + 1, to - 1);
+    const int32_t shift = length - firstEnd;
+    const size_t at = runs.size();
+    runs.resize(at + static_cast<size_t>(last - first));
+    std::transform(first + 1, last + 1, runs.begin() + static_cast<std::ptrdiff_t>(at),
+                   [shift](const FormatRun& r) { return FormatRun{r.start + shift, r.id}; });
+    length = to + shift;
   }
 };
 
 }  // namespace
 
-// The ids of the formats, found by the format they stand for.  The set holds ids only and
-// looks the formats up where they are kept: every paragraph's mark and runs have formats of
-// their own (their places in the file differ), so a copy of each format as a key would be
-// the largest part of a long document's model.
+// The ids of the fonts and the formats, found by what they stand for.
 struct FormatIndex {
-  using Formats = std::deque<CharFormat>;
-  struct Hash {
-    using is_transparent = void;
-    const Formats* formats;
-    size_t operator()(uint32_t id) const { return FormatHash()((*formats)[id]); }
-    size_t operator()(const CharFormat& f) const { return FormatHash()(f); }
-  };
-  struct Equal {
-    using is_transparent = void;
-    const Formats* formats;
-    bool operator()(uint32_t a, uint32_t b) const { return a == b || (*formats)[a] == (*formats)[b]; }
-    bool operator()(const CharFormat& f, uint32_t id) const { return f == (*formats)[id]; }
-    bool operator()(uint32_t id, const CharFormat& f) const { return f == (*formats)[id]; }
-  };
-  explicit FormatIndex(const Formats& formats) : ids(64, Hash{&formats}, Equal{&formats}) {}
-  std::unordered_set<uint32_t, Hash, Equal> ids;
+  IdIndex<FontProps, FontHash> fonts;
+  IdIndex<FormatRecord, RecordHash> formats;
 };
 
 void Document::WillEdit() {
@@ -142,15 +201,18 @@ void Document::Load(std::u16string text, std::vector<FormatRun> runs, std::uniqu
 
 uint32_t Document::Intern(const CharFormat& f) {
   if (!index_) {
-    index_ = std::make_unique<FormatIndex>(formats_);
-    for (uint32_t i = 0; i < formats_.size(); ++i) index_->ids.insert(i);
+    index_ = std::make_unique<FormatIndex>();
+    for (uint32_t i = 0; i < fonts_.size(); ++i) index_->fonts.Insert(fonts_, i);
+    for (uint32_t i = 0; i < formats_.size(); ++i) index_->formats.Insert(formats_, i);
   }
-  auto it = index_->ids.find(f);
-  if (it != index_->ids.end()) return *it;
-  const uint32_t id = static_cast<uint32_t>(formats_.size());
-  formats_.push_back(f);
-  index_->ids.insert(id);
-  return id;
+  const FormatRecord r{InternIn(fonts_, index_->fonts, f.font), InternIn(fonts_, index_->fonts, f.base), f.source, f.object,
+                       f.anchors, f.wrapper, f.table, f.mark, f.mergedDown};
+  return InternIn(formats_, index_->formats, r);
+}
+
+FormatView Document::Format(uint32_t id) const {
+  const FormatRecord& r = formats_.at(id);
+  return FormatView{fonts_.at(r.font), fonts_.at(r.base), r.source, r.object, r.anchors, r.wrapper, r.table, r.mark, r.mergedDown};
 }
 
 size_t Document::RunAt(int32_t pos) const {
@@ -163,7 +225,7 @@ uint32_t Document::FormatIdAt(int32_t pos) const {
   return runs_[RunAt(std::clamp(pos, 0, Length() - 1))].id;
 }
 
-const CharFormat& Document::FormatAt(int32_t pos) const { return formats_[FormatIdAt(pos)]; }
+FormatView Document::FormatAt(int32_t pos) const { return Format(FormatIdAt(pos)); }
 
 std::shared_ptr<RangeState> Document::NewState(int32_t start, int32_t end) {
   auto s = std::make_shared<RangeState>();
@@ -296,7 +358,7 @@ void Document::ReplaceMany(const std::vector<Replacement>& reps) {
   auto plainOf = [&](uint32_t id) {
     auto it = plain.find(id);
     if (it != plain.end()) return it->second;
-    CharFormat c = formats_[id];
+    CharFormat c = Format(id);
     const bool fromMark = c.mark != Mark::None;
     c.mark = Mark::None;
     c.object = c.anchors = c.table = -1;
@@ -400,7 +462,7 @@ void Document::ReplaceMany(const std::vector<Replacement>& reps) {
       for (; k < keptAt.size() && keptAt[k].first < end; ++k) {
         const int32_t p = keptAt[k].first;
         joined.Add(p - from, runs_[i].id);
-        CharFormat c = formats_[runs_[i].id];
+        CharFormat c = Format(runs_[i].id);
         c.anchors = JoinAnchors(keptAt[k].second, c.anchors);
         joined.Add(1, Intern(c));
         from = p + 1;
@@ -440,7 +502,7 @@ void Document::Reformat(int32_t start, int32_t end, const std::function<void(Cha
     const uint32_t id = runs_[k].id;
     auto it = done.find(id);
     if (it == done.end()) {
-      CharFormat c = formats_[id];
+      CharFormat c = Format(id);
       change(c);
       it = done.emplace(id, Intern(c)).first;
     }

@@ -78,8 +78,8 @@ class ZK_HOST_API Document {
   // The run holding position pos (the last for the text's end).
   size_t RunAt(int32_t pos) const;
   int32_t RunEnd(size_t run) const { return run + 1 < runs_.size() ? runs_[run + 1].start : Length(); }
-  const CharFormat& FormatAt(int32_t pos) const;
-  const CharFormat& Format(uint32_t id) const { return formats_.at(id); }
+  FormatView FormatAt(int32_t pos) const;
+  FormatView Format(uint32_t id) const;
   uint32_t FormatIdAt(int32_t pos) const;
 
   WordRange Content();
@@ -141,7 +141,9 @@ class ZK_HOST_API Document {
 
   std::u16string text_;
   std::vector<FormatRun> runs_;
-  std::deque<CharFormat> formats_;  // by id; a deque, so that a long document grows it without copying
+  // By id; deques, so that a long document grows them without copying.
+  std::deque<FormatRecord> formats_;
+  std::deque<FontProps> fonts_;
   std::vector<std::weak_ptr<RangeState>> ranges_;
   size_t rangesPurgeAt_ = 64;
   std::unique_ptr<office::Selection> selection_;

@@ -44,6 +44,29 @@ struct CharFormat {
   bool operator==(const CharFormat&) const = default;
 };
 
+// A format as a document keeps it: the fonts by their ids among the document's fonts (few,
+// interned apart), the handles beside them.
+struct FormatRecord {
+  uint32_t font = 0, base = 0;
+  int32_t source = -1, object = -1, anchors = -1, wrapper = -1, table = -1;
+  Mark mark = Mark::None;
+  bool mergedDown = false;
+  bool operator==(const FormatRecord&) const = default;
+};
+
+// A format as a document gives it out: its fonts where the document keeps them (valid while
+// the document lives), its handles copied.  Converts to a CharFormat to change.
+struct FormatView {
+  const FontProps& font;
+  const FontProps& base;
+  int32_t source, object, anchors, wrapper, table;
+  Mark mark;
+  bool mergedDown;
+  operator CharFormat() const {
+    return CharFormat{font, base, source, object, anchors, wrapper, table, mark, mergedDown};
+  }
+};
+
 // Characters of one format: from `start` to the next run's start (the last run to the end of
 // the text).
 struct FormatRun {

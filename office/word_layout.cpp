@@ -32,7 +32,7 @@ Layout ReadLayout(const Document& d) {
       paraStart = pend;
       continue;
     }
-    const CharFormat& cm = withCell ? d.FormatAt(pos + 1) : d.FormatAt(pos);
+    const FormatView cm = withCell ? d.FormatAt(pos + 1) : d.FormatAt(pos);
     if (table < 0) {
       l.tables.push_back({paraStart, pend, {}});
       table = static_cast<int32_t>(l.tables.size()) - 1;
