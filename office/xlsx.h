@@ -5,6 +5,7 @@
 // in the package is kept.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -28,14 +29,39 @@ namespace zk::office {
 struct XlsxFile : WorkbookFile {
   Package package;
   std::string workbookPart, stylesPart;
-  // A cell's element as read: where it lies, its place, and how it kept its formula.
-  struct ReadCell {
-    size_t begin = 0;
-    uint32_t size = 0;
-    int32_t row = 0, col = 0;
-    FormulaForm form = FormulaForm::Single;  // as its formula element names it
-    bool formula = false;  // it has a formula element
+  // A cell's element as read, in 12 bytes: where it lies and how long it is (an element of
+  // kLongElement bytes or more is measured again when it is copied), its place, and how it kept
+  // its formula.
+  class ReadCell {
+   public:
+    static constexpr size_t kLongElement = (size_t{1} << 17) - 1, kMostBegin = (size_t{1} << 40) - 1;
+    // `begin` at most kMostBegin (the reader refuses a larger part).
+    ReadCell(size_t begin, size_t size, int32_t row, int32_t col, FormulaForm form, bool formula)
+        : beginLow_(static_cast<uint32_t>(begin)),
+          beginHigh_(static_cast<uint32_t>(begin >> 32) & 0xff),
+          col_(static_cast<uint32_t>(col) & 0x7fff),
+          form_(static_cast<uint32_t>(form) & 3),
+          formula_(formula),
+          sizeHigh_(static_cast<uint32_t>(std::min(size, kLongElement) >> 11)),
+          row_(static_cast<uint32_t>(row) & 0x1fffff),
+          sizeLow_(static_cast<uint32_t>(std::min(size, kLongElement)) & 0x7ff) {}
+    size_t Begin() const { return beginLow_ | size_t{beginHigh_} << 32; }
+    // Its size; nothing when it is kLongElement bytes or more.
+    std::optional<size_t> Size() const {
+      const size_t size = size_t{sizeHigh_} << 11 | sizeLow_;
+      return size == kLongElement ? std::nullopt : std::optional<size_t>(size);
+    }
+    int32_t Row() const { return static_cast<int32_t>(row_); }
+    int32_t Col() const { return static_cast<int32_t>(col_); }
+    FormulaForm Form() const { return static_cast<FormulaForm>(form_); }
+    bool Formula() const { return formula_; }  // it has a formula element
+
+   private:
+    uint32_t beginLow_;
+    uint32_t beginHigh_ : 8, col_ : 15, form_ : 2, formula_ : 1, sizeHigh_ : 6;
+    uint32_t row_ : 21, sizeLow_ : 11;
   };
+  static_assert(sizeof(ReadCell) == 12);
   // A row's start tag's attributes as read.
   struct ReadRow {
     int32_t row = 0;

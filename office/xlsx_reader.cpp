@@ -370,7 +370,8 @@ class XlsxReader {
         if (formula) ws.GiveFormula(cell, std::move(*formula));
         cell.Node(static_cast<int32_t>(sp.cells.size()));
         const size_t cellAt = c.begin;
-        sp.cells.push_back({cellAt, size32(cellEnd - cellAt), cr, cc, written, formula.has_value()});
+        if (cellAt > XlsxFile::ReadCell::kMostBegin) throw FileFormatError(file_, "is damaged (" + part + " is too large)");
+        sp.cells.emplace_back(cellAt, cellEnd - cellAt, cr, cc, written, formula.has_value());
         checkCount();
         if (cr == row) {
           rowCells.push_back(cell);

@@ -103,7 +103,7 @@ class XlsxWriter {
           continue;
         }
         const XlsxFile::ReadCell& rc = sp.cells[static_cast<size_t>(cell.node)];
-        if (cell.dirty || std::pair{rc.row, rc.col} != std::pair{r, c.Col()} || cell.form != rc.form) return false;
+        if (cell.dirty || std::pair{rc.Row(), rc.Col()} != std::pair{r, c.Col()} || cell.form != rc.Form()) return false;
         ++read;
       }
     }
@@ -258,12 +258,25 @@ class XlsxWriter {
     return xml;
   }
 
+  // Where the element that begins at `begin` ends.
+  static size_t ElementEnd(XmlScanner& sc, size_t begin) {
+    sc.Restart(begin, sc.Text().size());
+    XmlToken t;
+    if (sc.Next(t) && t.kind == XmlToken::Kind::Empty) return t.end;
+    if (t.kind == XmlToken::Kind::Start) {
+      while (sc.Next(t) && t.kind != XmlToken::Kind::EndOfText) {
+        if (sc.Depth() == 0) return t.end;
+      }
+    }
+    throw FileSaveError("cannot write a cell read from the file");
+  }
+
   // A cell read, copied from the part's text into its place `r`, `col`; its formula element
   // written anew when the formula moved or was written out of its shared group.
   void CopyCell(std::string& xml, int32_t r, int32_t col, const CellView& cell, const XlsxFile::ReadCell& rc, XmlScanner& sc) {
     const std::string_view text = sc.Text();
-    const size_t elementEnd = rc.begin + rc.size;
-    sc.Restart(rc.begin, elementEnd);
+    const size_t elementEnd = rc.Size() ? rc.Begin() + *rc.Size() : ElementEnd(sc, rc.Begin());
+    sc.Restart(rc.Begin(), elementEnd);
     XmlToken t;
     if (!sc.Next(t) || (t.kind != XmlToken::Kind::Start && t.kind != XmlToken::Kind::Empty)) {
       throw FileSaveError("cannot write a cell read from the file");
@@ -276,7 +289,7 @@ class XlsxWriter {
       if (a.name != "r") AppendAttribute(xml, a);
     }
     size_t copied = t.end - (t.kind == XmlToken::Kind::Empty ? 2 : 1);
-    const bool rewrite = rc.formula && (std::pair{rc.row, rc.col} != std::pair{r, col} || cell.form != rc.form);
+    const bool rewrite = rc.Formula() && (std::pair{rc.Row(), rc.Col()} != std::pair{r, col} || cell.form != rc.Form());
     if (rewrite && t.kind == XmlToken::Kind::Start) {
       formulasMoved_ = true;
       xml.append(text.substr(copied, t.end - copied));

@@ -7,6 +7,7 @@
 
 #include "base/text.h"
 #include "office/excel.h"
+#include "office/package.h"
 #include "tests/office/python_tool.h"
 
 namespace zk::office {
@@ -91,6 +92,61 @@ TEST(ExcelStore, SharedAndRewrittenTextsStayRightThroughEditsSortAndSave) {
   std::string expected;
   for (auto it = want.rbegin(); it != want.rend(); ++it) expected += *it + "\n";
   EXPECT_EQ(dump, expected);
+  std::filesystem::remove_all(dir);
+}
+
+// Rows whose cells are elements of every size: a text of 45,000 letters in a run with its
+// format (an element of about 135 KB), the rows in the reverse order of column B.
+constexpr const char* kMakeLong = R"PY(
+import sys, zipfile
+S = 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'
+R = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships'
+P = 'http://schemas.openxmlformats.org/package/2006'
+T = 'application/vnd.openxmlformats-officedocument.spreadsheetml.'
+rows = []
+for r in range(1, 5):
+    text = 'ሀ' * (45000 if r == 2 else r)
+    rows.append('<row r="%d"><c r="A%d" t="inlineStr"><is><r><rPr><b/></rPr><t>%s</t></r></is></c><c r="B%d"><v>%d</v></c>'
+                '</row>' % (r, r, text, r, 5 - r))
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr('[Content_Types].xml', '<Types xmlns="%s/content-types"><Default Extension="rels" '
+               'ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" '
+               'ContentType="application/xml"/><Override PartName="/xl/workbook.xml" ContentType="%ssheet.main+xml"/>'
+               '<Override PartName="/xl/worksheets/sheet1.xml" ContentType="%sworksheet+xml"/></Types>' % (P, T, T))
+    z.writestr('_rels/.rels', '<Relationships xmlns="%s/relationships"><Relationship Id="rId1" '
+               'Type="%s/officeDocument" Target="xl/workbook.xml"/></Relationships>' % (P, R))
+    z.writestr('xl/workbook.xml', '<workbook xmlns="%s" xmlns:r="%s"><sheets><sheet name="Sheet1" sheetId="1" '
+               'r:id="rId1"/></sheets></workbook>' % (S, R))
+    z.writestr('xl/_rels/workbook.xml.rels', '<Relationships xmlns="%s/relationships"><Relationship Id="rId1" '
+               'Type="%s/worksheet" Target="worksheets/sheet1.xml"/></Relationships>' % (P, R))
+    z.writestr('xl/worksheets/sheet1.xml', '<worksheet xmlns="%s"><sheetData>%s</sheetData></worksheet>' % (S, ''.join(rows)))
+)PY";
+
+constexpr const char* kDumpLengths = R"PY(
+import sys
+from openpyxl import load_workbook
+for row in load_workbook(sys.argv[1]).active.iter_rows(values_only=True):
+    print('%d %d' % (len(row[0]), row[1]))
+)PY";
+
+TEST(ExcelStore, CellsOfEverySizeMoveWholeWithTheirRows) {
+  if (!testing::PythonHas("openpyxl")) GTEST_SKIP() << "/usr/bin/python3 lacks python3-openpyxl";
+  const auto dir = TempDir("excel_store_long");
+  RunPython(kMakeLong, (dir / "in.xlsx").string());
+  auto book = Workbook::Open(dir / "in.xlsx");
+  Worksheet& ws = book->Sheet(1);
+  ws.ParseRange(u"A1:B4").Sort(ws.Columns(2), xlAscending, xlNo);
+  EXPECT_EQ(ws.Cells(3, 1).ValueText(), std::u16string(45000, u'ሀ'));
+  book->SaveAs(dir / "out.xlsx");
+  // Each cell as it was read, with its run's format, in its new row.
+  const Package saved = Package::FromFile(dir / "out.xlsx");
+  const std::string* xml = saved.Part("xl/worksheets/sheet1.xml");
+  ASSERT_NE(xml, nullptr);
+  std::string letters;
+  for (int i = 0; i < 45000; ++i) letters += "ሀ";
+  EXPECT_NE(xml->find("<c r=\"A3\" t=\"inlineStr\"><is><r><rPr><b/></rPr><t>" + letters + "</t></r></is></c><c r=\"B3\"><v>3</v></c></row>"),
+            std::string::npos);
+  EXPECT_EQ(RunPython(kDumpLengths, (dir / "out.xlsx").string()), "4 1\n3 2\n45000 3\n1 4\n");
   std::filesystem::remove_all(dir);
 }
 
