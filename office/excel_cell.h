@@ -29,6 +29,14 @@ struct Cell {
   bool HasFormula() const { return !formula.empty() || form == FormulaForm::Shared; }
 };
 
+// A cell's formula apart from the cell (the formula members of Cell).
+struct CellFormula {
+  std::u16string text;
+  FormulaForm form = FormulaForm::Single;
+  int32_t group = -1;
+  int32_t extentRows = 1, extentColumns = 1;
+};
+
 // A rectangle of cells (merged areas, the extent of an array).
 struct Area {
   int32_t row1 = 1, col1 = 1, row2 = 1, col2 = 1;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,7 +27,14 @@ struct CellView;
 struct ZK_HOST_API CellContents {
   const Worksheet* sheet = nullptr;
   int32_t row = 0, column = 0;
-  std::optional<Cell> cell;  // nothing: the cell was empty
+  // The cell (held: false when it was empty): its value, format, handle and whether it was
+  // written since it was read, and its formula (none when it has none) in its array form.
+  bool held = false, dirty = false;
+  CellType type = CellType::Empty;
+  int32_t style = 0, node = -1;
+  double number = 0;
+  std::u16string text;
+  std::shared_ptr<const CellFormula> formula;
 };
 
 class ZK_HOST_API ExcelRange {

@@ -27,8 +27,9 @@ uint32_t StoredColumn(int32_t col) {
 
 bool IsTextType(CellType t) { return t == CellType::Text || t == CellType::Error; }
 
-// Whether a cell has anything of a formula to keep.
-bool KeepsFormula(const Cell& c) {
+// Whether a cell (or a view of one) has anything of a formula to keep.
+template <class C>
+bool KeepsFormula(const C& c) {
   return !c.formula.empty() || c.form != FormulaForm::Single || c.group != -1 || c.extentRows != 1 || c.extentColumns != 1;
 }
 
@@ -313,14 +314,22 @@ std::u16string Worksheet::FormulaText(int32_t row, int32_t col) const {
 }
 
 CellContents Worksheet::Contents(int32_t row, int32_t col) const {
-  CellContents out{this, row, col, std::nullopt};
-  if (const StoredCell* c = Stored(row, col)) {
-    out.cell = CellOf(*c);
-    if (out.cell->form == FormulaForm::Shared) {
-      out.cell->formula = FormulaText(row, col);
-      out.cell->form = FormulaForm::Single;
-      out.cell->group = -1;
-    }
+  CellContents out;
+  out.sheet = this, out.row = row, out.column = col;
+  const StoredCell* c = Stored(row, col);
+  if (!c) return out;
+  const CellView v = ViewOf(*c);
+  out.held = true;
+  out.dirty = v.dirty;
+  out.type = v.type;
+  out.style = v.style;
+  out.node = v.node;
+  out.number = v.number;
+  out.text = v.text;
+  if (v.form == FormulaForm::Shared) {
+    out.formula = std::make_shared<const CellFormula>(CellFormula{FormulaText(row, col), FormulaForm::Single, -1, 1, 1});
+  } else if (KeepsFormula(v)) {
+    out.formula = std::make_shared<const CellFormula>(CellFormula{std::u16string(v.formula), v.form, v.group, v.extentRows, v.extentColumns});
   }
   return out;
 }
@@ -329,7 +338,7 @@ void Worksheet::Contents(int32_t row, int32_t col, const CellContents& contents)
   if (row < 1 || row > kMaxRows || col < 1 || col > kMaxColumns) ThrowExcelError(kExcelErrBadArgument, "The cell is outside the sheet.");
   ExpandSharedGroupAt(row, col);
   dirty_ = true;
-  if (!contents.cell) {
+  if (!contents.held) {
     if (static_cast<size_t>(row) <= rows_.size()) {
       auto& cells = rows_[static_cast<size_t>(row) - 1];
       const auto it = ColumnAt(cells, col);
@@ -342,8 +351,18 @@ void Worksheet::Contents(int32_t row, int32_t col, const CellContents& contents)
     PackTexts();
     return;
   }
-  Cell c = *contents.cell;
-  if (c.form == FormulaForm::Shared) c.form = FormulaForm::Single;  // only ever taken written out
+  Cell c;
+  c.value = Value{contents.type, contents.number, contents.text};
+  c.style = contents.style;
+  c.node = contents.node;
+  c.dirty = contents.dirty;
+  if (const CellFormula* f = contents.formula.get()) {
+    c.formula = f->text;
+    c.form = f->form == FormulaForm::Shared ? FormulaForm::Single : f->form;  // only ever taken written out
+    c.group = f->group;
+    c.extentRows = f->extentRows;
+    c.extentColumns = f->extentColumns;
+  }
   if (!c.formula.empty() && (contents.row != row || contents.column != col)) {
     c.formula = MoveFormula(c.formula, row - contents.row, col - contents.column);
   }

@@ -23,14 +23,6 @@ namespace zk::office {
 class Workbook;
 class Worksheet;
 
-// A cell's formula as its sheet keeps it (the formula members of Cell).
-struct CellFormula {
-  std::u16string text;
-  FormulaForm form = FormulaForm::Single;
-  int32_t group = -1;
-  int32_t extentRows = 1, extentColumns = 1;
-};
-
 // What a stored cell holds, without copying: its texts are views into its sheet, good while
 // the cell does not change.
 struct CellView {

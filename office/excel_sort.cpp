@@ -72,50 +72,56 @@ void ExcelRange::Sort(const ExcelRange& key1, int32_t order1, int32_t header, in
     if (holdsCells(row)) occupied.push_back(row);
   }
   const size_t n = occupied.size();
+  if (n > UINT32_MAX) ThrowExcelError(kExcelErrBadArgument, "Too many rows.");
   // Rows with a key come first, sorted; then the rows without one (those without cells too)
   // in their order.  Each key once in the form it is compared in: its rank, its number, or its
   // text case-folded (all texts in one buffer).
   struct Key {
-    int rank = 4;
     double number = 0;
-    size_t at = 0, size = 0;
+    uint32_t at = 0, size = 0;
   };
   std::vector<Key> sortKeys;
-  std::vector<size_t> keyed;
+  std::vector<uint8_t> ranks;
+  std::vector<uint32_t> keyed;  // the keys' rows, as places in `occupied`
   std::vector<bool> empty(n, true);
   std::u16string folded;
+  sortKeys.reserve(n), ranks.reserve(n), keyed.reserve(n);
   for (size_t i = 0; i < n; ++i) {
     const StoredCell* c = s.Stored(occupied[i], key);
     if (!c) continue;
     const CellView v = s.ViewOf(*c);
     if (v.type == CellType::Empty) continue;
     empty[i] = false;
-    keyed.push_back(i);
+    keyed.push_back(static_cast<uint32_t>(i));
+    ranks.push_back(static_cast<uint8_t>(SortRank(v.type)));
     Key& k = sortKeys.emplace_back();
-    k.rank = SortRank(v.type);
     k.number = v.number;
     if (v.type == CellType::Text) {
-      k.at = folded.size();
-      k.size = v.text.size();
+      if (v.text.size() > UINT32_MAX - folded.size()) ThrowExcelError(kExcelErrBadArgument, "Too much text to sort.");
+      k.at = static_cast<uint32_t>(folded.size());
+      k.size = static_cast<uint32_t>(v.text.size());
       for (char16_t ch : v.text) folded.push_back(FoldCase(ch));
     }
   }
   auto isEmpty = [&](size_t i) { return empty[i]; };
   const bool desc = order1 == xlDescending;
-  auto compare = [&](const Key& a, const Key& b) {
-    if (a.rank != b.rank) return a.rank < b.rank ? -1 : 1;
-    if (a.rank == kNumberRank || a.rank == kBooleanRank) return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
-    if (a.rank != kTextRank) return 0;
-    const int c = std::u16string_view(folded).substr(a.at, a.size).compare(std::u16string_view(folded).substr(b.at, b.size));
+  auto compare = [&](uint32_t a, uint32_t b) {
+    const int ra = ranks[a], rb = ranks[b];
+    if (ra != rb) return ra < rb ? -1 : 1;
+    const Key& ka = sortKeys[a];
+    const Key& kb = sortKeys[b];
+    if (ra == kNumberRank || ra == kBooleanRank) return ka.number < kb.number ? -1 : (kb.number < ka.number ? 1 : 0);
+    if (ra != kTextRank) return 0;
+    const int c = std::u16string_view(folded).substr(ka.at, ka.size).compare(std::u16string_view(folded).substr(kb.at, kb.size));
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
   };
-  std::vector<size_t> order(keyed.size());
-  std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    const int c = compare(sortKeys[a], sortKeys[b]);
+  std::vector<uint32_t> order(keyed.size());
+  std::iota(order.begin(), order.end(), uint32_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+    const int c = compare(a, b);
     return desc ? c > 0 : c < 0;
   });
-  for (size_t& k : order) k = keyed[k];
+  for (uint32_t& k : order) k = keyed[k];
   keyed.swap(order);
   std::vector<int32_t> target(n);
   for (size_t i = 0; i < keyed.size(); ++i) target[keyed[i]] = first + static_cast<int32_t>(i);
