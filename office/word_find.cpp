@@ -1,6 +1,7 @@
 #include "office/word_find.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -65,7 +66,14 @@ struct Matcher {
   std::u16string pattern;  // folded when !matchCase
   bool matchCase, wholeWord;
   std::optional<std::u16string> font;
-  std::unordered_map<uint32_t, bool> fontOk;
+  std::vector<int8_t> fontOk;  // by format id: 1 in the font, 0 not, -1 not known yet
+
+  bool InFont(uint32_t id) {
+    if (id >= fontOk.size()) fontOk.resize(static_cast<size_t>(id) + 1, -1);
+    int8_t& ok = fontOk[id];
+    if (ok < 0) ok = doc.Format(id).font.name == *font ? 1 : 0;
+    return ok == 1;
+  }
 
   bool At(int32_t p) {
     const auto& t = doc.Text();
@@ -85,12 +93,10 @@ struct Matcher {
       if (p > 0 && IsWordChar(t[static_cast<size_t>(p) - 1])) return false;
       if (p + m < n && IsWordChar(t[static_cast<size_t>(p + m)])) return false;
     }
-    if (font) {
-      for (int32_t k = 0; k < m; ++k) {
-        const uint32_t id = doc.FormatIdAt(p + k);
-        auto it = fontOk.find(id);
-        if (it == fontOk.end()) it = fontOk.emplace(id, doc.Format(id).font.name == *font).first;
-        if (!it->second) return false;
+    if (font) {  // every run the match touches is in the font
+      const auto& runs = doc.Runs();
+      for (size_t k = doc.RunAt(p); k < runs.size() && runs[k].start < p + m; ++k) {
+        if (!InFont(runs[k].id)) return false;
       }
     }
     return true;
@@ -108,6 +114,8 @@ struct Matcher {
     using Index = SearchIndex;
     std::u16string folded(pattern);
     for (auto& c : folded) c = FoldCase(c);
+    // A whole-word match of two characters or more starts where a word can start.
+    const bool byWordStart = wholeWord && m > 1;
     const uint32_t first = m > 1 ? Index::Pair(folded[0], folded[1]) : Index::One(folded[0]);
     std::vector<std::pair<int32_t, uint32_t>> pairs;
     for (int32_t k = 1; k + 1 < m && k <= Index::kMaxBlock; ++k) {
@@ -116,7 +124,9 @@ struct Matcher {
     const uint64_t fontBit = font ? Index::FontBit(*font) : 0;
     const std::u16string& text = doc.Text();
     const size_t b0 = index.BlockOf(lo), b1 = index.BlockOf(hi - m);
-    const auto& list = index.blocks[first];
+    const auto& list = !byWordStart ? index.blocks[first]
+                       : m == 2     ? index.wordStarts[index.StartKey(folded[0], folded[1])]
+                                    : index.wordStarts[index.StartKey(folded[0], folded[1], folded[2])];
     const auto from = std::lower_bound(list.begin(), list.end(), static_cast<uint32_t>(b0));
     const auto to = std::upper_bound(list.begin(), list.end(), static_cast<uint32_t>(b1));
     if (forward) {

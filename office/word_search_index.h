@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,6 +25,12 @@ namespace zk::office {
 // the list of blocks of each bit.  Filters and masks only gain bits: after a replacement the
 // blocks shift with the text and the new text is added, so they may say yes to what has gone,
 // never no to what is there.
+//
+// A whole-word match starts where a word can start: at the text's start or after a character
+// that is not part of a word.  Each such position files its first two and first three
+// (case-folded) characters under a key of their own, and the blocks of each key are listed,
+// so that a whole-word find looks only into the blocks where its first characters begin a
+// word, not into every block that holds them somewhere.
 class SearchIndex {
  public:
   static constexpr int32_t kBlock = 256;
@@ -35,6 +42,8 @@ class SearchIndex {
   std::vector<uint64_t> fonts;                // the fonts' bits of each block
   std::vector<std::vector<uint32_t>> blocks;  // the blocks whose filter has the bit, in order
   mutable std::vector<uint64_t> fontOfFormat;  // by format id; 0: not known yet
+  int startShift = 64;                        // a key is the top 64 - startShift bits of a hash
+  std::vector<std::vector<uint32_t>> wordStarts;  // by key, the blocks where the key starts a word
 
   static uint32_t Bit(uint64_t key) { return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 52); }
   static uint32_t One(char16_t a) { return Bit(0x100000000ull | a); }
@@ -47,6 +56,40 @@ class SearchIndex {
     uint64_t& f = fontOfFormat[id];
     if (!f) f = FontBit(d.Format(id).font.name);
     return f;
+  }
+
+  // The key of the first two or three (folded) characters of a whole-word match.
+  uint32_t StartKey(char16_t a, char16_t b) const { return StartKey((0x1ull << 48) | (static_cast<uint64_t>(a) << 16) | b); }
+  uint32_t StartKey(char16_t a, char16_t b, char16_t c) const {
+    return StartKey((0x2ull << 48) | (static_cast<uint64_t>(a) << 32) | (static_cast<uint64_t>(b) << 16) | c);
+  }
+  uint32_t StartKey(uint64_t key) const { return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> startShift); }
+
+  // Whether a character is part of a word, from a table made once.
+  static bool WordChar(char16_t c) {
+    static const std::vector<bool> table = [] {
+      std::vector<bool> t(0x10000);
+      for (uint32_t i = 0; i < t.size(); ++i) t[i] = IsWordChar(static_cast<char16_t>(i));
+      return t;
+    }();
+    return table[c];
+  }
+
+  static void Insert(std::vector<uint32_t>& list, uint32_t b) {
+    if (list.empty() || list.back() < b) {
+      list.push_back(b);
+      return;
+    }
+    const auto it = std::lower_bound(list.begin(), list.end(), b);
+    if (*it != b) list.insert(it, b);
+  }
+
+  // Files position p of the text under block b when a word can start there.
+  void AddStart(const std::u16string& t, uint32_t b, size_t p) {
+    if ((p > 0 && WordChar(t[p - 1])) || p + 1 >= t.size()) return;
+    const char16_t x = FoldCase(t[p]), y = FoldCase(t[p + 1]);
+    Insert(wordStarts[StartKey(x, y)], b);
+    if (p + 2 < t.size()) Insert(wordStarts[StartKey(x, y, FoldCase(t[p + 2]))], b);
   }
 
   void Set(uint32_t b, uint32_t bit) {
@@ -80,12 +123,20 @@ class SearchIndex {
   explicit SearchIndex(const Document& d) : blocks(kBits) {
     const std::u16string& t = d.Text();
     const size_t n = t.size();
+    // About one key for every four characters, between 2^10 and 2^16 of them.
+    int keyBits = 10;
+    while (keyBits < 16 && (size_t{1} << keyBits) < n / 4) ++keyBits;
+    startShift = 64 - keyBits;
+    wordStarts.resize(size_t{1} << keyBits);
     for (size_t at = 0; at < n; at += kBlock) {
       starts.push_back(static_cast<int32_t>(at));
       filters.emplace_back().fill(0);
       fonts.push_back(0);
       const auto b = static_cast<uint32_t>(starts.size() - 1);
-      for (size_t p = at; p < std::min(n, at + kBlock); ++p) Add(t, b, p);
+      for (size_t p = at; p < std::min(n, at + kBlock); ++p) {
+        Add(t, b, p);
+        AddStart(t, b, p);
+      }
     }
     AddFonts(d, 0, static_cast<int32_t>(n));
   }
@@ -118,9 +169,14 @@ class SearchIndex {
   // start, old end) and (new start, new length).  Returns false when the blocks have grown too
   // unequal and the index should be built anew.
   bool Follow(const Document& d, const std::vector<std::pair<std::pair<int32_t, int32_t>, std::pair<int32_t, int32_t>>>& edits) {
+    const auto n = static_cast<int32_t>(d.Text().size());
+    if (edits.empty() || starts.empty()) return true;
+    // The blocks that start up to the first replacement stay as they are.
+    const auto first = std::upper_bound(starts.begin(), starts.end(), edits.front().first.first);
     size_t e = 0;
     int32_t delta = 0;
-    for (auto& s : starts) {
+    for (auto i = static_cast<size_t>(std::max<ptrdiff_t>(1, first - starts.begin())); i < starts.size(); ++i) {
+      int32_t& s = starts[i];
       while (e < edits.size() && edits[e].first.second <= s) {
         delta = edits[e].second.first + edits[e].second.second - edits[e].first.second;
         ++e;
@@ -130,17 +186,22 @@ class SearchIndex {
       } else {
         s += delta;
       }
+      s = std::max(s, starts[i - 1]);
+      if (s - starts[i - 1] > kMaxBlock) return false;
     }
-    if (!starts.empty()) starts[0] = 0;
-    for (size_t i = 1; i < starts.size(); ++i) starts[i] = std::max(starts[i], starts[i - 1]);
-    const auto n = static_cast<int32_t>(d.Text().size());
+    if (n - starts.back() > kMaxBlock) return false;
+    size_t b = 0;
     for (const auto& [old, now] : edits) {
-      const int32_t from = std::max(0, now.first - 1), to = std::min(n, now.first + now.second);
-      for (int32_t p = from; p < to; ++p) Add(d.Text(), static_cast<uint32_t>(BlockOf(p)), static_cast<size_t>(p));
-      AddFonts(d, from, to);
-    }
-    for (size_t b = 0; b < starts.size(); ++b) {
-      if (End(b, n) - starts[b] > kMaxBlock) return false;
+      // What starts up to two characters before the new text reads into it; whether a word
+      // can start at the character after it depends on the new text's last character.
+      const int32_t from = std::max(0, now.first - 2), to = std::min(n, now.first + now.second + 1);
+      if (from < starts[b]) b = BlockOf(from);
+      for (int32_t p = from; p < to; ++p) {
+        while (b + 1 < starts.size() && starts[b + 1] <= p) ++b;
+        Add(d.Text(), static_cast<uint32_t>(b), static_cast<size_t>(p));
+        AddStart(d.Text(), static_cast<uint32_t>(b), static_cast<size_t>(p));
+      }
+      AddFonts(d, std::max(0, now.first - 1), std::min(n, now.first + now.second));
     }
     return true;
   }

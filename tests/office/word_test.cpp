@@ -377,3 +377,143 @@ TEST(WordFind, FindsWhatAScanFindsAfterManyReplacements) {
 
 }  // namespace
 }  // namespace zk::office
+
+namespace zk::office {
+namespace {
+
+// The add-in's word-by-word conversion: every distinct word, longest first, replaced in one
+// font only, whole words, case as asked, on a document of paragraphs and tables whose words
+// mix letters with characters that are not part of a word, and hold objects.  Each Replace
+// All changes exactly what a scan position by position finds, and each find, forward or
+// backward from anywhere, stops where the scan does.
+TEST(WordFind, WordByWordReplacementsFindWhatAScanFinds) {
+  uint32_t seed = 777;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  // Letters of both cases, digits, characters that are not part of a word, an object.
+  const std::u16string alphabet = u"abcAB1{*;&<$\u00a4\u00bd\u00fe\u201a\u1200\u1208\x01";
+  auto word = [&] {
+    std::u16string w;
+    for (size_t n = 1 + next(6); n > 0; --n) w.push_back(alphabet[next(static_cast<uint32_t>(alphabet.size()) - (next(8) ? 1 : 0))]);
+    return w;
+  };
+  std::vector<std::u16string> vocabulary;
+  for (int i = 0; i < 60; ++i) vocabulary.push_back(word());
+  for (int round = 0; round < 6; ++round) {
+    auto d = std::make_unique<Document>();
+    auto format = [&](const char16_t* font, Mark mark) {
+      CharFormat c;
+      c.font.name = c.base.name = font;
+      c.mark = mark;
+      return d->Intern(c);
+    };
+    const uint32_t fonts[] = {format(u"L", Mark::None), format(u"L", Mark::None), format(u"L", Mark::None), format(u"U", Mark::None)};
+    const uint32_t body = format(u"L", Mark::BodyPara), cellPara = format(u"L", Mark::CellPara);
+    const uint32_t cellEnd = format(u"L", Mark::CellEnd), rowEnd = format(u"L", Mark::RowEnd);
+    std::u16string text;
+    std::vector<FormatRun> runs;
+    auto push = [&](std::u16string_view s, uint32_t id) {
+      if (s.empty()) return;
+      runs.push_back({static_cast<int32_t>(text.size()), id});
+      text.append(s);
+    };
+    auto words = [&](int count) {
+      for (int i = 0; i < count; ++i) {
+        // A word in one font, or in two.
+        const std::u16string& w = vocabulary[next(static_cast<uint32_t>(vocabulary.size()))];
+        const size_t cut = next(3) ? w.size() : next(static_cast<uint32_t>(w.size()));
+        push(std::u16string_view(w).substr(0, cut), fonts[next(4)]);
+        push(std::u16string_view(w).substr(cut), fonts[next(4)]);
+        push(next(5) ? u" " : next(2) ? u"  " : u"\t", fonts[next(4)]);
+      }
+    };
+    for (int block = 0; block < 60; ++block) {
+      if (next(4) == 0) {  // a table of one or two rows of one to three cells
+        for (uint32_t row = 0, rows = 1 + next(2); row < rows; ++row) {
+          for (uint32_t cell = 0, cells = 1 + next(3); cell < cells; ++cell) {
+            words(static_cast<int>(next(6)));
+            push(u"\r", cellPara);
+            push(u"\a", cellEnd);
+          }
+          push(u"\r", cellPara);
+          push(u"\a", rowEnd);
+        }
+      }
+      words(static_cast<int>(1 + next(12)));
+      push(u"\r", body);
+    }
+    d->Load(text, runs, nullptr, "");
+    std::vector<std::u16string> order(vocabulary);
+    std::sort(order.begin(), order.end(), [](const std::u16string& a, const std::u16string& b) {
+      return a.size() != b.size() ? a.size() > b.size() : a > b;
+    });
+    for (const std::u16string& find : order) {
+      const bool matchCase = next(4) != 0, wholeWord = next(4) != 0;
+      // The new text: mostly in the other font; else in the same font, and then words of the
+      // vocabulary, cut or joined, for later finds to meet.
+      const bool refont = next(3) != 0;
+      std::u16string with = word().substr(0, next(3) ? 3 : 1) + (next(10) ? u"" : std::u16string(300, u'x'));
+      if (!refont) {
+        with = vocabulary[next(static_cast<uint32_t>(vocabulary.size()))];
+        with = next(2) ? with.substr(next(static_cast<uint32_t>(with.size()))) : with + vocabulary[next(static_cast<uint32_t>(vocabulary.size()))];
+      }
+      const std::u16string& t = d->Text();
+      const int32_t n = d->Length();
+      auto matchAt = [&](int32_t p) {
+        const auto m = static_cast<int32_t>(find.size());
+        if (p < 0 || p + m > n) return false;
+        for (int32_t k = 0; k < m; ++k) {
+          const char16_t c = t[static_cast<size_t>(p + k)], f = find[static_cast<size_t>(k)];
+          if (matchCase ? c != f : FoldCase(c) != FoldCase(f)) return false;
+          if (c == kObjectChar || (c == u'\r' && d->Protected(p + k)) || d->FormatAt(p + k).font.name != u"L") return false;
+        }
+        return !wholeWord || ((p == 0 || !IsWordChar(t[static_cast<size_t>(p) - 1])) &&
+                              (p + m == n || !IsWordChar(t[static_cast<size_t>(p + m)])));
+      };
+      // A find from a random place, forward and backward, stops at the scan's first match.
+      for (const bool forward : {true, false}) {
+        const auto from = static_cast<int32_t>(next(static_cast<uint32_t>(n)));
+        int32_t expected = -1;
+        if (forward) {
+          for (int32_t p = from; p < n && expected < 0; ++p) expected = matchAt(p) ? p : -1;
+        } else {
+          for (int32_t p = from - static_cast<int32_t>(find.size()); p >= 0 && expected < 0; --p) expected = matchAt(p) ? p : -1;
+        }
+        WordRange r = d->MakeRange(from, from);
+        r.Find().FontName(u"L");
+        const bool found = r.Find().Execute({.FindText = find, .MatchCase = matchCase, .MatchWholeWord = wholeWord,
+                                             .Forward = forward, .Wrap = wdFindStop});
+        ASSERT_EQ(found ? r.Start() : -1, expected) << "round " << round << (forward ? " forward from " : " backward from ") << from;
+      }
+      // Replace All over the whole story: the scan's matches, none overlapping, take the
+      // new text in the new font; everything else keeps its text and font.
+      std::u16string replaced;
+      std::vector<std::u16string> fontsAfter;
+      for (int32_t p = 0; p < n;) {
+        if (matchAt(p)) {
+          replaced += with;
+          fontsAfter.insert(fontsAfter.end(), with.size(), refont ? u"U" : u"L");
+          p += static_cast<int32_t>(find.size());
+        } else {
+          replaced.push_back(t[static_cast<size_t>(p)]);
+          fontsAfter.push_back(d->FormatAt(p).font.name);
+          ++p;
+        }
+      }
+      WordRange all = d->Content();
+      all.Find().FontName(u"L");
+      if (refont) all.Find().Replacement.FontName(u"U");
+      all.Find().Execute({.FindText = find, .MatchCase = matchCase, .MatchWholeWord = wholeWord, .Wrap = wdFindStop,
+                          .ReplaceWith = with, .Replace = wdReplaceAll});
+      ASSERT_EQ(d->Text(), replaced) << "round " << round;
+      for (int32_t p = 0; p < d->Length(); ++p) {
+        ASSERT_EQ(d->FormatAt(p).font.name, fontsAfter[static_cast<size_t>(p)]) << "round " << round << " at " << p;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zk::office
