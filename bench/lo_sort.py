@@ -181,13 +181,18 @@ def run(args, profile):
         raise RuntimeError("LibreOffice failed: %s" % e) from e
     finally:
         watchdog.cancel()
+        ended = False
         if desktop is not None and proc.poll() is None:
             try:
-                desktop.terminate()
+                # A document left open (a failure or a signal midway) would keep soffice from ending.
+                documents = desktop.Components.createEnumeration()
+                while documents.hasMoreElements():
+                    documents.nextElement().close(True)
+                ended = desktop.terminate()
             except Exception:
-                pass  # the bridge goes down with soffice
+                ended = True  # the bridge went down with soffice
         try:
-            proc.wait(timeout=30)
+            proc.wait(timeout=30 if ended else 0)
         except subprocess.TimeoutExpired:
             end_group(signal.SIGTERM)
             try:

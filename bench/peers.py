@@ -34,10 +34,12 @@ for its rows, and python3-uno for its sort (apt-get install python3-uno; without
 left out with a line saying so).
 """
 import argparse
+import atexit
 import itertools
 import os
 import re
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -132,15 +134,23 @@ def make_xlsx(path, count):
 
 def timed(cmd, cwd):
     """Wall seconds, peak resident KiB and standard output of one run; raises when the command fails."""
-    proc = subprocess.run(["/usr/bin/time", "-v"] + cmd, cwd=cwd, stdout=subprocess.PIPE,
-                          stderr=subprocess.PIPE, text=True)
+    # In a process group of its own, so that when this script is stopped the whole run (the tool
+    # and what it started) is told to end, and ends its own way (lo_sort.py ends its soffice).
+    proc = subprocess.Popen(["/usr/bin/time", "-v"] + cmd, cwd=cwd, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True, start_new_session=True)
+    try:
+        stdout, stderr = proc.communicate()
+    except BaseException:
+        os.killpg(proc.pid, signal.SIGTERM)
+        proc.wait()
+        raise
     if proc.returncode != 0:
-        raise RuntimeError("failed (%d): %s\n%s" % (proc.returncode, " ".join(cmd), proc.stderr[-2000:]))
-    wall = re.search(r"Elapsed \(wall clock\) time \(h:mm:ss or m:ss\): (?:(\d+):)?(\d+):([\d.]+)", proc.stderr)
-    rss = re.search(r"Maximum resident set size \(kbytes\): (\d+)", proc.stderr)
+        raise RuntimeError("failed (%d): %s\n%s" % (proc.returncode, " ".join(cmd), stderr[-2000:]))
+    wall = re.search(r"Elapsed \(wall clock\) time \(h:mm:ss or m:ss\): (?:(\d+):)?(\d+):([\d.]+)", stderr)
+    rss = re.search(r"Maximum resident set size \(kbytes\): (\d+)", stderr)
     hours = int(wall.group(1) or 0)
     seconds = hours * 3600 + int(wall.group(2)) * 60 + float(wall.group(3))
-    return seconds, int(rss.group(1)), proc.stdout
+    return seconds, int(rss.group(1)), stdout
 
 
 def libreoffice(src, fmt, outdir):
@@ -184,6 +194,9 @@ def main():
         print("peers: xlsx sort without LibreOffice: %s lacks python3-uno (apt-get install python3-uno)" % PYTHON,
               file=sys.stderr)
     work = tempfile.mkdtemp(prefix="zk-peers-")
+    # The workbooks and documents go on every way out: the end, a failure, SIGTERM or Ctrl-C.
+    atexit.register(shutil.rmtree, work, True)
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("peers: terminated"))
     registry = os.path.join(work, "zk.reg")
     results = {}  # (measure, size, tool) -> [(wall, kib)]
 
@@ -299,7 +312,6 @@ def main():
         base = statistics.median(r[0] for r in results[(measure, size, "zkoffice")])
         ratio = wall / base if base > 0 else float("nan")
         print("| %s | %d | %s | %.3f | %.2f | %.0f |" % (measure, size, tool, wall, ratio, mib))
-    shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":
