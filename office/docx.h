@@ -37,7 +37,7 @@ struct DocxFile : DocumentFile {
   // by node the part of it that is a paragraph as read (start, length; length 0: not a
   // paragraph).
   std::u16string readText;
-  std::vector<FormatRun> readRuns;
+  FormatRuns readRuns;
   std::vector<std::pair<uint32_t, uint32_t>> paragraphs;
   int32_t JoinAnchors(int32_t a, int32_t b) override;
   void Editing(const Document& d) override;

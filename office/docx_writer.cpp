@@ -92,26 +92,14 @@ struct StringWriter : pugi::xml_writer {
   void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), size); }
 };
 
-// Whether the characters [a, a + len) of a text of length na in the runs `x` have the formats
-// of [b, b + len) of one of length nb in the runs `y`.
-bool SameFormats(const std::vector<FormatRun>& x, size_t na, size_t a, const std::vector<FormatRun>& y, size_t nb, size_t b,
-                 size_t len) {
-  if (a + len > na || b + len > nb) return false;
-  auto runAt = [](const std::vector<FormatRun>& runs, size_t p) {
-    const auto it = std::upper_bound(runs.begin(), runs.end(), p, [](size_t q, const FormatRun& r) { return q < static_cast<size_t>(r.start); });
-    return it == runs.begin() ? size_t{0} : static_cast<size_t>(it - runs.begin()) - 1;
-  };
-  auto runEnd = [](const std::vector<FormatRun>& runs, size_t i, size_t n) {
-    return i + 1 < runs.size() ? static_cast<size_t>(runs[i + 1].start) : n;
-  };
-  size_t i = runAt(x, a), j = runAt(y, b);
-  for (size_t done = 0; done < len;) {
-    if (i >= x.size() || j >= y.size() || x[i].id != y[j].id) return false;
-    const size_t step = std::min(runEnd(x, i, na) - (a + done), runEnd(y, j, nb) - (b + done));
-    if (step == 0) return false;
+// Whether the characters [a, a + len) of the runs `x` have the formats of [b, b + len) of `y`.
+bool SameFormats(const FormatRuns& x, int32_t a, const FormatRuns& y, int32_t b, int32_t len) {
+  if (a < 0 || b < 0 || len < 0 || a > x.Length() - len || b > y.Length() - len) return false;
+  for (int32_t done = 0; done < len;) {
+    const RunSpan rx = x.At(a + done), ry = y.At(b + done);
+    const int32_t step = std::min(rx.end - (a + done), ry.end - (b + done));
+    if (rx.id != ry.id || step <= 0) return false;
     done += step;
-    if (runEnd(x, i, na) == a + done) ++i;
-    if (runEnd(y, j, nb) == b + done) ++j;
   }
   return true;
 }
@@ -207,7 +195,7 @@ class DocxWriter {
       const size_t len = static_cast<size_t>(markPos + 1 - para.start);
       if (readLen == len && from + len <= fd_.readText.size() &&
           text.compare(static_cast<size_t>(para.start), len, fd_.readText, from, len) == 0 &&
-          SameFormats(fd_.readRuns, fd_.readText.size(), from, d_.Runs(), text.size(), static_cast<size_t>(para.start), len)) {
+          SameFormats(fd_.readRuns, static_cast<int32_t>(from), d_.Runs(), para.start, static_cast<int32_t>(len))) {
         parent.append_copy(p0);
         return;
       }
@@ -245,10 +233,10 @@ class DocxWriter {
       run = pugi::xml_node();
       runId = kNoRun;
     };
-    size_t at = d_.RunAt(para.start);
+    RunSpan at = d_.RunAt(para.start);
     for (int32_t pos = para.start; pos < markPos; ++pos) {
-      while (d_.RunEnd(at) <= pos) ++at;
-      const uint32_t id = d_.Runs()[at].id;
+      while (at.end <= pos) at = d_.RunAt(at.end);
+      const uint32_t id = at.id;
       const FormatView f = d_.Format(id);
       if (f.wrapper != wrapper) {
         closeRun();

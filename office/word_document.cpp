@@ -98,40 +98,6 @@ uint32_t InternIn(std::deque<T>& all, IdIndex<T, Hash>& index, const T& v) {
   return id;
 }
 
-// Runs of formats made from left to right: characters added with the format of the last run
-// join it.
-struct RunsBuilder {
-  std::vector<FormatRun> runs;
-  int32_t length = 0;
-
-  void Add(int32_t count, uint32_t id) {
-    if (count <= 0) return;
-    if (runs.empty() || runs.back().id != id) runs.push_back({length, id});
-    length += count;
-  }
-  // The characters [from, to) of a text of length n in the runs `of` (neighbours unlike):
-  // the first run joins the last one made when alike, the others are copied moved as a whole.
-  void Copy(const std::vector<FormatRun>& of, int32_t n, int32_t from, int32_t to) {
-    to = std::min(to, n);
-    if (from >= to || of.empty()) return;
-    auto holding = [&](auto first, int32_t p) {
-      const auto it = std::upper_bound(first, of.end(), p, [](int32_t q, const FormatRun& r) { return q < r.start; });
-      return it == of.begin() ? it : it - 1;
-    };
-    const auto first = holding(of.begin(), from);
-    const int32_t firstEnd = first + 1 != of.end() ? (first + 1)->start : n;
-    Add(std::min(firstEnd, to) - from, first->id);
-    if (firstEnd >= to) return;
-    const auto last = holding(first + 1, to - 1);
-    const int32_t shift = length - firstEnd;
-    const size_t at = runs.size();
-    runs.resize(at + static_cast<size_t>(last - first));
-    std::transform(first + 1, last + 1, runs.begin() + static_cast<std::ptrdiff_t>(at),
-                   [shift](const FormatRun& r) { return FormatRun{r.start + shift, r.id}; });
-    length = to + shift;
-  }
-};
-
 }  // namespace
 
 // The ids of the fonts and the formats, found by what they stand for.
@@ -161,7 +127,7 @@ Document::Document() {
   mark.font.size = mark.base.size = 12;
   mark.mark = Mark::BodyPara;
   text_.assign(1, kParagraphMark);
-  runs_ = {{0, Intern(mark)}};
+  runs_.Assign({{0, Intern(mark)}}, 1);
   selection_ = std::make_unique<office::Selection>(*this);
 }
 
@@ -173,19 +139,14 @@ void Document::Load(std::u16string text, std::vector<FormatRun> runs, std::uniqu
     ThrowWordError(kWordErrBadArgument, "The story does not end with a paragraph mark.");
   }
   if (text.size() >= static_cast<size_t>(INT32_MAX)) ThrowWordError(kWordErrBadArgument, "The story is too long.");
-  // Neighbours of one format are joined.
-  size_t kept = 0;
-  for (size_t i = 0; i < runs.size(); ++i) {
-    const FormatRun& r = runs[i];
-    const bool inOrder = i == 0 ? r.start == 0 : r.start > runs[i - 1].start;
-    if (!inOrder || static_cast<size_t>(r.start) >= text.size()) ThrowWordError(kWordErrBadArgument, "The runs do not cover the story.");
+  for (const FormatRun& r : runs) {
     if (r.id >= formats_.size()) ThrowWordError(kWordErrBadArgument, "A character has no format.");
-    if (kept == 0 || runs[kept - 1].id != r.id) runs[kept++] = r;
   }
-  runs.resize(kept);
   if (formats_[runs.back().id].mark != Mark::BodyPara) ThrowWordError(kWordErrBadArgument, "The story does not end with a paragraph mark.");
+  FormatRuns read;
+  read.Assign(runs, static_cast<int32_t>(text.size()));
   text_ = std::move(text);
-  runs_ = std::move(runs);
+  runs_ = std::move(read);
   file_ = std::move(file);
   fullName_ = std::move(fullName);
   edits_ = savedEdits_ = 0;
@@ -215,15 +176,7 @@ FormatView Document::Format(uint32_t id) const {
   return FormatView{fonts_.at(r.font), fonts_.at(r.base), r.source, r.object, r.anchors, r.wrapper, r.table, r.mark, r.mergedDown};
 }
 
-size_t Document::RunAt(int32_t pos) const {
-  const auto it = std::upper_bound(runs_.begin(), runs_.end(), pos, [](int32_t p, const FormatRun& r) { return p < r.start; });
-  return it == runs_.begin() ? 0 : static_cast<size_t>(it - runs_.begin()) - 1;
-}
-
-uint32_t Document::FormatIdAt(int32_t pos) const {
-  if (runs_.empty()) ThrowWordError(kWordErrBadArgument, "The document is empty.");
-  return runs_[RunAt(std::clamp(pos, 0, Length() - 1))].id;
-}
+uint32_t Document::FormatIdAt(int32_t pos) const { return runs_.At(pos).id; }
 
 FormatView Document::FormatAt(int32_t pos) const { return Format(FormatIdAt(pos)); }
 
@@ -342,12 +295,10 @@ void Document::ReplaceMany(const std::vector<Replacement>& reps) {
     const Replacement& r = reps[i];
     int32_t group = carry;
     carry = -1;
-    for (size_t k = r.start < r.end ? RunAt(r.start) : runs_.size(); k < runs_.size() && runs_[k].start < r.end; ++k) {
-      const int32_t anchors = formats_[runs_[k].id].anchors;
-      if (anchors < 0) continue;
-      const int32_t count = std::min(RunEnd(k), r.end) - std::max(runs_[k].start, r.start);
-      for (int32_t c = 0; c < count; ++c) group = JoinAnchors(group, anchors);
-    }
+    runs_.ForEach(r.start, r.end, [&](const RunSpan& s) {
+      const int32_t anchors = formats_[s.id].anchors;
+      for (int32_t c = s.start; anchors >= 0 && c < s.end; ++c) group = JoinAnchors(group, anchors);
+    });
     if (group >= 0 && r.text.empty() && i + 1 < reps.size() && reps[i + 1].start == r.end) {
       carry = group;  // the next edit starts right here: they go before its text
     } else {
@@ -367,14 +318,14 @@ void Document::ReplaceMany(const std::vector<Replacement>& reps) {
     plain.emplace(id, p);
     return p;
   };
-  // The runs of the story after the edit, each replacement's text in its formats (found from
-  // the text as it was).
-  RunsBuilder after;
-  after.runs.reserve(runs_.size() + 2 * reps.size());
+  // Each replacement's text in its formats (found from the text as it was).
+  std::vector<FormatRuns::Edit> edits;
+  std::vector<FormatRuns::Piece> pieces;
+  edits.reserve(reps.size());
+  pieces.reserve(reps.size());
   {
-    int32_t at = 0;
     for (const auto& r : reps) {
-      after.Copy(runs_, n, at, r.start);
+      const size_t firstPiece = pieces.size();
       std::optional<uint32_t> markFmt;
       for (size_t i = 0; i < r.text.size();) {
         if (r.text[i] == kParagraphMark) {
@@ -384,18 +335,18 @@ void Document::ReplaceMany(const std::vector<Replacement>& reps) {
             m.anchors = -1;
             markFmt = Intern(m);
           }
-          after.Add(1, *markFmt);
+          pieces.push_back({1, *markFmt});
           ++i;
           continue;
         }
         const size_t j = std::min(r.text.find(kParagraphMark, i), r.text.size());
-        after.Add(static_cast<int32_t>(j - i), plainOf(r.format));
+        pieces.push_back({static_cast<int32_t>(j - i), plainOf(r.format)});
         i = j;
       }
-      at = r.end;
+      edits.push_back({r.start, r.end, firstPiece, pieces.size()});
     }
-    after.Copy(runs_, n, at, n);
   }
+  runs_.Apply(edits, pieces);
   if (reps.size() == 1) {
     // One edit (the common case: a range's text) is made in place, moving only what follows it.
     const Replacement& r = reps.front();
@@ -442,7 +393,6 @@ void Document::ReplaceMany(const std::vector<Replacement>& reps) {
     text.append(text_, at);
     text_ = std::move(text);
   }
-  runs_ = std::move(after.runs);
   // The elements kept join those of the character at the edge of their edit.
   std::vector<std::pair<int32_t, int32_t>> keptAt;  // (position now, elements), in order
   int32_t shift = 0;
@@ -453,23 +403,15 @@ void Document::ReplaceMany(const std::vector<Replacement>& reps) {
     if (kept[i] >= 0 && at < Length() && (keptAt.empty() || at > keptAt.back().first)) keptAt.push_back({at, kept[i]});
   }
   if (!keptAt.empty()) {
-    RunsBuilder joined;
-    joined.runs.reserve(runs_.size() + 2 * keptAt.size());
-    size_t k = 0;
-    for (size_t i = 0; i < runs_.size(); ++i) {
-      int32_t from = runs_[i].start;
-      const int32_t end = RunEnd(i);
-      for (; k < keptAt.size() && keptAt[k].first < end; ++k) {
-        const int32_t p = keptAt[k].first;
-        joined.Add(p - from, runs_[i].id);
-        CharFormat c = Format(runs_[i].id);
-        c.anchors = JoinAnchors(keptAt[k].second, c.anchors);
-        joined.Add(1, Intern(c));
-        from = p + 1;
-      }
-      joined.Add(end - from, runs_[i].id);
+    edits.clear();
+    pieces.clear();
+    for (const auto& [p, elements] : keptAt) {
+      CharFormat c = Format(runs_.At(p).id);
+      c.anchors = JoinAnchors(elements, c.anchors);
+      pieces.push_back({1, Intern(c)});
+      edits.push_back({p, p + 1, pieces.size() - 1, pieces.size()});
     }
-    runs_ = std::move(joined.runs);
+    runs_.Apply(edits, pieces);
   }
   for (auto it = reps.rbegin(); it != reps.rend(); ++it) {
     Adjust(it->start, it->end, static_cast<int32_t>(it->text.size()));
@@ -494,22 +436,17 @@ void Document::Reformat(int32_t start, int32_t end, const std::function<void(Cha
   end = std::clamp(end, start, Length());
   WillEdit();
   std::unordered_map<uint32_t, uint32_t> done;
-  const int32_t n = Length();
-  RunsBuilder runs;
-  runs.runs.reserve(runs_.size() + 2);
-  runs.Copy(runs_, n, 0, start);
-  for (size_t k = start < end ? RunAt(start) : runs_.size(); k < runs_.size() && runs_[k].start < end; ++k) {
-    const uint32_t id = runs_[k].id;
-    auto it = done.find(id);
+  std::vector<FormatRuns::Piece> pieces;
+  runs_.ForEach(start, end, [&](const RunSpan& s) {
+    auto it = done.find(s.id);
     if (it == done.end()) {
-      CharFormat c = Format(id);
+      CharFormat c = Format(s.id);
       change(c);
-      it = done.emplace(id, Intern(c)).first;
+      it = done.emplace(s.id, Intern(c)).first;
     }
-    runs.Add(std::min(RunEnd(k), end) - std::max(runs_[k].start, start), it->second);
-  }
-  runs.Copy(runs_, n, end, n);
-  runs_ = std::move(runs.runs);
+    pieces.push_back({s.end - s.start, it->second});
+  });
+  runs_.Apply({{start, end, 0, pieces.size()}}, pieces);
   std::unique_ptr<SearchIndex> search = std::move(search_);  // the text stays as it is
   Touch();
   if (search) {
@@ -523,22 +460,20 @@ void Document::Rearrange(int32_t spanStart, const std::vector<std::pair<int32_t,
   int32_t spanEnd = spanStart;
   for (const auto& b : blocks) spanEnd = std::max(spanEnd, b.second);
   std::u16string text;
-  RunsBuilder runs;
-  runs.Copy(runs_, Length(), 0, spanStart);
+  std::vector<FormatRuns::Piece> pieces;
   std::vector<std::pair<std::pair<int32_t, int32_t>, int32_t>> moved;  // old block -> new start
   int32_t at = spanStart;
   for (const auto& b : blocks) {
-    if (b.first < spanStart || b.second > spanEnd || b.second < b.first) ThrowWordError(kWordErrBadArgument, "Invalid block.");
+    if (spanStart < 0 || b.first < spanStart || b.second > spanEnd || b.second < b.first) ThrowWordError(kWordErrBadArgument, "Invalid block.");
     text.append(text_, static_cast<size_t>(b.first), static_cast<size_t>(b.second - b.first));
-    runs.Copy(runs_, Length(), b.first, b.second);
+    runs_.ForEach(b.first, b.second, [&](const RunSpan& s) { pieces.push_back({s.end - s.start, s.id}); });
     moved.push_back({b, at});
     at += b.second - b.first;
   }
   if (at != spanEnd || spanEnd > Length()) ThrowWordError(kWordErrBadArgument, "The blocks do not cover the span.");
-  runs.Copy(runs_, Length(), spanEnd, Length());
   WillEdit();
   std::copy(text.begin(), text.end(), text_.begin() + spanStart);
-  runs_ = std::move(runs.runs);
+  runs_.Apply({{spanStart, spanEnd, 0, pieces.size()}}, pieces);
   auto map = [&](int32_t p, int& block) {
     block = -1;
     if (p <= spanStart || p >= spanEnd) return p;
@@ -576,7 +511,7 @@ const Layout& Document::GetLayout() const {
 struct Document::UndoEntry {
   std::u16string name;
   std::u16string text;
-  std::vector<FormatRun> runs;
+  FormatRuns runs;
   std::vector<std::pair<std::weak_ptr<RangeState>, std::pair<int32_t, int32_t>>> ranges;
   uint64_t edits = 0;
 };

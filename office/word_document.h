@@ -22,6 +22,7 @@
 #include "office/word_format.h"
 #include "office/word_layout.h"
 #include "office/word_range.h"
+#include "office/word_runs.h"
 #include "office/word_selection.h"
 #include "office/word_table.h"
 
@@ -73,11 +74,10 @@ class ZK_HOST_API Document {
 
   const std::u16string& Text() const { return text_; }
   int32_t Length() const { return static_cast<int32_t>(text_.size()); }
-  // The text's runs of one format: in order, the first at 0, no two neighbours alike.
-  const std::vector<FormatRun>& Runs() const { return runs_; }
-  // The run holding position pos (the last for the text's end).
-  size_t RunAt(int32_t pos) const;
-  int32_t RunEnd(size_t run) const { return run + 1 < runs_.size() ? runs_[run + 1].start : Length(); }
+  // The text's runs of one format.
+  const FormatRuns& Runs() const { return runs_; }
+  // The run holding position pos (clamped into the text).
+  RunSpan RunAt(int32_t pos) const { return runs_.At(pos); }
   FormatView FormatAt(int32_t pos) const;
   FormatView Format(uint32_t id) const;
   uint32_t FormatIdAt(int32_t pos) const;
@@ -140,7 +140,7 @@ class ZK_HOST_API Document {
   void Touch();
 
   std::u16string text_;
-  std::vector<FormatRun> runs_;
+  FormatRuns runs_;
   // By id; deques, so that a long document grows them without copying.
   std::deque<FormatRecord> formats_;
   std::deque<FontProps> fonts_;

@@ -111,13 +111,10 @@ class SearchIndex {
   // Adds the fonts of [start, end) to the blocks holding them.
   void AddFonts(const Document& d, int32_t start, int32_t end) {
     if (start >= end || starts.empty()) return;
-    const auto& runs = d.Runs();
-    for (size_t k = d.RunAt(start); k < runs.size() && runs[k].start < end; ++k) {
-      const uint64_t font = FontOf(d, runs[k].id);
-      const int32_t from = std::max(start, runs[k].start), to = std::min(end, d.RunEnd(k));
-      if (from >= to) continue;
-      for (size_t b = BlockOf(from), last = BlockOf(to - 1); b <= last; ++b) fonts[b] |= font;
-    }
+    d.Runs().ForEach(start, end, [&](const RunSpan& r) {
+      const uint64_t font = FontOf(d, r.id);
+      for (size_t b = BlockOf(r.start), last = BlockOf(r.end - 1); b <= last; ++b) fonts[b] |= font;
+    });
   }
 
   explicit SearchIndex(const Document& d) : blocks(kBits) {

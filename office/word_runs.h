@@ -1,0 +1,68 @@
+// The runs of formats of a Word document's story, kept in chunks of a few hundred runs whose
+// starts count from their chunk's: an edit rebuilds the chunks it touches and moves the
+// chunks' starts, not every run after it (a Replace All of a rare word in a long document
+// touches a few chunks).
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "office/word_format.h"
+
+namespace zk::office {
+
+// A run as found: the characters [start, end) of the text, in the format `id`.
+struct RunSpan {
+  int32_t start = 0, end = 0;
+  uint32_t id = 0;
+};
+
+class FormatRuns {
+ public:
+  // Characters of one format in an edit's new text.
+  struct Piece {
+    int32_t count;
+    uint32_t id;
+  };
+  // The characters [start, end) of the text as it is become pieces[firstPiece, lastPiece).
+  struct Edit {
+    int32_t start, end;
+    size_t firstPiece, lastPiece;
+  };
+
+  // Runs of a text of length n: in order, the first at 0, each starting inside the text.
+  void Assign(const std::vector<FormatRun>& runs, int32_t n);
+  int32_t Length() const { return length_; }
+  // The run holding position pos (clamped into the text; the text is not empty).
+  RunSpan At(int32_t pos) const;
+  // The runs of [from, to), each cut to it, to `out` (which takes a RunSpan), in order.
+  template <class F>
+  void ForEach(int32_t from, int32_t to, F out) const {
+    for (int32_t p = from; p < to;) {
+      RunSpan r = At(p);
+      if (r.end <= p) return;
+      r.start = p;
+      r.end = std::min(r.end, to);
+      out(r);
+      p = r.end;
+    }
+  }
+  // Makes the edits (in order, not overlapping, inside the text).
+  void Apply(const std::vector<Edit>& edits, const std::vector<Piece>& pieces);
+
+ private:
+  static constexpr size_t kChunk = 512;  // runs a chunk is made with at most
+  struct Chunk {
+    int32_t start = 0, length = 0;
+    std::vector<FormatRun> runs;  // starts from the chunk's
+  };
+  size_t ChunkAt(int32_t pos) const;
+  // The chunk an edit of [start, end) touches first and last.
+  std::pair<size_t, size_t> Touched(const Edit& e) const;
+  std::vector<Chunk> chunks_;
+  int32_t length_ = 0;
+};
+
+}  // namespace zk::office

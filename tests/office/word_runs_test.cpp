@@ -1,0 +1,97 @@
+// The runs of formats of a long story, kept in chunks: after any sequence of edits, each
+// position has the format a plain list of one format a character gives it, and the run found
+// there ends where that format ends.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "base/error.h"
+#include "office/errors.h"
+#include "office/word_runs.h"
+
+namespace zk::office {
+namespace {
+
+// The plain model: one format id a character.
+using Plain = std::vector<uint32_t>;
+
+std::vector<FormatRun> RunsOf(const Plain& p) {
+  std::vector<FormatRun> runs;
+  for (size_t i = 0; i < p.size(); ++i) {
+    if (runs.empty() || runs.back().id != p[i]) runs.push_back({static_cast<int32_t>(i), p[i]});
+  }
+  return runs;
+}
+
+void ExpectSame(const FormatRuns& runs, const Plain& p, int round) {
+  ASSERT_EQ(runs.Length(), static_cast<int32_t>(p.size())) << "round " << round;
+  for (int32_t i = 0; i < runs.Length(); ++i) {
+    const RunSpan r = runs.At(i);
+    ASSERT_EQ(r.id, p[static_cast<size_t>(i)]) << "round " << round << " position " << i;
+    ASSERT_TRUE(r.start <= i && i < r.end) << "round " << round << " position " << i;
+    for (int32_t k = r.start; k < r.end; ++k) ASSERT_EQ(p[static_cast<size_t>(k)], r.id) << "round " << round;
+  }
+}
+
+TEST(FormatRuns, EditsAnywhereKeepEveryCharactersFormat) {
+  std::mt19937 rng(2009);
+  // Thousands of short runs, so that the edits cross many chunks and their edges.
+  Plain plain;
+  for (int i = 0; i < 6000; ++i) plain.insert(plain.end(), 1 + rng() % 4, rng() % 7);
+  FormatRuns runs;
+  runs.Assign(RunsOf(plain), static_cast<int32_t>(plain.size()));
+  ExpectSame(runs, plain, -1);
+  for (int round = 0; round < 60; ++round) {
+    // A few edits (as one Replace All) or one long one, some empty, some insertions.
+    std::vector<FormatRuns::Edit> edits;
+    std::vector<FormatRuns::Piece> pieces;
+    Plain next;
+    const auto n = static_cast<int32_t>(plain.size());
+    const int count = round % 5 == 0 ? 1 : 1 + static_cast<int>(rng() % 40);
+    int32_t at = 0;
+    for (int e = 0; e < count && at < n; ++e) {
+      const int32_t start = at + static_cast<int32_t>(rng() % static_cast<uint32_t>(std::max(1, (n - at) / (count - e))));
+      const int32_t longest = round % 5 == 0 ? n : 30;
+      const int32_t end = std::min(n, start + static_cast<int32_t>(rng() % static_cast<uint32_t>(longest + 1)));
+      next.insert(next.end(), plain.begin() + at, plain.begin() + start);
+      const size_t first = pieces.size();
+      for (uint32_t k = (e == 0 ? 1 : 0) + rng() % 4; k > 0; --k) {  // the story never empties
+        const FormatRuns::Piece p{static_cast<int32_t>(1 + rng() % 5), static_cast<uint32_t>(rng() % 7)};
+        pieces.push_back(p);
+        next.insert(next.end(), static_cast<size_t>(p.count), p.id);
+      }
+      edits.push_back({start, end, first, pieces.size()});
+      at = end;
+    }
+    next.insert(next.end(), plain.begin() + at, plain.end());
+    runs.Apply(edits, pieces);
+    plain = std::move(next);
+    ExpectSame(runs, plain, round);
+  }
+}
+
+TEST(FormatRuns, RefusesEditsOutOfOrderOrOutsideTheText) {
+  FormatRuns runs;
+  runs.Assign({{0, 1}, {5, 2}}, 10);
+  const std::vector<FormatRuns::Piece> pieces{{2, 3}};
+  const std::vector<std::vector<FormatRuns::Edit>> bad = {
+      {{4, 6, 0, 1}, {5, 7, 0, 1}},  // overlapping
+      {{6, 7, 0, 1}, {2, 3, 0, 1}},  // out of order
+      {{8, 11, 0, 1}},               // beyond the text
+      {{3, 2, 0, 1}},                // ends before it starts
+      {{1, 2, 0, 2}},                // pieces that are not there
+  };
+  for (size_t i = 0; i < bad.size(); ++i) {
+    EXPECT_THROW(runs.Apply(bad[i], pieces), ZkError) << "case " << i;
+    EXPECT_EQ(runs.At(4).id, 1u) << "case " << i;
+    EXPECT_EQ(runs.At(5).id, 2u) << "case " << i;
+    EXPECT_EQ(runs.Length(), 10) << "case " << i;
+  }
+  EXPECT_THROW(runs.Assign({{0, 1}, {0, 2}}, 10), ZkError);
+  EXPECT_THROW(runs.Assign({{1, 1}}, 10), ZkError);
+  EXPECT_THROW(runs.Assign({{0, 1}, {10, 2}}, 10), ZkError);
+}
+
+}  // namespace
+}  // namespace zk::office
