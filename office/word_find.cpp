@@ -94,9 +94,10 @@ struct Matcher {
       if (p + m < n && IsWordChar(t[static_cast<size_t>(p + m)])) return false;
     }
     if (font) {  // every run the match touches is in the font
-      const auto& runs = doc.Runs();
-      for (size_t k = doc.RunAt(p); k < runs.size() && runs[k].start < p + m; ++k) {
-        if (!InFont(runs[k].id)) return false;
+      for (int32_t at = p; at < p + m;) {
+        const RunSpan r = doc.RunAt(at);
+        if (!InFont(r.id)) return false;
+        at = r.end;
       }
     }
     return true;
