@@ -14,8 +14,8 @@ namespace zk::office {
 
 namespace {
 
-// The search text with its escapes resolved.
-std::u16string Unescape(std::u16string_view s, std::u16string_view found, bool replacement) {
+// The search text with its escapes resolved; `usesFound` tells whether the found text went in.
+std::u16string Unescape(std::u16string_view s, std::u16string_view found, bool replacement, bool* usesFound = nullptr) {
   std::u16string out;
   for (size_t i = 0; i < s.size(); ++i) {
     if (s[i] != u'^' || i + 1 >= s.size()) {
@@ -27,7 +27,10 @@ std::u16string Unescape(std::u16string_view s, std::u16string_view found, bool r
     else if (n == u'p') out.push_back(kParagraphMark);
     else if (n == u't') out.push_back(u'\t');
     else if (n == u'l') out.push_back(u'\v');
-    else if (n == u'&' && replacement) out.append(found);
+    else if (n == u'&' && replacement) {
+      out.append(found);
+      if (usesFound) *usesFound = true;
+    }
     else {
       out.push_back(u'^');
       continue;
@@ -75,6 +78,13 @@ struct Matcher {
     return ok == 1;
   }
 
+  // The run holding position p: a scan asks for the same run again and again.
+  RunSpan lastRun;
+  RunSpan Run(int32_t p) {
+    if (p < lastRun.start || p >= lastRun.end) lastRun = doc.RunAt(p);
+    return lastRun;
+  }
+
   bool At(int32_t p) {
     const auto& t = doc.Text();
     const int32_t m = static_cast<int32_t>(pattern.size());
@@ -82,7 +92,7 @@ struct Matcher {
     if (p < 0 || p + m > n) return false;
     for (int32_t k = 0; k < m; ++k) {
       const char16_t c = t[static_cast<size_t>(p + k)];
-      if ((matchCase ? c : FoldCase(c)) != pattern[static_cast<size_t>(k)]) return false;
+      if ((matchCase ? c : SearchIndex::Fold(c)) != pattern[static_cast<size_t>(k)]) return false;
     }
     for (int32_t k = 0; k < m; ++k) {
       const char16_t c = t[static_cast<size_t>(p + k)];
@@ -90,12 +100,12 @@ struct Matcher {
       if (c == kObjectChar || (c == kParagraphMark && doc.Protected(p + k))) return false;
     }
     if (wholeWord) {
-      if (p > 0 && IsWordChar(t[static_cast<size_t>(p) - 1])) return false;
-      if (p + m < n && IsWordChar(t[static_cast<size_t>(p + m)])) return false;
+      if (p > 0 && SearchIndex::WordChar(t[static_cast<size_t>(p) - 1])) return false;
+      if (p + m < n && SearchIndex::WordChar(t[static_cast<size_t>(p + m)])) return false;
     }
     if (font) {  // every run the match touches is in the font
       for (int32_t at = p; at < p + m;) {
-        const RunSpan r = doc.RunAt(at);
+        const RunSpan r = Run(at);
         if (!InFont(r.id)) return false;
         at = r.end;
       }
@@ -201,7 +211,7 @@ bool Find::Execute(const ExecuteArgs& args) {
   RangeState& s = *scope;
   s.start = std::clamp(s.start, 0, d.Length());
   s.end = std::clamp(s.end, s.start, d.Length());
-  Matcher m{d, Unescape(Text, u"", false), MatchCase, MatchWholeWord, {}, {}};
+  Matcher m{d, Unescape(Text, u"", false), MatchCase, MatchWholeWord, {}, {}, {}};
   if (!MatchCase) {
     for (auto& c : m.pattern) c = FoldCase(c);
   }
@@ -211,7 +221,7 @@ bool Find::Execute(const ExecuteArgs& args) {
   const int32_t n = d.Length();
   std::unordered_map<uint32_t, uint32_t> replacementFormats;  // by the found text's format
   auto replacementFormat = [&](int32_t at) {
-    const uint32_t id = d.FormatIdAt(at);
+    const uint32_t id = m.Run(at).id;
     auto it = replacementFormats.find(id);
     if (it != replacementFormats.end()) return it->second;
     CharFormat c = d.Format(id);
@@ -240,9 +250,13 @@ bool Find::Execute(const ExecuteArgs& args) {
     std::vector<Document::Replacement> reps;
     reps.reserve(hits.size());
     const int32_t len = static_cast<int32_t>(m.pattern.size());
+    bool usesFound = false;
+    const std::u16string same = Unescape(Replacement.Text, u"", true, &usesFound);  // when the found text is not in it
+    const std::u16string_view text = d.Text();
     for (int32_t p : hits) {
-      const std::u16string found = d.Text().substr(static_cast<size_t>(p), static_cast<size_t>(len));
-      reps.push_back({p, p + len, Unescape(Replacement.Text, found, true), replacementFormat(p)});
+      reps.push_back({p, p + len,
+                      usesFound ? Unescape(Replacement.Text, text.substr(static_cast<size_t>(p), static_cast<size_t>(len)), true) : same,
+                      replacementFormat(p)});
     }
     d.ReplaceMany(reps);
     Found = true;

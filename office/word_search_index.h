@@ -65,11 +65,19 @@ class SearchIndex {
   }
   uint32_t StartKey(uint64_t key) const { return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> startShift); }
 
-  // Whether a character is part of a word, from a table made once.
+  // Whether a character is part of a word, and its case folding, from tables made once.
   static bool WordChar(char16_t c) {
     static const std::vector<bool> table = [] {
       std::vector<bool> t(0x10000);
       for (uint32_t i = 0; i < t.size(); ++i) t[i] = IsWordChar(static_cast<char16_t>(i));
+      return t;
+    }();
+    return table[c];
+  }
+  static char16_t Fold(char16_t c) {
+    static const std::vector<char16_t> table = [] {
+      std::vector<char16_t> t(0x10000);
+      for (uint32_t i = 0; i < t.size(); ++i) t[i] = FoldCase(static_cast<char16_t>(i));
       return t;
     }();
     return table[c];
@@ -87,9 +95,9 @@ class SearchIndex {
   // Files position p of the text under block b when a word can start there.
   void AddStart(const std::u16string& t, uint32_t b, size_t p) {
     if ((p > 0 && WordChar(t[p - 1])) || p + 1 >= t.size()) return;
-    const char16_t x = FoldCase(t[p]), y = FoldCase(t[p + 1]);
+    const char16_t x = Fold(t[p]), y = Fold(t[p + 1]);
     Insert(wordStarts[StartKey(x, y)], b);
-    if (p + 2 < t.size()) Insert(wordStarts[StartKey(x, y, FoldCase(t[p + 2]))], b);
+    if (p + 2 < t.size()) Insert(wordStarts[StartKey(x, y, Fold(t[p + 2]))], b);
   }
 
   void Set(uint32_t b, uint32_t bit) {
@@ -103,9 +111,9 @@ class SearchIndex {
 
   // Adds what starts at position p of the text to block b.
   void Add(const std::u16string& t, uint32_t b, size_t p) {
-    const char16_t a = FoldCase(t[p]);
+    const char16_t a = Fold(t[p]);
     Set(b, One(a));
-    if (p + 1 < t.size()) Set(b, Pair(a, FoldCase(t[p + 1])));
+    if (p + 1 < t.size()) Set(b, Pair(a, Fold(t[p + 1])));
   }
 
   // Adds the fonts of [start, end) to the blocks holding them.

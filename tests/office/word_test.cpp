@@ -133,6 +133,17 @@ TEST(WordFind, EscapesAreLiteral) {
   EXPECT_EQ(d2->Text(), u"one two\r");  // the story's last mark stays
 }
 
+// ^& in the replacement stands for each match's own text, as found (its case kept); ^^& is a
+// caret and an ampersand.
+TEST(WordReplace, TheFoundTextInTheReplacement) {
+  auto d = Doc(u"ab AB aB");
+  ASSERT_TRUE(d->Content().Find().Execute({.FindText = u"ab", .ReplaceWith = u"[^&]^^&", .Replace = wdReplaceAll}));
+  EXPECT_EQ(d->Text(), u"[ab]^& [AB]^& [aB]^&\r");
+  WordRange from = d->MakeRange(0, 0);
+  ASSERT_TRUE(from.Find().Execute({.FindText = u"ab", .MatchCase = true, .ReplaceWith = u"^&^&", .Replace = wdReplaceOne}));
+  EXPECT_EQ(d->Text(), u"[abab]^& [AB]^& [aB]^&\r");
+}
+
 TEST(WordReplace, OneAndAll) {
   auto d = Doc(u"ab ab ab");
   auto& sel = d->Selection();
