@@ -1,10 +1,12 @@
 // The find add-in's Replace All: a phrase with 4 or 8 spellings replaced throughout a document
 // of 100,000 words, in paragraphs, as the dialog does it (every spelling searched, whole words,
-// then one edit).
+// then one edit); and the conversion's replacement of every word of a document, word by word.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "addins/wordsearch/add_in_designer.h"
 #include "addins/wordsearch/uf_find.h"
@@ -71,6 +73,63 @@ void BM_ReplaceAll(benchmark::State& state) {
   addin.AddInInstance_OnDisconnection(office::ext_dm_HostShutdown);
 }
 BENCHMARK(BM_ReplaceAll)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// The conversion's word-by-word replacement: every distinct word of a document of words drawn
+// by Zipf's law from a vocabulary of 20,000 in a legacy font (letters, digits and signs of
+// Windows-1252), longest first, found in that font, whole words, case matched, and replaced
+// throughout by shorter text in another font, one Replace All a word.  The document's own
+// edits are in the figure too.
+void BM_WordByWord(benchmark::State& state) {
+  const auto words = static_cast<std::size_t>(state.range(0));
+  std::mt19937 random(7);
+  std::vector<std::u16string> vocabulary(20000);
+  for (auto& w : vocabulary) {
+    for (std::size_t n = 2 + random() % 7; n > 0; --n) {
+      const auto c = random() % 190;
+      w.push_back(static_cast<char16_t>(c < 94 ? 0x21 + c : 0xA1 + (c - 94)));
+    }
+  }
+  std::vector<double> weights(vocabulary.size());
+  for (std::size_t k = 0; k < weights.size(); ++k) weights[k] = 1.0 / static_cast<double>(k + 1);
+  std::discrete_distribution<std::size_t> zipf(weights.begin(), weights.end());
+  std::u16string text;
+  std::vector<bool> used(vocabulary.size());
+  for (std::size_t i = 0; i < words; ++i) {
+    const std::size_t k = zipf(random);
+    used[k] = true;
+    text += vocabulary[k];
+    text.push_back((i + 1) % 12 == 0 ? u'\r' : u' ');
+  }
+  std::vector<std::u16string> order;
+  for (std::size_t k = 0; k < vocabulary.size(); ++k) {
+    if (used[k]) order.push_back(vocabulary[k]);
+  }
+  std::sort(order.begin(), order.end(), [](const std::u16string& a, const std::u16string& b) {
+    return a.size() != b.size() ? a.size() > b.size() : a > b;
+  });
+  auto converted = [](const std::u16string& w) {
+    std::u16string out;
+    for (std::size_t i = 0; i < w.size(); i += 2) out.push_back(static_cast<char16_t>(0x1200 + w[i] % 0x150));
+    return out;
+  };
+  for (auto _ : state) {
+    state.PauseTiming();
+    office::Document d;
+    d.MakeRange(0, 0).Text(text);
+    d.Content().Font().Name(u"Legacy");
+    state.ResumeTiming();
+    for (const auto& w : order) {
+      office::WordRange all = d.Content();
+      office::Find& f = all.Find();
+      f.FontName(u"Legacy");
+      f.Replacement.FontName(u"Unicode");
+      f.Execute({.FindText = w, .MatchCase = true, .MatchWholeWord = true, .Wrap = office::wdFindStop,
+                 .ReplaceWith = converted(w), .Replace = office::wdReplaceAll});
+    }
+  }
+  state.counters["distinct"] = static_cast<double>(order.size());
+}
+BENCHMARK(BM_WordByWord)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
