@@ -9,6 +9,7 @@
 
 #include "base/text.h"
 #include "office/docx.h"
+#include "office/errors.h"
 
 namespace zk::office {
 
@@ -115,24 +116,46 @@ class DocxWriter {
  public:
   DocxWriter(const Document& d, const DocxFile& fd) : d_(d), fd_(fd) {}
 
+  // The part is written as it is made: the part around the body's content once, and each
+  // paragraph or table of the body made in a small document of its own and written at once,
+  // so that the new body is never held whole as XML nodes beside the document read.
   std::string Write() {
-    pugi::xml_document out;
-    pugi::xml_node body = CopyWithoutBody(out);
+    static constexpr char kPlace[] = "zk-body-content";
+    StringWriter around;
+    {
+      pugi::xml_document out;
+      pugi::xml_node body = CopyWithoutBody(out);
+      body.append_child(pugi::node_pi).set_name(kPlace);
+      if (fd_.sectPr) body.append_copy(fd_.sectPr);
+      out.save(around, "", pugi::format_raw, pugi::encoding_utf8);
+    }
+    const std::string place = std::string("<?") + kPlace + "?>";
+    const size_t at = around.bytes.rfind(place);
+    if (at == std::string::npos) ThrowWordError(kWordErrBadArgument, "The document part could not be written.");
+    StringWriter xml;
+    // Reserved generously: what is not written to is never given memory.
+    xml.bytes.reserve(around.bytes.size() + 2 * fd_.xmlBytes.size() + 16 * static_cast<size_t>(d_.Length()));
+    xml.bytes.append(around.bytes, 0, at);
+    pugi::xml_document part;
+    auto flush = [&] {
+      for (pugi::xml_node c : part.first_child().children()) c.print(xml, "", pugi::format_raw, pugi::encoding_utf8);
+      part.reset();
+    };
     const Layout& l = d_.GetLayout();
     for (size_t i = 0; i < l.paras.size();) {
+      pugi::xml_node body = part.append_child("w:body");
       const ParaInfo& p = l.paras[i];
       if (p.table < 0) {
         Paragraph(body, p);
         ++i;
-        continue;
+      } else {
+        const TableInfo& t = l.tables[static_cast<size_t>(p.table)];
+        Table(body, t, l);
+        while (i < l.paras.size() && l.paras[i].table == p.table) ++i;
       }
-      const TableInfo& t = l.tables[static_cast<size_t>(p.table)];
-      Table(body, t, l);
-      while (i < l.paras.size() && l.paras[i].table == p.table) ++i;
+      flush();
     }
-    if (fd_.sectPr) body.append_copy(fd_.sectPr);
-    StringWriter xml;
-    out.save(xml, "", pugi::format_raw, pugi::encoding_utf8);
+    xml.bytes.append(around.bytes, at + place.size());
     return fd_.package.ToBytesWith(fd_.mainPart, xml.bytes);
   }
 
