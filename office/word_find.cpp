@@ -125,8 +125,8 @@ struct Matcher {
     using Index = SearchIndex;
     std::u16string folded(pattern);
     for (auto& c : folded) c = FoldCase(c);
-    // A whole-word match of two characters or more starts where a word can start.
-    const bool byWordStart = wholeWord && m > 1;
+    // A whole-word match of three characters or more starts where a word can start.
+    const bool byWordStart = wholeWord && m > 2;
     const uint32_t first = m > 1 ? Index::Pair(folded[0], folded[1]) : Index::One(folded[0]);
     std::vector<std::pair<int32_t, uint32_t>> pairs;
     for (int32_t k = 1; k + 1 < m && k <= Index::kMaxBlock; ++k) {
@@ -135,9 +135,7 @@ struct Matcher {
     const uint64_t fontBit = font ? Index::FontBit(*font) : 0;
     const std::u16string& text = doc.Text();
     const size_t b0 = index.BlockOf(lo), b1 = index.BlockOf(hi - m);
-    const auto& list = !byWordStart ? index.blocks[first]
-                       : m == 2     ? index.wordStarts[index.StartKey(folded[0], folded[1])]
-                                    : index.wordStarts[index.StartKey(folded[0], folded[1], folded[2])];
+    const auto& list = byWordStart ? index.wordStarts[index.StartKey(folded[0], folded[1], folded[2])] : index.blocks[first];
     const auto from = std::lower_bound(list.begin(), list.end(), static_cast<uint32_t>(b0));
     const auto to = std::upper_bound(list.begin(), list.end(), static_cast<uint32_t>(b1));
     if (forward) {

@@ -27,10 +27,10 @@ namespace zk::office {
 // never no to what is there.
 //
 // A whole-word match starts where a word can start: at the text's start or after a character
-// that is not part of a word.  Each such position files its first two and first three
-// (case-folded) characters under a key of their own, and the blocks of each key are listed,
-// so that a whole-word find looks only into the blocks where its first characters begin a
-// word, not into every block that holds them somewhere.
+// that is not part of a word.  Each such position files its first three (case-folded)
+// characters under a key of their own, and the blocks of each key are listed, so that a
+// whole-word find of three characters or more looks only into the blocks where its first
+// three begin a word, not into every block that holds them somewhere.
 class SearchIndex {
  public:
   static constexpr int32_t kBlock = 256;
@@ -58,12 +58,11 @@ class SearchIndex {
     return f;
   }
 
-  // The key of the first two or three (folded) characters of a whole-word match.
-  uint32_t StartKey(char16_t a, char16_t b) const { return StartKey((0x1ull << 48) | (static_cast<uint64_t>(a) << 16) | b); }
+  // The key of the first three (folded) characters of a whole-word match.
   uint32_t StartKey(char16_t a, char16_t b, char16_t c) const {
-    return StartKey((0x2ull << 48) | (static_cast<uint64_t>(a) << 32) | (static_cast<uint64_t>(b) << 16) | c);
+    const uint64_t key = (static_cast<uint64_t>(a) << 32) | (static_cast<uint64_t>(b) << 16) | c;
+    return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> startShift);
   }
-  uint32_t StartKey(uint64_t key) const { return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> startShift); }
 
   // Whether a character is part of a word, and its case folding, from tables made once.
   static bool WordChar(char16_t c) {
@@ -94,10 +93,8 @@ class SearchIndex {
 
   // Files position p of the text under block b when a word can start there.
   void AddStart(const std::u16string& t, uint32_t b, size_t p) {
-    if ((p > 0 && WordChar(t[p - 1])) || p + 1 >= t.size()) return;
-    const char16_t x = Fold(t[p]), y = Fold(t[p + 1]);
-    Insert(wordStarts[StartKey(x, y)], b);
-    if (p + 2 < t.size()) Insert(wordStarts[StartKey(x, y, Fold(t[p + 2]))], b);
+    if ((p > 0 && WordChar(t[p - 1])) || p + 2 >= t.size()) return;
+    Insert(wordStarts[StartKey(Fold(t[p]), Fold(t[p + 1]), Fold(t[p + 2]))], b);
   }
 
   void Set(uint32_t b, uint32_t bit) {
@@ -178,21 +175,19 @@ class SearchIndex {
     if (edits.empty() || starts.empty()) return true;
     // The blocks that start up to the first replacement stay as they are.
     const auto first = std::upper_bound(starts.begin(), starts.end(), edits.front().first.first);
-    size_t e = 0;
-    int32_t delta = 0;
-    for (auto i = static_cast<size_t>(std::max<ptrdiff_t>(1, first - starts.begin())); i < starts.size(); ++i) {
-      int32_t& s = starts[i];
-      while (e < edits.size() && edits[e].first.second <= s) {
-        delta = edits[e].second.first + edits[e].second.second - edits[e].first.second;
-        ++e;
-      }
-      if (e < edits.size() && edits[e].first.first < s) {
-        s = edits[e].second.first + edits[e].second.second;  // a block that started inside the replaced text
-      } else {
-        s += delta;
-      }
-      s = std::max(s, starts[i - 1]);
-      if (s - starts[i - 1] > kMaxBlock) return false;
+    const auto i0 = static_cast<size_t>(std::max<ptrdiff_t>(1, first - starts.begin()));
+    size_t i = i0;
+    int32_t delta = 0;  // how far the text after the replacements so far has moved
+    for (const auto& [old, now] : edits) {
+      for (; i < starts.size() && starts[i] <= old.first && starts[i] < old.second; ++i) starts[i] += delta;
+      // A block that started inside the replaced text starts after its new text.
+      for (; i < starts.size() && starts[i] < old.second; ++i) starts[i] = now.first + now.second;
+      delta = now.first + now.second - old.second;
+    }
+    for (; i < starts.size(); ++i) starts[i] += delta;
+    for (i = i0; i < starts.size(); ++i) {
+      starts[i] = std::max(starts[i], starts[i - 1]);
+      if (starts[i] - starts[i - 1] > kMaxBlock) return false;
     }
     if (n - starts.back() > kMaxBlock) return false;
     size_t b = 0;
@@ -200,7 +195,7 @@ class SearchIndex {
       // What starts up to two characters before the new text reads into it; whether a word
       // can start at the character after it depends on the new text's last character.
       const int32_t from = std::max(0, now.first - 2), to = std::min(n, now.first + now.second + 1);
-      if (from < starts[b]) b = BlockOf(from);
+      if (from < starts[b] || (b + 1 < starts.size() && starts[b + 1] <= from)) b = BlockOf(from);
       for (int32_t p = from; p < to; ++p) {
         while (b + 1 < starts.size() && starts[b + 1] <= p) ++b;
         Add(d.Text(), static_cast<uint32_t>(b), static_cast<size_t>(p));
