@@ -64,6 +64,33 @@ void Find::ReplacementT::ClearFormatting() {
 
 namespace {
 
+// The blocks a match may start in, in order: those of a list of blocks (positions lo to hi
+// in it), or the blocks lo to hi whose filter has the match's first bit.
+struct Candidates {
+  const SearchIndex& index;
+  const std::vector<uint32_t>* list;
+  uint32_t bit;
+  size_t lo, hi;
+
+  bool Passes(size_t b) const { return list || (b < index.filters.size() && SearchIndex::Has(index.filters[b], bit)); }
+  // The next block from the front (false when none is left).
+  bool Next(size_t& b) {
+    while (lo < hi) {
+      b = list ? (*list)[lo++] : lo++;
+      if (Passes(b)) return true;
+    }
+    return false;
+  }
+  // The next block from the back.
+  bool Previous(size_t& b) {
+    while (hi > lo) {
+      b = list ? (*list)[--hi] : --hi;
+      if (Passes(b)) return true;
+    }
+    return false;
+  }
+};
+
 struct Matcher {
   const Document& doc;
   std::u16string pattern;  // folded when !matchCase
@@ -135,13 +162,16 @@ struct Matcher {
     const uint64_t fontBit = font ? Index::FontBit(*font) : 0;
     const std::u16string& text = doc.Text();
     const size_t b0 = index.BlockOf(lo), b1 = index.BlockOf(hi - m);
-    const auto& list = byWordStart ? index.wordStarts[index.StartKey(folded[0], folded[1], folded[2])] : index.blocks[first];
-    const auto from = std::lower_bound(list.begin(), list.end(), static_cast<uint32_t>(b0));
-    const auto to = std::upper_bound(list.begin(), list.end(), static_cast<uint32_t>(b1));
+    const std::vector<uint32_t>* list =
+        byWordStart ? &index.wordStarts[index.StartKey(folded[0], folded[1], folded[2])] : nullptr;
+    Candidates blocks{index, list, first, b0, b1 + 1};
+    if (list) {
+      blocks.lo = static_cast<size_t>(std::lower_bound(list->begin(), list->end(), static_cast<uint32_t>(b0)) - list->begin());
+      blocks.hi = static_cast<size_t>(std::upper_bound(list->begin(), list->end(), static_cast<uint32_t>(b1)) - list->begin());
+    }
     if (forward) {
       int32_t next = lo;  // where the next match may start
-      for (auto it = from; it != to && out.size() < limit; ++it) {
-        const size_t b = *it;
+      for (size_t b = 0; out.size() < limit && blocks.Next(b);) {
         if (!index.MayStartIn(b, pairs, fontBit, n)) continue;
         const int32_t end = std::min(index.End(b, n), hi - m + 1);
         for (int32_t p = std::max(next, index.starts[b]); p < end && out.size() < limit;) {
@@ -159,8 +189,7 @@ struct Matcher {
       }
     } else {
       int32_t last = hi - m;  // where the next match may start at the latest
-      for (auto it = to; it != from && out.size() < limit;) {
-        const size_t b = *--it;
+      for (size_t b = 0; out.size() < limit && blocks.Previous(b);) {
         if (!index.MayStartIn(b, pairs, fontBit, n)) continue;
         const int32_t start = std::max(index.starts[b], lo);
         for (int32_t p = std::min(last, index.End(b, n) - 1); p >= start && out.size() < limit;) {

@@ -21,8 +21,10 @@ namespace zk::office {
 // (case-folded) characters and pairs of characters that start in it and a mask of the fonts
 // of its characters.  A match that starts in a block has its first character (or first pair)
 // in that block's filter, each further pair in that block's or the next one's filter, and
-// its font in the block's mask; a find looks only into the blocks that pass, found through
-// the list of blocks of each bit.  Filters and masks only gain bits: after a replacement the
+// its font in the block's mask; a find looks only into the blocks that pass, testing each
+// block's filter in turn from where it starts (a list of the blocks of each bit would cost
+// more than the filters themselves, and one find after another moves on from the last).
+// Filters and masks only gain bits: after a replacement the
 // blocks shift with the text and the new text is added, so they may say yes to what has gone,
 // never no to what is there.
 //
@@ -40,7 +42,6 @@ class SearchIndex {
   std::vector<int32_t> starts;  // block i covers [starts[i], starts[i + 1]), the last up to the text's end
   std::vector<Filter> filters;
   std::vector<uint64_t> fonts;                // the fonts' bits of each block
-  std::vector<std::vector<uint32_t>> blocks;  // the blocks whose filter has the bit, in order
   mutable std::vector<uint64_t> fontOfFormat;  // by format id; 0: not known yet
   int startShift = 64;                        // a key is the top 64 - startShift bits of a hash
   std::vector<std::vector<uint32_t>> wordStarts;  // by key, the blocks where the key starts a word
@@ -97,14 +98,7 @@ class SearchIndex {
     Insert(wordStarts[StartKey(Fold(t[p]), Fold(t[p + 1]), Fold(t[p + 2]))], b);
   }
 
-  void Set(uint32_t b, uint32_t bit) {
-    uint64_t& word = filters[b][bit >> 6];
-    const uint64_t mask = 1ull << (bit & 63);
-    if (word & mask) return;
-    word |= mask;
-    auto& list = blocks[bit];
-    list.insert(std::upper_bound(list.begin(), list.end(), b), b);
-  }
+  void Set(uint32_t b, uint32_t bit) { filters[b][bit >> 6] |= 1ull << (bit & 63); }
 
   // Adds what starts at position p of the text to block b.
   void Add(const std::u16string& t, uint32_t b, size_t p) {
@@ -122,7 +116,7 @@ class SearchIndex {
     });
   }
 
-  explicit SearchIndex(const Document& d) : blocks(kBits) {
+  explicit SearchIndex(const Document& d) {
     const std::u16string& t = d.Text();
     const size_t n = t.size();
     // About one key for every four characters, between 2^10 and 2^16 of them.
