@@ -66,20 +66,18 @@ class SearchIndex {
   }
 
   // Whether a character is part of a word, and its case folding, from tables made once.
+  template <class T, class F>
+  static std::vector<T> TableOf(F f) {
+    std::vector<T> t(0x10000);
+    for (uint32_t i = 0; i < t.size(); ++i) t[i] = f(static_cast<char16_t>(i));
+    return t;
+  }
   static bool WordChar(char16_t c) {
-    static const std::vector<bool> table = [] {
-      std::vector<bool> t(0x10000);
-      for (uint32_t i = 0; i < t.size(); ++i) t[i] = IsWordChar(static_cast<char16_t>(i));
-      return t;
-    }();
+    static const std::vector<bool> table = TableOf<bool>([](char16_t x) { return IsWordChar(x); });
     return table[c];
   }
   static char16_t Fold(char16_t c) {
-    static const std::vector<char16_t> table = [] {
-      std::vector<char16_t> t(0x10000);
-      for (uint32_t i = 0; i < t.size(); ++i) t[i] = FoldCase(static_cast<char16_t>(i));
-      return t;
-    }();
+    static const std::vector<char16_t> table = TableOf<char16_t>([](char16_t x) { return FoldCase(x); });
     return table[c];
   }
 

@@ -9,6 +9,15 @@
 namespace zk::office {
 namespace {
 
+// The same numbers in every run: next(n) draws one below n.
+struct Draw {
+  uint32_t seed;
+  uint32_t operator()(uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  }
+};
+
 // A new document holding the text before its last (empty) paragraph.
 std::unique_ptr<Document> Doc(std::u16string_view paragraphs) {
   auto d = std::make_unique<Document>();
@@ -261,11 +270,7 @@ namespace {
 // Find skips the parts of the text that cannot hold a match; after any number of replacements
 // it finds exactly what a scan of the text position by position finds.
 TEST(WordFind, FindsWhatAScanFindsAfterManyReplacements) {
-  uint32_t seed = 12345;
-  auto next = [&](uint32_t n) {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 16) % n;
-  };
+  Draw next{12345u};
   const std::u16string alphabet = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ";
   const uint32_t letters = static_cast<uint32_t>(alphabet.size()) - 1;
   auto random = [&](size_t lo, size_t hi, bool spaces) {
@@ -398,11 +403,7 @@ namespace {
 // All changes exactly what a scan position by position finds, and each find, forward or
 // backward from anywhere, stops where the scan does.
 TEST(WordFind, WordByWordReplacementsFindWhatAScanFinds) {
-  uint32_t seed = 777;
-  auto next = [&](uint32_t n) {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 16) % n;
-  };
+  Draw next{777u};
   // Letters of both cases, digits, characters that are not part of a word, an object.
   const std::u16string alphabet = u"abcAB1{*;&<$\u00a4\u00bd\u00fe\u201a\u1200\u1208\x01";
   auto word = [&] {
