@@ -63,13 +63,6 @@ const StoredCell* Worksheet::Stored(int32_t row, int32_t col) const {
   return it == cells.end() || it->Col() != col ? nullptr : &*it;
 }
 
-StoredCell* Worksheet::Find(int32_t row, int32_t col) {
-  if (row < 1 || static_cast<size_t>(row) > rows_.size()) return nullptr;
-  auto& cells = rows_[static_cast<size_t>(row) - 1];
-  const auto it = ColumnAt(cells, col);
-  return it == cells.end() || it->Col() != col ? nullptr : &*it;
-}
-
 CellView Worksheet::ViewOf(const StoredCell& c) const {
   if (c.promoted_) {
     const Cell& p = *promoted_.at(c.formula_);

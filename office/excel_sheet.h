@@ -227,7 +227,6 @@ class ZK_HOST_API Worksheet {
   mutable size_t nextGot_ = 0;
   // The stored cell at (row, col), made empty when there is none.
   StoredCell& Slot(int32_t row, int32_t col);
-  StoredCell* Find(int32_t row, int32_t col);
   // Makes a stored cell hold `cell` (its text and formula into the sheet's), and lets go of
   // what a stored cell held.
   void Put(StoredCell& c, const Cell& cell);

@@ -323,28 +323,26 @@ void Document::ReplaceMany(const std::vector<Replacement>& reps) {
   std::vector<FormatRuns::Piece> pieces;
   edits.reserve(reps.size());
   pieces.reserve(reps.size());
-  {
-    for (const auto& r : reps) {
-      const size_t firstPiece = pieces.size();
-      std::optional<uint32_t> markFmt;
-      for (size_t i = 0; i < r.text.size();) {
-        if (r.text[i] == kParagraphMark) {
-          if (!markFmt) {
-            const size_t next = text_.find(kParagraphMark, static_cast<size_t>(r.end));
-            CharFormat m = FormatAt(next == std::u16string::npos ? n - 1 : static_cast<int32_t>(next));
-            m.anchors = -1;
-            markFmt = Intern(m);
-          }
-          pieces.push_back({1, *markFmt});
-          ++i;
-          continue;
+  for (const auto& r : reps) {
+    const size_t firstPiece = pieces.size();
+    std::optional<uint32_t> markFmt;
+    for (size_t i = 0; i < r.text.size();) {
+      if (r.text[i] == kParagraphMark) {
+        if (!markFmt) {
+          const size_t next = text_.find(kParagraphMark, static_cast<size_t>(r.end));
+          CharFormat m = FormatAt(next == std::u16string::npos ? n - 1 : static_cast<int32_t>(next));
+          m.anchors = -1;
+          markFmt = Intern(m);
         }
-        const size_t j = std::min(r.text.find(kParagraphMark, i), r.text.size());
-        pieces.push_back({static_cast<int32_t>(j - i), plainOf(r.format)});
-        i = j;
+        pieces.push_back({1, *markFmt});
+        ++i;
+        continue;
       }
-      edits.push_back({r.start, r.end, firstPiece, pieces.size()});
+      const size_t j = std::min(r.text.find(kParagraphMark, i), r.text.size());
+      pieces.push_back({static_cast<int32_t>(j - i), plainOf(r.format)});
+      i = j;
     }
+    edits.push_back({r.start, r.end, firstPiece, pieces.size()});
   }
   runs_.Apply(edits, pieces);
   if (reps.size() == 1) {
@@ -450,7 +448,7 @@ void Document::Reformat(int32_t start, int32_t end, const std::function<void(Cha
   std::unique_ptr<SearchIndex> search = std::move(search_);  // the text stays as it is
   Touch();
   if (search) {
-    search->Refont(*this, start, end);
+    search->AddFonts(*this, start, end);  // a change of formatting
     search_ = std::move(search);
   }
 }

@@ -98,11 +98,12 @@ class SearchIndex {
 
   void Set(uint32_t b, uint32_t bit) { filters[b][bit >> 6] |= 1ull << (bit & 63); }
 
-  // Adds what starts at position p of the text to block b.
+  // Adds what starts at position p of the text to block b, and the word that may start there.
   void Add(const std::u16string& t, uint32_t b, size_t p) {
     const char16_t a = Fold(t[p]);
     Set(b, One(a));
     if (p + 1 < t.size()) Set(b, Pair(a, Fold(t[p + 1])));
+    AddStart(t, b, p);
   }
 
   // Adds the fonts of [start, end) to the blocks holding them.
@@ -129,7 +130,6 @@ class SearchIndex {
       const auto b = static_cast<uint32_t>(starts.size() - 1);
       for (size_t p = at; p < std::min(n, at + kBlock); ++p) {
         Add(t, b, p);
-        AddStart(t, b, p);
       }
     }
     AddFonts(d, 0, static_cast<int32_t>(n));
@@ -191,15 +191,11 @@ class SearchIndex {
       for (int32_t p = from; p < to; ++p) {
         while (b + 1 < starts.size() && starts[b + 1] <= p) ++b;
         Add(d.Text(), static_cast<uint32_t>(b), static_cast<size_t>(p));
-        AddStart(d.Text(), static_cast<uint32_t>(b), static_cast<size_t>(p));
       }
       AddFonts(d, std::max(0, now.first - 1), std::min(n, now.first + now.second));
     }
     return true;
   }
-
-  // Follows a change of formatting over [start, end).
-  void Refont(const Document& d, int32_t start, int32_t end) { AddFonts(d, start, end); }
 };
 
 }  // namespace zk::office

@@ -24,8 +24,7 @@ std::vector<uint32_t> EthiopicPlaces(const std::vector<std::u16string>& texts, b
   for (size_t i = 0; i < texts.size(); ++i) {
     key.clear();
     sorter.AppendCompactSortValue(texts[i], source, tigrigna, key);
-    if (!keys.HasLetter(key)) asExcel[i] = office::Value{office::CellType::Text, 0, texts[i]};
-    keys.Add(key);
+    if (!keys.Add(key)) asExcel[i] = office::Value{office::CellType::Text, 0, texts[i]};
   }
   return addins_shared::EthiopicRanks(texts, std::move(keys), [&](size_t a, size_t b) { return office::CompareForSort(asExcel[a], asExcel[b]); });
 }

@@ -72,20 +72,20 @@ class Sorting {
  public:
   using RestOf = std::function<std::u16string_view(const Lead&)>;
 
-  Sorting(const std::vector<std::u16string>& texts, const CompareOthers& compareOthers, std::size_t n,
+  // Every position below the count of texts sorted is in `ethiopic` or in `others`.
+  Sorting(const std::vector<std::u16string>& texts, const CompareOthers& compareOthers,
           std::vector<Lead> ethiopic, std::vector<std::uint32_t> others, RestOf rest)
       : texts_(texts),
         compareOthers_(compareOthers),
-        n_(n),
         ethiopic_(std::move(ethiopic)),
         others_(std::move(others)),
         rest_(std::move(rest)) {
     SortByLead(ethiopic_.data(), ethiopic_.data() + ethiopic_.size(), 56);
     // Equal numbers: the keys beyond them, where they go on.
+    const auto goesOn = [&](const Lead& l) { return !rest_(l).empty(); };
     for (std::size_t i = 0; i < ethiopic_.size();) {
       std::size_t j = i + 1;
       while (j < ethiopic_.size() && ethiopic_[j].lead == ethiopic_[i].lead) ++j;
-      const auto goesOn = [&](const Lead& l) { return !rest_(l).empty(); };
       if (j - i > 1 && std::any_of(ethiopic_.begin() + static_cast<std::ptrdiff_t>(i),
                                    ethiopic_.begin() + static_cast<std::ptrdiff_t>(j), goesOn)) {
         std::sort(ethiopic_.begin() + static_cast<std::ptrdiff_t>(i), ethiopic_.begin() + static_cast<std::ptrdiff_t>(j),
@@ -105,7 +105,7 @@ class Sorting {
     // Ethiopic texts come first, and last when descending: then the runs of equal keys go from
     // the last to the first, each in the order it had.
     std::vector<Index> order;
-    order.reserve(n_);
+    order.reserve(Count());
     if (descending) {
       order.assign(others_.begin(), others_.end());
       for (std::size_t end = ethiopic_.size(); end > 0;) {
@@ -124,7 +124,7 @@ class Sorting {
   // The rank of each position in the ascending order, equal ones sharing theirs.
   std::vector<std::uint32_t> Ranks() {
     SortOthers(false);
-    std::vector<std::uint32_t> ranks(n_);
+    std::vector<std::uint32_t> ranks(Count());
     std::uint32_t rank = 0;
     for (std::size_t k = 0; k < ethiopic_.size(); ++k) {
       if (k > 0 && CompareKeys(ethiopic_[k - 1], ethiopic_[k]) != 0) ++rank;
@@ -139,6 +139,7 @@ class Sorting {
   }
 
  private:
+  std::size_t Count() const { return ethiopic_.size() + others_.size(); }
   int CompareKeys(const Lead& a, const Lead& b) const {
     if (a.lead != b.lead) return a.lead < b.lead ? -1 : 1;
     return rest_(a).compare(rest_(b));
@@ -155,7 +156,6 @@ class Sorting {
 
   const std::vector<std::u16string>& texts_;
   const CompareOthers& compareOthers_;
-  std::size_t n_;
   std::vector<Lead> ethiopic_;         // in their order
   std::vector<std::uint32_t> others_;  // in the order they had
   RestOf rest_;
@@ -194,7 +194,7 @@ Sorting SortingOf(const std::vector<std::u16string>& texts, const SortKeyBlock& 
     }
     leads.push_back({lead << (64 - perLead * bits), i, 0});
   }
-  return Sorting(texts, compareOthers, n, std::move(leads), std::move(others), [&keys, perLead](const Lead& l) {
+  return Sorting(texts, compareOthers, std::move(leads), std::move(others), [&keys, perLead](const Lead& l) {
     const std::u16string_view key = keys[l.position];
     return key.substr(std::min(perLead, key.size()));
   });
@@ -229,7 +229,7 @@ bool CompactSortKeys::HasLetter(std::u16string_view digits) const {
   return false;
 }
 
-void CompactSortKeys::Add(std::u16string_view digits) {
+bool CompactSortKeys::Add(std::u16string_view digits) {
   if (count_ == UINT32_MAX) throw ZkError(6, "CompactSortKeys", "Overflow");
   // One reading: the key's length, whether it has a letter, and its number.
   std::uint64_t lead = 0;
@@ -243,7 +243,7 @@ void CompactSortKeys::Add(std::u16string_view digits) {
   }
   if (!letter) {
     others_.push_back(count_++);
-    return;
+    return false;
   }
   std::uint32_t rest = 0;
   if (length > perLead_) {
@@ -253,6 +253,7 @@ void CompactSortKeys::Add(std::u16string_view digits) {
     rest_.push_back(u'\0');
   }
   letters_.push_back({lead, count_++, rest});
+  return true;
 }
 
 // Makes the order of compact keys from what they hold, taken over.
@@ -269,7 +270,7 @@ class CompactOrder {
     std::vector<std::uint32_t> others = std::exchange(keys.others_, {});
     std::u16string rest = std::exchange(keys.rest_, std::u16string(1, u'\0'));
     keys.count_ = 0;
-    return Sorting(texts, compareOthers, n, std::move(letters), std::move(others),
+    return Sorting(texts, compareOthers, std::move(letters), std::move(others),
                    [rest = std::move(rest)](const Lead& l) {
                      return l.rest < rest.size() ? std::u16string_view(rest.data() + l.rest) : std::u16string_view();
                    });

@@ -47,8 +47,9 @@ class ZK_HOST_API CompactSortKeys {
   CompactSortKeys(char16_t digits, char16_t firstLetter, char16_t lastLetter, std::size_t count = 0);
 
   // Adds the next key, given by its digits; a character outside 1 to `digits` ends the key there.
-  // Throws ZkError when the keys would outgrow what 32-bit positions hold.
-  void Add(std::u16string_view digits);
+  // Returns whether the key has a letter.  Throws ZkError when the keys would outgrow what
+  // 32-bit positions hold.
+  bool Add(std::u16string_view digits);
   std::size_t size() const { return count_; }
   // Whether a key, given by its digits, has a letter (as Add reads it).
   bool HasLetter(std::u16string_view digits) const;

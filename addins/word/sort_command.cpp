@@ -243,12 +243,13 @@ addins_shared::CompactSortKeys SortKeys(const std::vector<std::u16string>& texts
   const auto digits = sorter.CompactSortDigits(source, o.tigrigna);
   addins_shared::CompactSortKeys keys(digits.count, digits.first_letter, digits.last_letter, texts.size());
   std::u16string key;
+  const auto add = [&](std::u16string_view text) {
+    key.clear();
+    sorter.AppendCompactSortValue(text, source, o.tigrigna, key);
+    keys.Add(key);
+  };
   if (direct) {
-    for (const std::u16string& text : texts) {
-      key.clear();
-      sorter.AppendCompactSortValue(text, source, o.tigrigna, key);
-      keys.Add(key);
-    }
+    for (const std::u16string& text : texts) add(text);
     return keys;
   }
   // Another legacy font: its text in Unicode first.
@@ -257,11 +258,7 @@ addins_shared::CompactSortKeys SortKeys(const std::vector<std::u16string>& texts
   convert.ConvertFrom(from);
   convert.ConvertTo(convsort::eZKUnicode);
   convert.FillDic(from, convsort::eZKUnicode);
-  for (const std::u16string& text : texts) {
-    key.clear();
-    sorter.AppendCompactSortValue(convert.ConvertValue(text, from), source, o.tigrigna, key);
-    keys.Add(key);
-  }
+  for (const std::u16string& text : texts) add(convert.ConvertValue(text, from));
   return keys;
 }
 
