@@ -56,7 +56,7 @@ void BM_WordModelPerParagraph(benchmark::State& state) {
       runs.push_back({p, d->Intern(f)});
       start = p + 1;
     }
-    d->Load(text, std::move(runs), nullptr, "model.docx");
+    d->Load(zk::office::Story(text), std::move(runs), nullptr, "model.docx");
     bytes = static_cast<double>(HeapInUse() - before);
     benchmark::DoNotOptimize(d->Length());
   }

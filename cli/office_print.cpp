@@ -64,7 +64,7 @@ void PrintDocument(Document& d, std::ostream& out) {
     for (int32_t pos = p.start; pos <= markPos; ++pos) {
       if (pos == markPos || d.FormatAt(pos).font != d.FormatAt(runStart).font) {
         if (pos > runStart) {
-          out << " \"" << Visible(std::u16string_view(text).substr(static_cast<size_t>(runStart), static_cast<size_t>(pos - runStart)))
+          out << " \"" << Visible(text.substr(static_cast<size_t>(runStart), static_cast<size_t>(pos - runStart)))
                     << "\" [" << FontText(d.FormatAt(runStart).font) << "]";
         }
         runStart = pos;

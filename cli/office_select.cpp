@@ -51,7 +51,7 @@ void SelectWord(WordApplication& w, const std::string& what) {
   } else if (kind == "text") {
     const std::u16string t = FromUtf8(arg);
     const size_t at = d.Text().find(t);
-    if (t.empty() || at == std::u16string::npos) throw std::runtime_error("the document has no text " + arg);
+    if (t.empty() || at == office::Story::npos) throw std::runtime_error("the document has no text " + arg);
     sel.SetRange(static_cast<int32_t>(at), static_cast<int32_t>(at + t.size()));
   } else if (kind == "column" || kind == "cell") {
     const auto v = Numbers(arg, ',');

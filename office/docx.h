@@ -33,10 +33,10 @@ struct DocxFile : DocumentFile {
   std::vector<pugi::xml_node> nodes;
   std::vector<bool> blockObject;  // by node: an unmodelled block standing as a paragraph
   std::vector<std::vector<pugi::xml_node>> anchors;
-  // The story as read (kept from its first edit on: until then it is the document's own), and
-  // by node the part of it that is a paragraph as read (start, length; length 0: not a
-  // paragraph).
-  std::u16string readText;
+  // The story as read (kept from its first edit on: until then it is the document's own; the
+  // copy shares the blocks of text no edit has changed), and by node the part of it that is a
+  // paragraph as read (start, length; length 0: not a paragraph).
+  Story readText;
   FormatRuns readRuns;
   std::vector<std::pair<uint32_t, uint32_t>> paragraphs;
   int32_t JoinAnchors(int32_t a, int32_t b) override;

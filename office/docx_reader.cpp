@@ -59,8 +59,6 @@ class DocxReader {
     fd_.body = root.child("w:body");
     if (!fd_.body) throw FileFormatError(file_, "is damaged (the document has no body)");
     ReadStyles();
-    const size_t bound = StoryBound(fd_.body);
-    text_.reserve(bound);
     for (pugi::xml_node c : fd_.body.children()) {
       if (!IsElement(c)) continue;
       const std::string n = c.name();
@@ -79,34 +77,10 @@ class DocxReader {
 
   // The story read (the file keeps a copy from the first edit on, to tell the paragraphs left
   // as they were).
-  std::u16string TakeText() { return std::move(text_); }
+  Story TakeText() { return text_.Take(); }
   std::vector<FormatRun> TakeRuns() { return std::move(runs_); }
 
  private:
-  // At least the length of the story the body makes: the UTF-16 length of its text, and two
-  // for each element (no element gives more characters than that but for its text).  The
-  // story is reserved at this length, so that it does not grow by copying.
-  static size_t StoryBound(pugi::xml_node body) {
-    struct Counter : pugi::xml_tree_walker {
-      size_t length = 2;
-      bool for_each(pugi::xml_node& n) override {
-        if (n.type() == pugi::node_element) {
-          length += 2;
-        } else if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
-          // UTF-16 units: every byte that starts a character, and one more for the four-byte ones.
-          for (const char* s = n.value(); *s; ++s) {
-            const auto b = static_cast<unsigned char>(*s);
-            length += (b & 0xC0) != 0x80;
-            length += b >= 0xF0;
-          }
-        }
-        return true;
-      }
-    } counter;
-    body.traverse(counter);
-    return counter.length;
-  }
-
   int32_t AddNode(pugi::xml_node n) {
     fd_.nodes.push_back(n);
     fd_.blockObject.push_back(false);
@@ -390,7 +364,26 @@ class DocxReader {
   std::u16string minorFont_, majorFont_;
   FontProps paraDefault_;
   std::vector<pugi::xml_node> pending_;
-  std::u16string text_;      // the story read so far
+  // The story read so far: whole blocks, and the characters of the block being read.
+  struct StoryText {
+    Story done;
+    std::u16string open;
+    size_t size() const { return done.size() + open.size(); }
+    bool empty() const { return size() == 0; }
+    char16_t back() const { return open.empty() ? done.back() : open.back(); }
+    void push_back(char16_t c) {
+      open.push_back(c);
+      if (open.size() == Story::kBlock) {
+        done.Append(open);
+        open.clear();
+      }
+    }
+    Story Take() {
+      done.Append(open);
+      open.clear();
+      return std::move(done);
+    }
+  } text_;
   std::vector<FormatRun> runs_;  // the formats of its characters
 };
 

@@ -217,7 +217,7 @@ class DocxWriter {
       const auto [from, readLen] = fd_.paragraphs[static_cast<size_t>(mf.source)];
       const size_t len = static_cast<size_t>(markPos + 1 - para.start);
       if (readLen == len && from + len <= fd_.readText.size() &&
-          text.compare(static_cast<size_t>(para.start), len, fd_.readText, from, len) == 0 &&
+          text.Same(static_cast<size_t>(para.start), fd_.readText, from, len) &&
           SameFormats(fd_.readRuns, static_cast<int32_t>(from), d_.Runs(), para.start, static_cast<int32_t>(len))) {
         parent.append_copy(p0);
         return;

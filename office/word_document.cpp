@@ -126,14 +126,14 @@ Document::Document() {
   mark.font.name = mark.base.name = u"Times New Roman";
   mark.font.size = mark.base.size = 12;
   mark.mark = Mark::BodyPara;
-  text_.assign(1, kParagraphMark);
+  text_ = Story(std::u16string(1, kParagraphMark));
   runs_.Assign({{0, Intern(mark)}}, 1);
   selection_ = std::make_unique<office::Selection>(*this);
 }
 
 Document::~Document() = default;
 
-void Document::Load(std::u16string text, std::vector<FormatRun> runs, std::unique_ptr<DocumentFile> file,
+void Document::Load(Story text, std::vector<FormatRun> runs, std::unique_ptr<DocumentFile> file,
                     std::filesystem::path fullName) {
   if (text.empty() || text.back() != kParagraphMark || runs.empty()) {
     ThrowWordError(kWordErrBadArgument, "The story does not end with a paragraph mark.");
@@ -216,7 +216,7 @@ bool Document::Protected(int32_t pos) const {
   // The mark of the paragraph before a table.
   if (FormatAt(pos).mark == Mark::BodyPara) {
     const size_t next = text_.find(kParagraphMark, static_cast<size_t>(pos) + 1);
-    if (next != std::u16string::npos && FormatAt(static_cast<int32_t>(next)).mark != Mark::BodyPara) return true;
+    if (next != Story::npos && FormatAt(static_cast<int32_t>(next)).mark != Mark::BodyPara) return true;
   }
   return false;
 }
@@ -330,7 +330,7 @@ void Document::ReplaceMany(const std::vector<Replacement>& reps) {
       if (r.text[i] == kParagraphMark) {
         if (!markFmt) {
           const size_t next = text_.find(kParagraphMark, static_cast<size_t>(r.end));
-          CharFormat m = FormatAt(next == std::u16string::npos ? n - 1 : static_cast<int32_t>(next));
+          CharFormat m = FormatAt(next == Story::npos ? n - 1 : static_cast<int32_t>(next));
           m.anchors = -1;
           markFmt = Intern(m);
         }
@@ -345,52 +345,10 @@ void Document::ReplaceMany(const std::vector<Replacement>& reps) {
     edits.push_back({r.start, r.end, firstPiece, pieces.size()});
   }
   runs_.Apply(edits, pieces);
-  if (reps.size() == 1) {
-    // One edit (the common case: a range's text) is made in place, moving only what follows it.
-    const Replacement& r = reps.front();
-    text_.replace(static_cast<size_t>(r.start), static_cast<size_t>(r.end - r.start), r.text);
-  } else if (std::all_of(reps.begin(), reps.end(), [](const Replacement& r) { return r.text.size() <= static_cast<size_t>(r.end - r.start); }) ||
-             std::all_of(reps.begin(), reps.end(), [](const Replacement& r) { return r.text.size() >= static_cast<size_t>(r.end - r.start); })) {
-    // Every replacement shrinks (or every one grows) the text, as those of one Replace All do:
-    // made in place, moving only what follows the first one, front to back (or back to front).
-    const bool shrinks = std::all_of(reps.begin(), reps.end(), [](const Replacement& r) { return r.text.size() <= static_cast<size_t>(r.end - r.start); });
-    if (shrinks) {
-      size_t w = static_cast<size_t>(reps.front().start);
-      for (size_t i = 0; i < reps.size(); ++i) {
-        const Replacement& r = reps[i];
-        std::copy(r.text.begin(), r.text.end(), text_.begin() + static_cast<std::ptrdiff_t>(w));
-        w += r.text.size();
-        const size_t from = static_cast<size_t>(r.end), to = i + 1 < reps.size() ? static_cast<size_t>(reps[i + 1].start) : text_.size();
-        std::copy(text_.begin() + static_cast<std::ptrdiff_t>(from), text_.begin() + static_cast<std::ptrdiff_t>(to), text_.begin() + static_cast<std::ptrdiff_t>(w));
-        w += to - from;
-      }
-      text_.resize(w);
-    } else {
-      size_t grown = text_.size();
-      for (const auto& r : reps) grown += r.text.size() - static_cast<size_t>(r.end - r.start);
-      size_t readEnd = text_.size(), w = grown;
-      text_.resize(grown);
-      for (size_t i = reps.size(); i-- > 0;) {
-        const Replacement& r = reps[i];
-        const auto from = static_cast<std::ptrdiff_t>(r.end), to = static_cast<std::ptrdiff_t>(readEnd);
-        std::copy_backward(text_.begin() + from, text_.begin() + to, text_.begin() + static_cast<std::ptrdiff_t>(w));
-        w -= readEnd - static_cast<size_t>(r.end) + r.text.size();
-        std::copy(r.text.begin(), r.text.end(), text_.begin() + static_cast<std::ptrdiff_t>(w));
-        readEnd = static_cast<size_t>(r.start);
-      }
-    }
-  } else {
-    std::u16string text;
-    text.reserve(text_.size());
-    size_t at = 0;
-    for (const auto& r : reps) {
-      text.append(text_, at, static_cast<size_t>(r.start) - at);
-      text.append(r.text);
-      at = static_cast<size_t>(r.end);
-    }
-    text.append(text_, at);
-    text_ = std::move(text);
-  }
+  std::vector<Story::Edit> textEdits;
+  textEdits.reserve(reps.size());
+  for (const auto& r : reps) textEdits.push_back({static_cast<size_t>(r.start), static_cast<size_t>(r.end), r.text});
+  text_.Replace(textEdits);
   // The elements kept join those of the character at the edge of their edit.
   std::vector<std::pair<int32_t, int32_t>> keptAt;  // (position now, elements), in order
   int32_t shift = 0;
@@ -463,14 +421,14 @@ void Document::Rearrange(int32_t spanStart, const std::vector<std::pair<int32_t,
   int32_t at = spanStart;
   for (const auto& b : blocks) {
     if (spanStart < 0 || b.first < spanStart || b.second > spanEnd || b.second < b.first) ThrowWordError(kWordErrBadArgument, "Invalid block.");
-    text.append(text_, static_cast<size_t>(b.first), static_cast<size_t>(b.second - b.first));
+    text.append(text_.substr(static_cast<size_t>(b.first), static_cast<size_t>(b.second - b.first)));
     runs_.ForEach(b.first, b.second, [&](const RunSpan& s) { pieces.push_back({s.end - s.start, s.id}); });
     moved.push_back({b, at});
     at += b.second - b.first;
   }
   if (at != spanEnd || spanEnd > Length()) ThrowWordError(kWordErrBadArgument, "The blocks do not cover the span.");
   WillEdit();
-  std::copy(text.begin(), text.end(), text_.begin() + spanStart);
+  text_.Replace({{static_cast<size_t>(spanStart), static_cast<size_t>(spanEnd), text}});
   runs_.Apply({{spanStart, spanEnd, 0, pieces.size()}}, pieces);
   auto map = [&](int32_t p, int& block) {
     block = -1;
@@ -508,7 +466,7 @@ const Layout& Document::GetLayout() const {
 
 struct Document::UndoEntry {
   std::u16string name;
-  std::u16string text;
+  Story text;  // shares the blocks no edit has changed since
   FormatRuns runs;
   std::vector<std::pair<std::weak_ptr<RangeState>, std::pair<int32_t, int32_t>>> ranges;
   uint64_t edits = 0;

@@ -24,6 +24,7 @@
 #include "office/word_range.h"
 #include "office/word_runs.h"
 #include "office/word_selection.h"
+#include "office/word_story.h"
 #include "office/word_table.h"
 
 namespace zk::office {
@@ -67,12 +68,12 @@ class ZK_HOST_API Document {
   // Makes this the document read from a file: the story's text and its runs of formats (ids
   // given by Intern), what the file keeps beside them, and the file's name.  The text ends
   // with a body paragraph mark.  The document is then unedited, its selection at the start.
-  void Load(std::u16string text, std::vector<FormatRun> runs, std::unique_ptr<DocumentFile> file,
+  void Load(Story text, std::vector<FormatRun> runs, std::unique_ptr<DocumentFile> file,
             std::filesystem::path fullName);
   // What the file gave beside the story (nullptr for a new document).
   const DocumentFile* File() const { return file_.get(); }
 
-  const std::u16string& Text() const { return text_; }
+  const Story& Text() const { return text_; }
   int32_t Length() const { return static_cast<int32_t>(text_.size()); }
   // The text's runs of one format.
   const FormatRuns& Runs() const { return runs_; }
@@ -139,7 +140,7 @@ class ZK_HOST_API Document {
   void WillEdit();
   void Touch();
 
-  std::u16string text_;
+  Story text_;
   FormatRuns runs_;
   // By id; deques, so that a long document grows them without copying.
   std::deque<FormatRecord> formats_;

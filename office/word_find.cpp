@@ -160,7 +160,7 @@ struct Matcher {
       pairs.push_back({k, Index::Pair(folded[static_cast<size_t>(k)], folded[static_cast<size_t>(k) + 1])});
     }
     const uint64_t fontBit = font ? Index::FontBit(*font) : 0;
-    const std::u16string& text = doc.Text();
+    const Story& text = doc.Text();
     const size_t b0 = index.BlockOf(lo), b1 = index.BlockOf(hi - m);
     const std::vector<uint32_t>* list =
         byWordStart ? &index.wordStarts[index.StartKey(folded[0], folded[1], folded[2])] : nullptr;
@@ -176,8 +176,9 @@ struct Matcher {
         const int32_t end = std::min(index.End(b, n), hi - m + 1);
         for (int32_t p = std::max(next, index.starts[b]); p < end && out.size() < limit;) {
           if (matchCase) {  // straight to the next place of the first character
-            p = static_cast<int32_t>(std::find(text.begin() + p, text.begin() + end, pattern[0]) - text.begin());
-            if (p >= end) break;
+            const size_t at = text.find(pattern[0], static_cast<size_t>(p), static_cast<size_t>(end));
+            if (at == Story::npos) break;
+            p = static_cast<int32_t>(at);
           }
           if (At(p)) {
             out.push_back(p);
@@ -279,7 +280,7 @@ bool Find::Execute(const ExecuteArgs& args) {
     const int32_t len = static_cast<int32_t>(m.pattern.size());
     bool usesFound = false;
     const std::u16string same = Unescape(Replacement.Text, u"", true, &usesFound);  // when the found text is not in it
-    const std::u16string_view text = d.Text();
+    const Story& text = d.Text();
     for (int32_t p : hits) {
       reps.push_back({p, p + len,
                       usesFound ? Unescape(Replacement.Text, text.substr(static_cast<size_t>(p), static_cast<size_t>(len)), true) : same,

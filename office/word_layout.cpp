@@ -8,7 +8,7 @@ namespace zk::office {
 
 Layout ReadLayout(const Document& d) {
   Layout l;
-  const std::u16string& text = d.Text();
+  const Story& text = d.Text();
   const int32_t n = d.Length();
   int32_t paraStart = 0;
   int32_t table = -1;  // open table index

@@ -56,7 +56,7 @@ Find& WordRange::Find() {
 namespace {
 
 // The end of the word that starts at p.
-int32_t WordEnd(const std::u16string& t, int32_t p) {
+int32_t WordEnd(const Story& t, int32_t p) {
   const int32_t n = static_cast<int32_t>(t.size());
   int32_t q = p;
   const char16_t c = t[static_cast<size_t>(p)];
@@ -73,7 +73,7 @@ int32_t WordEnd(const std::u16string& t, int32_t p) {
 }
 
 // The start of the paragraph (or cell) holding p.
-int32_t ParaStart(const std::u16string& t, int32_t p) {
+int32_t ParaStart(const Story& t, int32_t p) {
   while (p > 0 && t[static_cast<size_t>(p) - 1] != kParagraphMark && t[static_cast<size_t>(p) - 1] != kCellMark) --p;
   return p;
 }

@@ -91,7 +91,7 @@ class SearchIndex {
   }
 
   // Files position p of the text under block b when a word can start there.
-  void AddStart(const std::u16string& t, uint32_t b, size_t p) {
+  void AddStart(const Story& t, uint32_t b, size_t p) {
     if ((p > 0 && WordChar(t[p - 1])) || p + 2 >= t.size()) return;
     Insert(wordStarts[StartKey(Fold(t[p]), Fold(t[p + 1]), Fold(t[p + 2]))], b);
   }
@@ -99,7 +99,7 @@ class SearchIndex {
   void Set(uint32_t b, uint32_t bit) { filters[b][bit >> 6] |= 1ull << (bit & 63); }
 
   // Adds what starts at position p of the text to block b, and the word that may start there.
-  void Add(const std::u16string& t, uint32_t b, size_t p) {
+  void Add(const Story& t, uint32_t b, size_t p) {
     const char16_t a = Fold(t[p]);
     Set(b, One(a));
     if (p + 1 < t.size()) Set(b, Pair(a, Fold(t[p + 1])));
@@ -116,7 +116,7 @@ class SearchIndex {
   }
 
   explicit SearchIndex(const Document& d) {
-    const std::u16string& t = d.Text();
+    const Story& t = d.Text();
     const size_t n = t.size();
     // About one key for every four characters, between 2^10 and 2^16 of them.
     int keyBits = 10;

@@ -197,7 +197,7 @@ bool SortTexts(office::WordApplication& app, const SortOptions& o, bool byParagr
     } else {
       for (const office::WordRange& p : doc.MakeRange(plan.spanStart, plan.spanEnd + added).Paragraphs()) starts.push_back(p.Start());
     }
-    const std::u16string& text = doc.Text();
+    const office::Story& text = doc.Text();
     std::vector<bool> seen(n, false);
     if (starts.size() != n) Fail("The sorted texts could not be found again.");
     for (int32_t s : starts) {

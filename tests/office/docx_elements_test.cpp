@@ -167,7 +167,7 @@ std::string MergedTable() {
 
 TEST(Tables, ATableWithVerticallyMergedCellsIsNotSortedAndHasNoRows) {
   auto d = FromBody(MergedTable());
-  const std::u16string before = d->Text();
+  const std::u16string before = d->Text().str();
   Table t = d->Tables().at(0);
   SortArgs args;
   args.FieldNumber = u"Column 2";

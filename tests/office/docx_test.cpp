@@ -137,7 +137,7 @@ TEST_F(DocxFiles, EditsKeepEverythingElse) {
   }
   // And the host reads its own file back the same.
   auto again = Document::Open(dir_ / "out.docx");
-  EXPECT_EQ(again->Text(), d->Text());
+  EXPECT_EQ(again->Text().str(), d->Text().str());
 }
 
 TEST_F(DocxFiles, FontChangesAreWrittenAndReadByTheOtherTool) {

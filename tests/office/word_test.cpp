@@ -201,7 +201,7 @@ TEST(WordSort, ParagraphsStableAscendingAndDescending) {
     a.SortOrder = c.order;
     a.CaseSensitive = c.caseSensitive;
     r.Sort(a);
-    std::u16string got = d->Text();
+    std::u16string got = d->Text().str();
     got.pop_back();  // the final empty paragraph
     EXPECT_EQ(got, c.expect);
   }
@@ -236,7 +236,7 @@ TEST(WordUndo, ACustomRecordIsUndoneAsOne) {
   EXPECT_FALSE(d->Undo());
   WordRange beta = d->MakeRange(6, 10);
   d->Selection().SetRange(0, 5);
-  const std::u16string text = d->Text();
+  const std::u16string text = d->Text().str();
   const uint32_t bold = d->FormatIdAt(0);
   d->StartCustomRecord(u"Convert Text");
   d->StartCustomRecord(u"inner");  // nested: part of the outer one
@@ -298,7 +298,7 @@ TEST(WordFind, FindsWhatAScanFindsAfterManyReplacements) {
     d->MakeRange(a, a + static_cast<int32_t>(next(300))).Font().Name(next(2) ? u"F1" : u"F2");
     const std::optional<std::u16string> font = next(2) ? std::optional<std::u16string>(u"F1") : std::nullopt;
     // Scan: the matches, none overlapping, forward from the start.
-    const std::u16string& t = d->Text();
+    const std::u16string t = d->Text().str();
     const std::u16string pattern = piece(t);
     std::vector<int32_t> expected;
     for (size_t p = 0; p + pattern.size() <= t.size();) {
@@ -456,7 +456,7 @@ TEST(WordFind, WordByWordReplacementsFindWhatAScanFinds) {
       words(static_cast<int>(1 + next(12)));
       push(u"\r", body);
     }
-    d->Load(text, runs, nullptr, "");
+    d->Load(office::Story(text), runs, nullptr, "");
     std::vector<std::u16string> order(vocabulary);
     std::sort(order.begin(), order.end(), [](const std::u16string& a, const std::u16string& b) {
       return a.size() != b.size() ? a.size() > b.size() : a > b;
@@ -471,7 +471,7 @@ TEST(WordFind, WordByWordReplacementsFindWhatAScanFinds) {
         with = vocabulary[next(static_cast<uint32_t>(vocabulary.size()))];
         with = next(2) ? with.substr(next(static_cast<uint32_t>(with.size()))) : with + vocabulary[next(static_cast<uint32_t>(vocabulary.size()))];
       }
-      const std::u16string& t = d->Text();
+      const std::u16string t = d->Text().str();
       const int32_t n = d->Length();
       auto matchAt = [&](int32_t p) {
         const auto m = static_cast<int32_t>(find.size());

@@ -130,7 +130,7 @@ TEST_F(ConvertDocxTest, WrittenByPythonDocxConvertedSavedAndReadBack) {
 TEST_F(ConvertDocxTest, AFailedStepLeavesTheDocumentAsItWasAndSaysSo) {
   const auto in = Write(convsort::eZK2000, u"ZK2000 Main", u"ZK2000 Title");
   office::Document& d = word.Open(in);
-  const std::u16string text = d.Text();
+  const std::u16string text = d.Text().str();
   const auto runs = Runs(d);
   const auto cells = d.Tables().front().Column(1);
   d.Selection().SetRange(cells.front().Range().Start(), cells.back().Range().End());

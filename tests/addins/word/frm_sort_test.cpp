@@ -111,7 +111,7 @@ TEST(FrmSort, TheWordCountKeepsOnlyTheKeysOneToNineAndBackspace) {
 TEST(FrmSort, AWordCountThatIsNoNumberEndsTheCommandBeforeAnythingChanges) {
   SortProcess p;
   auto& d = p.NewDocument({u"ለ", u"ሀ"});
-  const std::u16string before = d.Text();
+  const std::u16string before = d.Text().str();
   try {
     p.Sort([](frmSort& f) {
       f.opPara.UserClick();

@@ -144,7 +144,7 @@ TEST(WordSortCommand, NothingToSortShowsNothing) {
     SortProcess p;
     auto& d = p.NewDocument({text, u"ለ", u"ሀ"});
     d.Selection().SetRange(0, static_cast<int32_t>(text.size()));
-    const std::u16string before = d.Text();
+    const std::u16string before = d.Text().str();
     EXPECT_FALSE(SortParagraphs(p.word, Paragraphs()));
     EXPECT_EQ(d.Text(), before);
     EXPECT_TRUE(p.boxes.shown.empty());
@@ -157,7 +157,7 @@ TEST(WordSortCommand, AFailedSortLeavesTheDocumentAsItWasAndSaysSo) {
   auto& d = p.NewDocument({u"ለ", u"ሀ", u"ሐ"});
   d.MakeRange(0, 1).Font().Bold(true);
   d.Selection().SetRange(0, d.Length() - 1);
-  const std::u16string before = d.Text();
+  const std::u16string before = d.Text().str();
   SortOptions o;  // a table or list, by its second column: these paragraphs have none
   o.column = 2;
   EXPECT_FALSE(SortTableOrList(p.word, o));
@@ -183,7 +183,7 @@ TEST(WordSortCommand, CancelAndTheCloseBoxChangeNothing) {
   for (bool closeBox : {false, true}) {
     SortProcess p;
     auto& d = p.NewDocument({u"ለ", u"ሀ"});
-    const std::u16string before = d.Text();
+    const std::u16string before = d.Text().str();
     p.forms.modalUser = [&](platform::Form& f) {
       if (!closeBox) dynamic_cast<frmSort&>(f).cmdCancel.UserClick();
     };

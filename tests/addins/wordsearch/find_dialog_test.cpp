@@ -54,7 +54,7 @@ struct FindRun {
     Caret(0);
   }
   std::u16string Text() {
-    std::u16string t = Doc().Text();
+    std::u16string t = Doc().Text().str();
     t.pop_back();  // the story's last paragraph mark
     return t;
   }

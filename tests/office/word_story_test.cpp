@@ -1,0 +1,105 @@
+// The story's text, kept in shared blocks: after any sequence of edits it reads as a plain
+// string edited the same way reads, and a copy taken before the edits still reads as the text
+// was then.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+#include "office/word_story.h"
+
+namespace zk::office {
+namespace {
+
+std::u16string RandomText(std::mt19937& rng, size_t n) {
+  std::u16string s;
+  for (size_t i = 0; i < n; ++i) s.push_back(static_cast<char16_t>(u'a' + rng() % 5));
+  return s;
+}
+
+void ExpectReads(const Story& s, const std::u16string& plain, int round) {
+  ASSERT_EQ(s.size(), plain.size()) << "round " << round;
+  ASSERT_EQ(s.str(), plain) << "round " << round;
+  // Position by position, forwards and from the end (the block found last is tried first).
+  for (size_t i = 0; i < plain.size(); i += 7) ASSERT_EQ(s[i], plain[i]) << "round " << round << " at " << i;
+  for (size_t i = plain.size(); i-- > 0;) ASSERT_EQ(s[i], plain[i]) << "round " << round << " at " << i;
+}
+
+TEST(Story, EditsAnywhereReadAsAPlainStringEditedAlike) {
+  std::mt19937 rng(1996);
+  std::u16string plain = RandomText(rng, 5 * Story::kBlock + 17);
+  Story story(plain);
+  ExpectReads(story, plain, -1);
+  for (int round = 0; round < 300; ++round) {
+    // A few edits in order: removals, insertions (also at the very end), replacements that
+    // grow a block past its size, and ones that span several blocks.
+    std::vector<Story::Edit> edits;
+    std::vector<std::u16string> texts;
+    const int count = 1 + static_cast<int>(rng() % 6);
+    size_t at = 0;
+    texts.reserve(static_cast<size_t>(count));
+    for (int k = 0; k < count && at <= plain.size(); ++k) {
+      const size_t start = at + rng() % (plain.size() - at + 1) / 2;
+      const size_t span = rng() % 4 == 0 ? rng() % (3 * Story::kBlock) : rng() % 8;
+      const size_t end = std::min(plain.size(), start + span);
+      texts.push_back(RandomText(rng, rng() % 3 == 0 ? rng() % (2 * Story::kBlock) : rng() % 6));
+      edits.push_back({start, end, texts.back()});
+      at = end + (rng() % 2);
+    }
+    std::u16string next;
+    size_t from = 0;
+    for (const auto& e : edits) {
+      next.append(plain, from, e.start - from).append(e.text);
+      from = e.end;
+    }
+    next.append(plain, from);
+    const Story before = story;
+    const std::u16string plainBefore = plain;
+    story.Replace(edits);
+    plain = std::move(next);
+    ExpectReads(story, plain, round);
+    ExpectReads(before, plainBefore, round);
+    if (plain.empty()) {
+      plain = RandomText(rng, 100);
+      story = Story(plain);
+    }
+  }
+}
+
+TEST(Story, FindsAndComparesAcrossBlocks) {
+  std::mt19937 rng(7);
+  const std::u16string plain = RandomText(rng, 4 * Story::kBlock);
+  const Story story(plain);
+  // A stretch of a block's edge, found from before it.
+  const std::u16string across = plain.substr(Story::kBlock - 3, 9);
+  EXPECT_EQ(story.find(across, 0), plain.find(across, 0));
+  EXPECT_EQ(story.find(std::u16string(u"zz")), Story::npos);
+  EXPECT_EQ(story.find(u'z'), Story::npos);
+  EXPECT_EQ(story.find(plain[3000], 10, 20), plain.substr(10, 10).find(plain[3000]) == std::u16string::npos
+                                                  ? Story::npos
+                                                  : 10 + plain.substr(10, 10).find(plain[3000]));
+  EXPECT_EQ(story.substr(Story::kBlock - 5, 10), plain.substr(Story::kBlock - 5, 10));
+  EXPECT_EQ(story.substr(plain.size()), u"");
+  EXPECT_THROW((void)story.substr(plain.size() + 1), ZkError);
+  // The same characters in blocks cut elsewhere.
+  const Story shifted(u"xy" + plain);
+  EXPECT_TRUE(story.Same(100, shifted, 102, 3000));
+  EXPECT_FALSE(story.Same(100, shifted, 101, 3000));
+  EXPECT_FALSE(story.Same(100, shifted, 102, plain.size()));  // past the end
+  EXPECT_TRUE(story == plain);
+  EXPECT_FALSE(story == plain.substr(1));
+  // Edits that do not fit the text are refused and change nothing.
+  Story s(u"abc");
+  EXPECT_THROW(s.Replace({{2, 4, u"x"}}), ZkError);
+  EXPECT_THROW(s.Replace({{2, 3, u"x"}, {1, 1, u"y"}}), ZkError);
+  EXPECT_EQ(s.str(), u"abc");
+  // An empty story grows from nothing.
+  Story empty;
+  empty.Replace({{0, 0, u"new"}});
+  EXPECT_EQ(empty.str(), u"new");
+}
+
+}  // namespace
+}  // namespace zk::office
