@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t n = d.Length();
   const int32_t a = selection & 1 ? 0 : (selection * 7) % n;
   d.Selection().SetRange(a, selection & 2 ? n : a + (selection * 13) % (n - a + 1));
-  const std::u16string text = d.Text();
+  const std::u16string text = d.Text().str();
   std::vector<uint32_t> formats;
   for (int32_t p = 0; p < n; ++p) formats.push_back(d.FormatIdAt(p));
   forms.modalUser = [&](platform::Form& f) {

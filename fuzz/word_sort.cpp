@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     o.encoding = (choice >> 5) & 1 ? zk::convsort::ePowerGeez : zk::convsort::eZK2000;
     o.words = 1 + ((choice >> 6) & 1);
     o.column = 1 + ((choice >> 7) & 1);
-    const std::u16string text = d.Text();
+    const std::u16string text = d.Text().str();
     const std::vector<std::u16string> before = Paragraphs(d);
     const bool sorted = (choice & 3) == 2 ? zk::word_addin::SortParagraphs(w, o) : zk::word_addin::SortTableOrList(w, o);
     std::vector<std::u16string> after = Paragraphs(d);
