@@ -6,6 +6,7 @@
 // parts, section properties, unknown elements) is kept.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -20,6 +21,14 @@
 
 namespace zk::office {
 
+// A paragraph's text and its runs of formats (where each starts in the paragraph, and its
+// format id), hashed to 128 bits: two paragraphs with the same print and length hold the same
+// characters in the same formats, wherever they stand.  The reader takes the print of each
+// paragraph it reads, the writer that of the paragraph as it is now.
+using ParagraphPrint = std::array<uint64_t, 2>;
+// The print of the characters [start, start + length) of the story (inside it).
+ParagraphPrint PrintParagraph(const Document& d, int32_t start, int32_t length);
+
 // The file a document was read from: the package, the document part's XML, and the elements
 // that the characters' handles (CharFormat::source, object, anchors, wrapper, table) name.
 struct DocxFile : DocumentFile {
@@ -33,14 +42,17 @@ struct DocxFile : DocumentFile {
   std::vector<pugi::xml_node> nodes;
   std::vector<bool> blockObject;  // by node: an unmodelled block standing as a paragraph
   std::vector<std::vector<pugi::xml_node>> anchors;
-  // The story as read (kept from its first edit on: until then it is the document's own; the
-  // copy shares the blocks of text no edit has changed), and by node the part of it that is a
-  // paragraph as read (start, length; length 0: not a paragraph).
-  Story readText;
-  FormatRuns readRuns;
-  std::vector<std::pair<uint32_t, uint32_t>> paragraphs;
+  // The paragraphs as read, in the order of their nodes: what tells the writer a paragraph
+  // left as it was, to be written back as its node.
+  struct ReadParagraph {
+    int32_t node;
+    uint32_t length;  // its characters, the mark included
+    ParagraphPrint print;
+  };
+  std::vector<ReadParagraph> paragraphs;
+  // The paragraph read as `node`, or nullptr.
+  const ReadParagraph* ParagraphRead(int32_t node) const;
   int32_t JoinAnchors(int32_t a, int32_t b) override;
-  void Editing(const Document& d) override;
 };
 
 // `file` names the document in errors (FileFormatError) and becomes its FullName.

@@ -75,16 +75,25 @@ class DocxReader {
     }
   }
 
-  // The story read (the file keeps a copy from the first edit on, to tell the paragraphs left
-  // as they were).
+  // The story read.
   Story TakeText() { return text_.Take(); }
   std::vector<FormatRun> TakeRuns() { return std::move(runs_); }
+
+  // Once the document holds the story: the print of each paragraph read, by which the writer
+  // tells the paragraphs left as they were.
+  void PrintParagraphs() {
+    for (size_t i = 0; i < fd_.paragraphs.size() && i < paragraphStarts_.size(); ++i) {
+      DocxFile::ReadParagraph& p = fd_.paragraphs[i];
+      p.print = PrintParagraph(d_, static_cast<int32_t>(paragraphStarts_[i]), static_cast<int32_t>(p.length));
+    }
+    paragraphStarts_ = {};
+    fd_.paragraphs.shrink_to_fit();  // kept as long as the document
+  }
 
  private:
   int32_t AddNode(pugi::xml_node n) {
     fd_.nodes.push_back(n);
     fd_.blockObject.push_back(false);
-    fd_.paragraphs.emplace_back();
     return static_cast<int32_t>(fd_.nodes.size()) - 1;
   }
 
@@ -290,7 +299,8 @@ class DocxReader {
     m.mark = kind;
     Push(kParagraphMark, m);
     if (text_.size() >= static_cast<size_t>(INT32_MAX)) throw FileFormatError(file_, "is too large to open");
-    fd_.paragraphs[static_cast<size_t>(m.source)] = {static_cast<uint32_t>(start), static_cast<uint32_t>(text_.size() - start)};
+    fd_.paragraphs.push_back({m.source, static_cast<uint32_t>(text_.size() - start), {}});
+    paragraphStarts_.push_back(static_cast<uint32_t>(start));
   }
 
   static bool TableModelled(pugi::xml_node tbl) {
@@ -385,6 +395,7 @@ class DocxReader {
     }
   } text_;
   std::vector<FormatRun> runs_;  // the formats of its characters
+  std::vector<uint32_t> paragraphStarts_;  // by paragraph read, where it starts in the story
 };
 
 }  // namespace
@@ -396,6 +407,7 @@ std::unique_ptr<Document> ReadDocx(Package package, const std::filesystem::path&
   DocxReader reader(*d, *fd, file);
   reader.Read();
   d->Load(reader.TakeText(), reader.TakeRuns(), std::move(fd), file);
+  reader.PrintParagraphs();
   return d;
 }
 

@@ -93,18 +93,6 @@ struct StringWriter : pugi::xml_writer {
   void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), size); }
 };
 
-// Whether the characters [a, a + len) of the runs `x` have the formats of [b, b + len) of `y`.
-bool SameFormats(const FormatRuns& x, int32_t a, const FormatRuns& y, int32_t b, int32_t len) {
-  if (a < 0 || b < 0 || len < 0 || a > x.Length() - len || b > y.Length() - len) return false;
-  for (int32_t done = 0; done < len;) {
-    const RunSpan rx = x.At(a + done), ry = y.At(b + done);
-    const int32_t step = std::min(rx.end - (a + done), ry.end - (b + done));
-    if (rx.id != ry.id || step <= 0) return false;
-    done += step;
-  }
-  return true;
-}
-
 // Whether characters of format b may stand in one run with those of format a.
 bool SameRun(const FormatView& a, const FormatView& b) { return a.source == b.source && a.font == b.font && a.base == b.base; }
 
@@ -213,12 +201,9 @@ class DocxWriter {
       }
     }
     pugi::xml_node p0 = Node(mf.source);
-    if (p0 && mf.source < static_cast<int32_t>(fd_.paragraphs.size()) && fd_.paragraphs[static_cast<size_t>(mf.source)].second) {
-      const auto [from, readLen] = fd_.paragraphs[static_cast<size_t>(mf.source)];
-      const size_t len = static_cast<size_t>(markPos + 1 - para.start);
-      if (readLen == len && from + len <= fd_.readText.size() &&
-          text.Same(static_cast<size_t>(para.start), fd_.readText, from, len) &&
-          SameFormats(fd_.readRuns, static_cast<int32_t>(from), d_.Runs(), para.start, static_cast<int32_t>(len))) {
+    if (const DocxFile::ReadParagraph* read = p0 ? fd_.ParagraphRead(mf.source) : nullptr) {
+      const int32_t len = markPos + 1 - para.start;
+      if (read->length == static_cast<uint32_t>(len) && read->print == PrintParagraph(d_, para.start, len)) {
         parent.append_copy(p0);
         return;
       }

@@ -6,6 +6,8 @@
 
 #include <pugixml.hpp>
 
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -199,6 +201,101 @@ TEST(Tables, ARowMarkBelongsToItsRow) {
   EXPECT_FALSE(d->MakeRange(10, 10).Information_WithInTable());
   fromRowMark.Sort({});
   EXPECT_EQ(d->Text(), u"ሀ\r\a\r\aለ\r\a\r\ax\r");
+}
+
+// The body's paragraphs of a saved document, each as its XML.
+std::vector<std::string> SavedParagraphs(const Document& d) {
+  const Package p = Package::FromBytes(d.ToBytes(), "out.docx");
+  pugi::xml_document x;
+  const std::string* main = p.Part("word/document.xml");
+  EXPECT_TRUE(main && x.load_buffer(main->data(), main->size(), pugi::parse_default | pugi::parse_ws_pcdata));
+  std::vector<std::string> out;
+  for (pugi::xml_node n : x.document_element().child("w:body").children("w:p")) {
+    std::ostringstream s;
+    n.print(s, "", pugi::format_raw);
+    out.push_back(s.str());
+  }
+  return out;
+}
+
+// A paragraph that holds again the characters and formats it was read with is written back as
+// it was read, wherever it now stands; any other is built anew.  The paragraphs here are
+// written as the writer never writes them (texts without xml:space, an attribute of their
+// own), so that a paragraph built anew shows.
+TEST(UnchangedParagraphs, AreWrittenAsReadWhateverTheEditsBetween) {
+  const std::string kPara[] = {
+      "<w:p w:rsidR=\"0A\"><w:r><w:t>ሰላም ቤት</w:t></w:r></w:p>",
+      "<w:p w:rsidR=\"0B\"><w:r><w:t>alpha</w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>beta</w:t></w:r></w:p>",
+      "<w:p w:rsidR=\"0C\"><w:r><w:t>gamma</w:t></w:r></w:p>",
+  };
+  auto range = [](Document& d, std::u16string_view text) {
+    const size_t at = d.Text().find(text);
+    EXPECT_NE(at, Story::npos) << ToUtf8(std::u16string(text));
+    const auto start = static_cast<int32_t>(at == Story::npos ? 0 : at);
+    return d.MakeRange(start, start + static_cast<int32_t>(text.size()));
+  };
+  auto replaceAll = [](Document& d, std::u16string find, std::u16string with) {
+    WordRange all = d.Content();
+    EXPECT_TRUE(all.Find().Execute({.FindText = std::move(find), .ReplaceWith = std::move(with), .Replace = wdReplaceAll}));
+  };
+  constexpr int kNew = -1;
+  struct Case {
+    const char* what;
+    std::function<void(Document&)> edit;
+    std::vector<int> expect;  // by paragraph written: the one read whose XML it is, or kNew
+  } cases[] = {
+      {"no edit", [](Document&) {}, {0, 1, 2}},
+      {"a word replaced", [&](Document& d) { range(d, u"ቤት").Text(u"ደህና"); }, {kNew, 1, 2}},
+      {"a word replaced and replaced back",
+       [&](Document& d) {
+         range(d, u"ቤት").Text(u"ደህና");
+         range(d, u"ደህና").Text(u"ቤት");
+       },
+       {0, 1, 2}},
+      {"a letter replaced throughout and back, in both formats",
+       [&](Document& d) {
+         replaceAll(d, u"a", u"ä");
+         replaceAll(d, u"ä", u"a");
+       },
+       {0, 1, 2}},
+      {"the same text, another letter in bold", [&](Document& d) { range(d, u"alpha").Font().Bold(true); }, {0, kNew, 2}},
+      {"bold and plain again",
+       [&](Document& d) {
+         range(d, u"alpha").Font().Bold(true);
+         range(d, u"alpha").Font().Bold(false);
+       },
+       {0, 1, 2}},
+      {"the same text, where the bold starts moved", [&](Document& d) { range(d, u"ab").Text(u"ab"); }, {0, kNew, 2}},
+      {"an edit undone",
+       [&](Document& d) {
+         d.StartCustomRecord(u"edit");
+         range(d, u"gamma").Text(u"δ");
+         d.EndCustomRecord();
+         ASSERT_TRUE(d.Undo());
+       },
+       {0, 1, 2}},
+      {"sorted: each paragraph moves as it was", [](Document& d) { d.Content().Sort(SortArgs{}); }, {1, 2, 0}},
+      {"sorted and one edited", [&](Document& d) {
+         d.Content().Sort(SortArgs{});
+         range(d, u"gamma").Text(u"gamma!");
+       },
+       {1, kNew, 0}},
+  };
+  for (const auto& c : cases) {
+    auto d = FromBody(kPara[0] + kPara[1] + kPara[2]);
+    c.edit(*d);
+    const std::vector<std::string> got = SavedParagraphs(*d);
+    ASSERT_EQ(got.size(), c.expect.size()) << c.what;
+    for (size_t i = 0; i < got.size(); ++i) {
+      const int e = c.expect[i];
+      if (e == kNew) {
+        for (const std::string& read : kPara) EXPECT_NE(got[i], read) << c.what << ", paragraph " << i;
+        EXPECT_NE(got[i].find("xml:space=\"preserve\""), std::string::npos) << c.what << ", paragraph " << i << ": " << got[i];
+      } else {
+        EXPECT_EQ(got[i], kPara[e]) << c.what << ", paragraph " << i;
+      }
+    }
+  }
 }
 
 }  // namespace
