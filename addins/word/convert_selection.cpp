@@ -157,13 +157,19 @@ std::u16string Quoted(std::u16string_view s) {
 void ConvertWordByWord(Host& host, office::Document& doc, office::Selection& sel, convsort::clsConvert& conv,
                        convsort::eConvertType source, const std::u16string& detectedFont, const std::u16string& sourceFont,
                        const std::u16string& targetFont) {
-  const std::u16string text = sel.Range().Text();
-  const std::vector<std::u16string> tokens =
-      convsort::SplitWords(text, std::u16string_view(kDelimiters, std::size(kDelimiters)), -1);
-  host.ScreenUpdating = false;
+  // Each word of the selection once: a long selection holds the same words again and again.
   std::vector<std::u16string> words;
-  words.reserve(tokens.size());
-  for (const auto& t : tokens) words.emplace_back(TrimSpaces(t));
+  {
+    const std::u16string_view delimiters(kDelimiters, std::size(kDelimiters));
+    std::unordered_set<std::u16string> distinct;
+    convsort::TokenizerState state;
+    for (std::u16string t = convsort::NextToken(state, sel.Range().Text(), delimiters); !t.empty();
+         t = convsort::NextToken(state, {}, delimiters)) {
+      distinct.emplace(TrimSpaces(t));
+    }
+    words.assign(distinct.begin(), distinct.end());
+  }
+  host.ScreenUpdating = false;
   host.MousePointer = kHourglass;
   SkipOnError([&] { sel.Range().SpellingChecked(true); });
   doc.ShowSpellingErrors = false;
