@@ -160,15 +160,33 @@ void Document::Load(Story text, std::vector<FormatRun> runs, std::unique_ptr<Doc
   }
 }
 
-uint32_t Document::Intern(const CharFormat& f) {
+FormatIndex& Document::Index() {
   if (!index_) {
     index_ = std::make_unique<FormatIndex>();
     for (uint32_t i = 0; i < fonts_.size(); ++i) index_->fonts.Insert(fonts_, i);
     for (uint32_t i = 0; i < formats_.size(); ++i) index_->formats.Insert(formats_, i);
   }
-  const FormatRecord r{InternIn(fonts_, index_->fonts, f.font), InternIn(fonts_, index_->fonts, f.base), f.source, f.object,
+  return *index_;
+}
+
+uint32_t Document::Intern(const CharFormat& f) {
+  FormatIndex& index = Index();
+  const FormatRecord r{InternIn(fonts_, index.fonts, f.font), InternIn(fonts_, index.fonts, f.base), f.source, f.object,
                        f.anchors, f.wrapper, f.table, f.mark, f.mergedDown};
-  return InternIn(formats_, index_->formats, r);
+  return InternIn(formats_, index.formats, r);
+}
+
+uint32_t Document::WithFontName(uint32_t id, const std::u16string& name, std::unordered_map<uint32_t, uint32_t>& renamed) {
+  FormatRecord r = formats_.at(id);
+  auto it = renamed.find(r.font);
+  if (it == renamed.end()) {
+    FontProps f = fonts_.at(r.font);
+    f.name = name;
+    it = renamed.emplace(r.font, InternIn(fonts_, Index().fonts, f)).first;
+  }
+  if (it->second == r.font) return id;
+  r.font = it->second;
+  return InternIn(formats_, Index().formats, r);
 }
 
 FormatView Document::Format(uint32_t id) const {
@@ -227,22 +245,29 @@ int32_t Document::JoinAnchors(int32_t a, int32_t b) {
   return file_->JoinAnchors(a, b);
 }
 
-void Document::Adjust(int32_t s, int32_t e, int32_t n) {
-  const int32_t d = n - (e - s);
+void Document::Adjust(std::span<const Replacement> reps) {
   for (auto& w : ranges_) {
     auto st = w.lock();
     if (!st) continue;
+    // The replacements from the last to the first, so that each finds the range where the text
+    // before it has left it; those after the range's end leave it as it is.
     int32_t a = st->start, b = st->end;
-    if (s == e) {
-      const bool collapsed = a == b;
-      if (a >= s) a += d;
-      if (b > s || (b == s && collapsed)) b += d;
-    } else {
-      a = a <= s ? a : (a >= e ? a + d : s);
-      b = b <= s ? b : (b >= e ? b + d : s + n);
+    for (auto it = reps.rbegin(); it != reps.rend(); ++it) {
+      const int32_t s = it->start, e = it->end, n = static_cast<int32_t>(it->text.size());
+      if (s > b) continue;
+      const int32_t d = n - (e - s);
+      if (s == e) {
+        const bool collapsed = a == b;
+        if (a >= s) a += d;
+        if (b > s || (b == s && collapsed)) b += d;
+      } else {
+        a = a <= s ? a : (a >= e ? a + d : s);
+        b = b <= s ? b : (b >= e ? b + d : s + n);
+      }
+      b = std::max(a, b);
     }
     st->start = a;
-    st->end = std::max(a, b);
+    st->end = b;
   }
 }
 
@@ -285,6 +310,24 @@ void Document::ReplaceMany(const std::vector<Replacement>& reps) {
     }
   }
   WillEdit();
+  // A long edit (a Replace All of a frequent word) is made in slices, the last first, so that
+  // what it needs beside the replacements stays small and the places of the slices before stay
+  // as they are.  Never between a replacement without text and one that starts where it ends
+  // (the elements Word keeps go from the one to the other), and in one piece when a new text
+  // holds a paragraph mark (a new mark takes the format of the next one as the text was).
+  constexpr size_t kSlice = 4096;
+  const bool newMarks = std::any_of(reps.begin(), reps.end(), [](const Replacement& r) { return r.text.find(kParagraphMark) != std::u16string::npos; });
+  const std::span<const Replacement> all(reps);
+  for (size_t end = reps.size(); end > 0;) {
+    size_t begin = newMarks || end <= kSlice ? 0 : end - kSlice;
+    while (begin > 0 && reps[begin - 1].text.empty() && reps[begin].start == reps[begin - 1].end) --begin;
+    ReplaceSlice(all.subspan(begin, end - begin));
+    end = begin;
+  }
+}
+
+void Document::ReplaceSlice(std::span<const Replacement> reps) {
+  const int32_t n = Length();
   // Word keeps the zero-width elements of the characters an edit removes (bookmarks, comment
   // ranges, field characters, tracked deletions, proofing marks): they stay at the edge of the
   // edit, before its new text (before the character after it when there is no new text), in
@@ -307,6 +350,8 @@ void Document::ReplaceMany(const std::vector<Replacement>& reps) {
   }
   std::unordered_map<uint32_t, uint32_t> plain;  // format -> the same for plain text
   auto plainOf = [&](uint32_t id) {
+    const FormatRecord& f = formats_[id];
+    if (f.mark == Mark::None && f.object < 0 && f.anchors < 0 && f.table < 0) return id;  // plain already
     auto it = plain.find(id);
     if (it != plain.end()) return it->second;
     CharFormat c = Format(id);
@@ -369,9 +414,7 @@ void Document::ReplaceMany(const std::vector<Replacement>& reps) {
     }
     runs_.Apply(edits, pieces);
   }
-  for (auto it = reps.rbegin(); it != reps.rend(); ++it) {
-    Adjust(it->start, it->end, static_cast<int32_t>(it->text.size()));
-  }
+  Adjust(reps);
   std::unique_ptr<SearchIndex> search = std::move(search_);
   Touch();
   if (search) {

@@ -13,8 +13,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -121,6 +123,9 @@ class ZK_HOST_API Document {
   // adjacent blocks covering one span).
   void Rearrange(int32_t spanStart, const std::vector<std::pair<int32_t, int32_t>>& blocksInNewOrder);
   uint32_t Intern(const CharFormat& f);
+  // The format `id` with its font named `name`, the rest as it is; `renamed` remembers, by font,
+  // the font renamed (one map for one name), so that a Replace All renames each font once.
+  uint32_t WithFontName(uint32_t id, const std::u16string& name, std::unordered_map<uint32_t, uint32_t>& renamed);
   // Whether the character may be removed by an edit.
   bool Protected(int32_t pos) const;
   // The zero-width elements of handle a followed by those of handle b, as one handle (-1: none).
@@ -135,10 +140,14 @@ class ZK_HOST_API Document {
   const SearchIndex& Search() const;
 
  private:
-  void Adjust(int32_t start, int32_t end, int32_t newLength);
+  // Moves the ranges with the replacements of one edit.
+  void Adjust(std::span<const Replacement> reps);
+  // Makes replacements checked already, as one edit.
+  void ReplaceSlice(std::span<const Replacement> reps);
   // Before the story changes: the file learns of its first edit.
   void WillEdit();
   void Touch();
+  FormatIndex& Index();
 
   Story text_;
   FormatRuns runs_;

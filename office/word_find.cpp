@@ -247,16 +247,10 @@ bool Find::Execute(const ExecuteArgs& args) {
   Found = false;
   if (m.pattern.empty()) return false;
   const int32_t n = d.Length();
-  std::unordered_map<uint32_t, uint32_t> replacementFormats;  // by the found text's format
+  std::unordered_map<uint32_t, uint32_t> renamedFonts;  // by font, for the replacement's font name
   auto replacementFormat = [&](int32_t at) {
     const uint32_t id = m.Run(at).id;
-    auto it = replacementFormats.find(id);
-    if (it != replacementFormats.end()) return it->second;
-    CharFormat c = d.Format(id);
-    if (Format && Replacement.font.Name) c.font.name = *Replacement.font.Name;
-    const uint32_t with = d.Intern(c);
-    replacementFormats.emplace(id, with);
-    return with;
+    return Format && Replacement.font.Name ? d.WithFontName(id, *Replacement.font.Name, renamedFonts) : id;
   };
   if (replace == wdReplaceAll) {
     int32_t lo, hi;

@@ -1,50 +1,46 @@
 #include "office/word_story.h"
 
+#include <iterator>
+
 #include "office/errors.h"
 
 namespace zk::office {
 
 Story::Story(std::u16string_view text) { Append(text); }
 
-void Story::AppendBlocks(std::vector<Block>& out, std::u16string_view text) {
-  if (text.empty()) return;
-  // Pieces of equal size: a block a little over the size splits in two halves, not a full
-  // block and a sliver.
-  const size_t pieces = (text.size() + kBlock - 1) / kBlock;
+void Story::Append(std::u16string_view text) {
+  const size_t from = blocks_.size();
+  AppendBlocks(blocks_, text, (text.size() + kBlock - 1) / kBlock);
+  SetStarts(from);
+  size_ += text.size();
+}
+
+void Story::AppendBlocks(std::vector<Block>& out, std::u16string_view text, size_t pieces) {
   for (size_t i = 0, at = 0; i < pieces; ++i) {
     const size_t end = text.size() * (i + 1) / pieces;
-    out.push_back({0, std::make_shared<const std::u16string>(text.substr(at, end - at))});
+    out.push_back(std::make_shared<const std::u16string>(text.substr(at, end - at)));
     at = end;
   }
 }
 
 void Story::SetStarts(size_t from) {
-  size_t start = from > 0 ? blocks_[from - 1].start + blocks_[from - 1].text->size() : 0;
+  starts_.resize(blocks_.size());
+  size_t start = from > 0 ? starts_[from - 1] + blocks_[from - 1]->size() : 0;
   for (size_t i = from; i < blocks_.size(); ++i) {
-    blocks_[i].start = start;
-    start += blocks_[i].text->size();
+    starts_[i] = start;
+    start += blocks_[i]->size();
   }
-}
-
-void Story::Append(std::u16string_view text) {
-  const size_t from = blocks_.size();
-  AppendBlocks(blocks_, text);
-  SetStarts(from);
-  size_ += text.size();
 }
 
 size_t Story::BlockAt(size_t pos) const {
   const size_t n = blocks_.size();
-  if (hint_ < n) {
-    const Block& h = blocks_[hint_];
-    if (pos >= h.start && pos < h.start + h.text->size()) return hint_;
-    if (hint_ + 1 < n && pos >= blocks_[hint_ + 1].start && pos < blocks_[hint_ + 1].start + blocks_[hint_ + 1].text->size()) {
-      return ++hint_;
-    }
-  }
   if (n == 0) return 0;
-  const auto it = std::upper_bound(blocks_.begin(), blocks_.end(), pos, [](size_t p, const Block& b) { return p < b.start; });
-  hint_ = it == blocks_.begin() ? 0 : static_cast<size_t>(it - blocks_.begin()) - 1;
+  if (hint_ < n && pos >= starts_[hint_]) {
+    if (pos < starts_[hint_] + blocks_[hint_]->size()) return hint_;
+    if (hint_ + 1 < n && pos < starts_[hint_ + 1] + blocks_[hint_ + 1]->size()) return ++hint_;
+  }
+  const auto it = std::upper_bound(starts_.begin(), starts_.end(), pos);
+  hint_ = it == starts_.begin() ? 0 : static_cast<size_t>(it - starts_.begin()) - 1;
   return hint_;
 }
 
@@ -107,11 +103,13 @@ void Story::Replace(const std::vector<Edit>& edits) {
     Append(text);
     return;
   }
-  // The blocks before the first one touched stay where they are; from there on the list is
-  // made anew, the untouched blocks moved into it and each group of touched blocks (blocks that
-  // edits reach, with no untouched block between them) rebuilt from its text and its edits.
+  // Each group of touched blocks (blocks that edits reach, with no untouched block between them)
+  // is rebuilt from its text and its edits, into as many blocks as it had while they stay
+  // between a quarter of a block and a block: then the new blocks take the old ones' places and
+  // only the starts after them move.  A group that must split or merge has the list made anew.
   struct Group {
     size_t firstEdit, endEdit, firstBlock, lastBlock;
+    std::vector<Block> made;
   };
   std::vector<Group> groups;
   for (size_t i = 0; i < edits.size(); ++i) {
@@ -121,42 +119,52 @@ void Story::Replace(const std::vector<Edit>& edits) {
       groups.back().endEdit = i + 1;
       groups.back().lastBlock = std::max(groups.back().lastBlock, last);
     } else {
-      groups.push_back({i, i + 1, first, last});
+      groups.push_back({i, i + 1, first, last, {}});
     }
   }
-  const size_t firstTouched = groups.front().firstBlock;
-  std::vector<Block> out;
-  out.reserve(blocks_.size() - firstTouched + edits.size());
-  size_t next = firstTouched;  // the first old block not yet moved or rebuilt
   std::u16string merged;
-  for (const Group& g : groups) {
-    for (; next < g.firstBlock; ++next) out.push_back(std::move(blocks_[next]));
-    // The group's blocks are read straight (the blocks moved already are not looked up).
+  bool sameCount = true;
+  for (Group& g : groups) {
     merged.clear();
     size_t b = g.firstBlock;
     auto append = [&](size_t from, size_t to) {
       for (; b <= g.lastBlock && from < to; ++b) {
-        const Block& k = blocks_[b];
-        const size_t end = std::min(to, k.start + k.text->size());
-        if (end > from) merged.append(*k.text, from - k.start, end - from);
+        const size_t start = starts_[b], end = std::min(to, start + blocks_[b]->size());
+        if (end > from) merged.append(*blocks_[b], from - start, end - from);
         from = std::max(from, end);
         if (end == to) break;
       }
     };
-    size_t at = blocks_[g.firstBlock].start;
+    size_t at = starts_[g.firstBlock];
     for (size_t k = g.firstEdit; k < g.endEdit; ++k) {
       append(at, edits[k].start);
       merged.append(edits[k].text);
       at = edits[k].end;
-      while (b <= g.lastBlock && blocks_[b].start + blocks_[b].text->size() <= at) ++b;
+      while (b <= g.lastBlock && starts_[b] + blocks_[b]->size() <= at) ++b;
     }
-    append(at, blocks_[g.lastBlock].start + blocks_[g.lastBlock].text->size());
-    AppendBlocks(out, merged);
-    next = g.lastBlock + 1;
+    append(at, starts_[g.lastBlock] + blocks_[g.lastBlock]->size());
+    const size_t had = g.lastBlock - g.firstBlock + 1, n = merged.size();
+    size_t pieces = had;
+    if (n > had * kBlock || n < had * (kBlock / 4)) pieces = (n + kBlock - 1) / kBlock;
+    AppendBlocks(g.made, merged, pieces);
+    sameCount = sameCount && pieces == had;
   }
-  for (; next < blocks_.size(); ++next) out.push_back(std::move(blocks_[next]));
-  blocks_.resize(firstTouched);
-  for (Block& b : out) blocks_.push_back(std::move(b));
+  const size_t firstTouched = groups.front().firstBlock;
+  if (sameCount) {
+    for (Group& g : groups) std::move(g.made.begin(), g.made.end(), blocks_.begin() + static_cast<std::ptrdiff_t>(g.firstBlock));
+  } else {
+    std::vector<Block> out;
+    out.reserve(blocks_.size() + edits.size());
+    std::move(blocks_.begin(), blocks_.begin() + static_cast<std::ptrdiff_t>(firstTouched), std::back_inserter(out));
+    size_t next = firstTouched;  // the first old block not yet moved or rebuilt
+    for (Group& g : groups) {
+      for (; next < g.firstBlock; ++next) out.push_back(std::move(blocks_[next]));
+      std::move(g.made.begin(), g.made.end(), std::back_inserter(out));
+      next = g.lastBlock + 1;
+    }
+    for (; next < blocks_.size(); ++next) out.push_back(std::move(blocks_[next]));
+    blocks_ = std::move(out);
+  }
   SetStarts(firstTouched);
   size_ = grown;
   hint_ = 0;

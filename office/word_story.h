@@ -25,7 +25,7 @@ namespace zk::office {
 class ZK_HOST_API Story {
  public:
   static constexpr size_t npos = std::u16string::npos;
-  static constexpr size_t kBlock = 1024;  // a block is made with this many characters at most
+  static constexpr size_t kBlock = 512;  // a block is made with this many characters at most
 
   Story() = default;
   explicit Story(std::u16string_view text);
@@ -34,8 +34,8 @@ class ZK_HOST_API Story {
   bool empty() const { return size_ == 0; }
   // The character at pos (pos < size()).
   char16_t operator[](size_t pos) const {
-    const Block& b = blocks_[BlockAt(pos)];
-    return (*b.text)[pos - b.start];
+    const size_t i = BlockAt(pos);
+    return (*blocks_[i])[pos - starts_[i]];
   }
   char16_t back() const { return (*this)[size_ - 1]; }
   // [pos, pos + len) cut to the text, as std::u16string::substr (pos <= size()).
@@ -61,10 +61,10 @@ class ZK_HOST_API Story {
     to = std::min(to, size_);
     if (from >= to) return;
     for (size_t i = BlockAt(from); i < blocks_.size() && from < to; ++i) {
-      const Block& b = blocks_[i];
-      const size_t end = std::min(to, b.start + b.text->size());
+      const std::u16string& b = *blocks_[i];
+      const size_t end = std::min(to, starts_[i] + b.size());
       if (end <= from) continue;
-      if (!f(std::u16string_view(*b.text).substr(from - b.start, end - from), from)) return;
+      if (!f(std::u16string_view(b).substr(from - starts_[i], end - from), from)) return;
       from = end;
     }
   }
@@ -80,18 +80,16 @@ class ZK_HOST_API Story {
   void Append(std::u16string_view text);
 
  private:
-  struct Block {
-    size_t start;
-    std::shared_ptr<const std::u16string> text;  // never empty
-  };
+  using Block = std::shared_ptr<const std::u16string>;  // never empty
   // The block holding pos (the last block for the text's end; the text is not empty).
   size_t BlockAt(size_t pos) const;
-  // Appends text as blocks of at most kBlock characters (their starts set by SetStarts).
-  static void AppendBlocks(std::vector<Block>& out, std::u16string_view text);
+  // Appends text as `pieces` blocks of about equal size.
+  static void AppendBlocks(std::vector<Block>& out, std::u16string_view text, size_t pieces);
   // Sets the starts of the blocks from block `from` on.
   void SetStarts(size_t from);
 
   std::vector<Block> blocks_;
+  std::vector<size_t> starts_;  // by block, where it starts in the text
   size_t size_ = 0;
   mutable size_t hint_ = 0;  // the block found last
 };

@@ -77,16 +77,16 @@ TEST(Story, FindsAndComparesAcrossBlocks) {
   EXPECT_EQ(story.find(across, 0), plain.find(across, 0));
   EXPECT_EQ(story.find(std::u16string(u"zz")), Story::npos);
   EXPECT_EQ(story.find(u'z'), Story::npos);
-  EXPECT_EQ(story.find(plain[3000], 10, 20), plain.substr(10, 10).find(plain[3000]) == std::u16string::npos
+  EXPECT_EQ(story.find(plain[plain.size() - 7], 10, 20), plain.substr(10, 10).find(plain[plain.size() - 7]) == std::u16string::npos
                                                   ? Story::npos
-                                                  : 10 + plain.substr(10, 10).find(plain[3000]));
+                                                  : 10 + plain.substr(10, 10).find(plain[plain.size() - 7]));
   EXPECT_EQ(story.substr(Story::kBlock - 5, 10), plain.substr(Story::kBlock - 5, 10));
   EXPECT_EQ(story.substr(plain.size()), u"");
   EXPECT_THROW((void)story.substr(plain.size() + 1), ZkError);
   // The same characters in blocks cut elsewhere.
   const Story shifted(u"xy" + plain);
-  EXPECT_TRUE(story.Same(100, shifted, 102, 3000));
-  EXPECT_FALSE(story.Same(100, shifted, 101, 3000));
+  EXPECT_TRUE(story.Same(100, shifted, 102, plain.size() - 200));
+  EXPECT_FALSE(story.Same(100, shifted, 101, plain.size() - 200));
   EXPECT_FALSE(story.Same(100, shifted, 102, plain.size()));  // past the end
   EXPECT_TRUE(story == plain);
   EXPECT_FALSE(story == plain.substr(1));
