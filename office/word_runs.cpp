@@ -24,36 +24,39 @@ struct RunsBuilder {
 
 void FormatRuns::Assign(const std::vector<FormatRun>& runs, int32_t n) {
   std::vector<Chunk> chunks;
+  std::vector<int32_t> starts;
   for (size_t i = 0; i < runs.size(); ++i) {
     const FormatRun& r = runs[i];
     const bool inOrder = i == 0 ? r.start == 0 : r.start > runs[i - 1].start;
     if (!inOrder || r.start >= n) ThrowWordError(kWordErrBadArgument, "The runs do not cover the story.");
-    if (chunks.empty() || chunks.back().runs.size() >= kChunk) chunks.push_back(Chunk{r.start, 0, {}});
+    if (chunks.empty() || chunks.back().size() >= kChunk) {
+      chunks.emplace_back();
+      starts.push_back(r.start);
+    }
     Chunk& c = chunks.back();
-    if (!c.runs.empty() && c.runs.back().id == r.id) continue;  // neighbours alike are one run
-    c.runs.push_back({r.start - c.start, r.id});
-  }
-  for (size_t i = 0; i < chunks.size(); ++i) {
-    chunks[i].length = (i + 1 < chunks.size() ? chunks[i + 1].start : n) - chunks[i].start;
+    if (!c.empty() && c.back().id == r.id) continue;  // neighbours alike are one run
+    c.push_back({r.start - starts.back(), r.id});
   }
   chunks_ = std::move(chunks);
+  starts_ = std::move(starts);
   length_ = n;
 }
 
 size_t FormatRuns::ChunkAt(int32_t pos) const {
-  const auto it = std::upper_bound(chunks_.begin(), chunks_.end(), pos, [](int32_t p, const Chunk& c) { return p < c.start; });
-  return it == chunks_.begin() ? 0 : static_cast<size_t>(it - chunks_.begin()) - 1;
+  const auto it = std::upper_bound(starts_.begin(), starts_.end(), pos);
+  return it == starts_.begin() ? 0 : static_cast<size_t>(it - starts_.begin()) - 1;
 }
 
 RunSpan FormatRuns::At(int32_t pos) const {
   if (chunks_.empty()) ThrowWordError(kWordErrBadArgument, "The document is empty.");
   pos = std::clamp(pos, 0, length_ - 1);
-  const Chunk& c = chunks_[ChunkAt(pos)];
-  const int32_t rel = pos - c.start;
-  const auto it = std::upper_bound(c.runs.begin(), c.runs.end(), rel, [](int32_t p, const FormatRun& r) { return p < r.start; });
-  const auto run = it == c.runs.begin() ? it : it - 1;
-  const int32_t end = it == c.runs.end() ? c.length : it->start;
-  return RunSpan{c.start + run->start, c.start + end, run->id};
+  const size_t c = ChunkAt(pos);
+  const Chunk& k = chunks_[c];
+  const int32_t start = starts_[c];
+  const auto it = std::upper_bound(k.begin(), k.end(), pos - start, [](int32_t p, const FormatRun& r) { return p < r.start; });
+  const auto run = it == k.begin() ? it : it - 1;
+  const int32_t end = it == k.end() ? ChunkEnd(c) : start + it->start;
+  return RunSpan{start + run->start, end, run->id};
 }
 
 std::pair<size_t, size_t> FormatRuns::Touched(const Edit& e) const {
@@ -70,66 +73,115 @@ void FormatRuns::Apply(const std::vector<Edit>& edits, const std::vector<Piece>&
     }
     prevEnd = e.end;
   }
-  std::vector<Chunk> out;
-  out.reserve(chunks_.size() + 2);
+  // The chunks [first, last] the edits touch together become made[madeFrom, madeTo), which
+  // start at madeStarts in the text as it becomes; `shift` is what the groups up to this one
+  // add to the text's length.
+  struct Group {
+    size_t first, last, madeFrom, madeTo;
+    int32_t shift;
+  };
+  std::vector<Group> groups;
+  std::vector<Chunk> made;
+  std::vector<int32_t> madeStarts;
+  int32_t shift = 0;  // what the groups so far added to the text's length
   RunsBuilder b;
   // Copies the characters [from, to) as they are.
   auto copy = [&](int32_t from, int32_t to) {
-    for (size_t c = from < to ? ChunkAt(from) : chunks_.size(); c < chunks_.size() && chunks_[c].start < to; ++c) {
+    for (size_t c = from < to ? ChunkAt(from) : chunks_.size(); c < chunks_.size() && starts_[c] < to; ++c) {
       const Chunk& k = chunks_[c];
-      const auto it = std::upper_bound(k.runs.begin(), k.runs.end(), from - k.start,
-                                       [](int32_t p, const FormatRun& r) { return p < r.start; });
-      for (size_t i = it == k.runs.begin() ? 0 : static_cast<size_t>(it - k.runs.begin()) - 1; i < k.runs.size(); ++i) {
-        const int32_t s = k.start + k.runs[i].start;
-        const int32_t end = k.start + (i + 1 < k.runs.size() ? k.runs[i + 1].start : k.length);
+      const int32_t start = starts_[c];
+      const auto it = std::upper_bound(k.begin(), k.end(), from - start, [](int32_t p, const FormatRun& r) { return p < r.start; });
+      for (size_t i = it == k.begin() ? 0 : static_cast<size_t>(it - k.begin()) - 1; i < k.size(); ++i) {
+        const int32_t s = start + k[i].start;
+        const int32_t end = i + 1 < k.size() ? start + k[i + 1].start : ChunkEnd(c);
         if (s >= to) break;
-        b.Add(std::min(end, to) - std::max(s, from), k.runs[i].id);
+        b.Add(std::min(end, to) - std::max(s, from), k[i].id);
       }
     }
   };
-  size_t e = 0;
-  for (size_t c = 0; c < chunks_.size();) {
-    // The chunks before the next edit's stay as they are.
-    const size_t next = e < edits.size() ? Touched(edits[e]).first : chunks_.size();
-    for (; c < next && c < chunks_.size(); ++c) out.push_back(std::move(chunks_[c]));
-    if (c >= chunks_.size()) break;
-    // The chunks the edits from e on touch, together, made anew.
-    size_t last = c;
-    int32_t at = chunks_[c].start;
+  for (size_t e = 0; e < edits.size();) {
+    Group g{Touched(edits[e]).first, 0, made.size(), 0, 0};
+    g.last = g.first;
+    int32_t at = starts_[g.first];
     b.runs.clear();
     b.length = 0;
     while (e < edits.size()) {
       const auto [from, to] = Touched(edits[e]);
-      if (from > last) break;
-      last = std::max(last, to);
+      if (from > g.last) break;
+      g.last = std::max(g.last, to);
       copy(at, edits[e].start);
       for (size_t p = edits[e].firstPiece; p < edits[e].lastPiece; ++p) b.Add(pieces[p].count, pieces[p].id);
       at = edits[e].end;
       ++e;
     }
-    copy(at, chunks_[last].start + chunks_[last].length);
+    copy(at, ChunkEnd(g.last));
+    const int32_t newStart = starts_[g.first] + shift;
+    shift += b.length - (ChunkEnd(g.last) - starts_[g.first]);
     // In chunks of equal size, so that a full chunk that gains a run does not leave one of a
     // run beside it.
     const size_t parts = (b.runs.size() + kChunk - 1) / kChunk;
     for (size_t part = 0, i = 0; part < parts; ++part) {
       const size_t j = i + b.runs.size() / parts + (part < b.runs.size() % parts ? 1 : 0);
-      Chunk k;
-      k.start = b.runs[i].start;
-      k.length = (j < b.runs.size() ? b.runs[j].start : b.length) - k.start;
-      k.runs.reserve(j - i);
-      for (size_t r = i; r < j; ++r) k.runs.push_back({b.runs[r].start - k.start, b.runs[r].id});
-      out.push_back(std::move(k));
+      const int32_t start = b.runs[i].start;
+      Chunk& k = made.emplace_back();
+      k.reserve(j - i);
+      for (size_t r = i; r < j; ++r) k.push_back({b.runs[r].start - start, b.runs[r].id});
+      madeStarts.push_back(newStart + start);
       i = j;
     }
-    c = last + 1;
+    g.madeTo = made.size();
+    g.shift = shift;
+    groups.push_back(g);
   }
-  int32_t start = 0;
-  for (Chunk& k : out) {
-    k.start = start;
-    start += k.length;
+  // The chunks after each group, up to the next, stay as they are, their starts moved by the
+  // group's shift. When the groups before them change the number of chunks they move to their
+  // new places: those moving towards the front in order, those moving towards the end in
+  // reverse, so that none lands on one not yet moved.
+  struct Stay {
+    size_t from, to, at;  // [from, to) go to the places from `at` on
+    int32_t shift;
+  };
+  std::vector<Stay> stays;
+  size_t count = groups.front().first;  // the chunks as they become
+  for (size_t i = 0; i < groups.size(); ++i) {
+    const Group& g = groups[i];
+    count += g.madeTo - g.madeFrom;
+    const Stay stay{g.last + 1, i + 1 < groups.size() ? groups[i + 1].first : chunks_.size(), count, g.shift};
+    stays.push_back(stay);
+    count += stay.to - stay.from;
   }
-  chunks_ = std::move(out);
-  length_ = start;
+  if (count > chunks_.size()) {
+    chunks_.resize(count);
+    starts_.resize(count);
+  }
+  auto move = [&](const Stay& s, size_t c) {
+    const size_t to = s.at + (c - s.from);
+    chunks_[to] = std::move(chunks_[c]);
+    starts_[to] = starts_[c] + s.shift;
+  };
+  for (const Stay& s : stays) {
+    if (s.at == s.from) {
+      for (size_t c = s.from; c < s.to; ++c) starts_[c] += s.shift;
+    } else if (s.at < s.from) {
+      for (size_t c = s.from; c < s.to; ++c) move(s, c);
+    }
+  }
+  for (auto s = stays.rbegin(); s != stays.rend(); ++s) {
+    if (s->at > s->from) {
+      for (size_t c = s->to; c > s->from; --c) move(*s, c - 1);
+    }
+  }
+  for (size_t i = 0; i < groups.size(); ++i) {
+    const Group& g = groups[i];
+    const size_t at = stays[i].at - (g.madeTo - g.madeFrom);
+    for (size_t m = g.madeFrom; m < g.madeTo; ++m) {
+      chunks_[at + (m - g.madeFrom)] = std::move(made[m]);
+      starts_[at + (m - g.madeFrom)] = madeStarts[m];
+    }
+  }
+  chunks_.resize(count);
+  starts_.resize(count);
+  length_ += groups.back().shift;
 }
 
 }  // namespace zk::office

@@ -1,7 +1,7 @@
-// The runs of formats of a Word document's story, kept in chunks of a few hundred runs whose
-// starts count from their chunk's: an edit rebuilds the chunks it touches and moves the
-// chunks' starts, not every run after it (a Replace All of a rare word in a long document
-// touches a few chunks).
+// The runs of formats of a Word document's story, kept in chunks of up to a hundred-odd runs
+// whose starts count from their chunk's: an edit rebuilds the chunks it touches and moves the
+// chunks' starts (a list of their own), not every run after it, and leaves the other chunks
+// where they are (a Replace All of a rare word in a long document touches a few chunks).
 #pragma once
 
 #include <algorithm>
@@ -53,15 +53,14 @@ class FormatRuns {
   void Apply(const std::vector<Edit>& edits, const std::vector<Piece>& pieces);
 
  private:
-  static constexpr size_t kChunk = 512;  // runs a chunk is made with at most
-  struct Chunk {
-    int32_t start = 0, length = 0;
-    std::vector<FormatRun> runs;  // starts from the chunk's
-  };
+  static constexpr size_t kChunk = 128;  // runs a chunk is made with at most
+  using Chunk = std::vector<FormatRun>;  // the runs, their starts from the chunk's; never empty
   size_t ChunkAt(int32_t pos) const;
+  int32_t ChunkEnd(size_t c) const { return c + 1 < starts_.size() ? starts_[c + 1] : length_; }
   // The chunk an edit of [start, end) touches first and last.
   std::pair<size_t, size_t> Touched(const Edit& e) const;
   std::vector<Chunk> chunks_;
+  std::vector<int32_t> starts_;  // where each chunk starts in the text
   int32_t length_ = 0;
 };
 

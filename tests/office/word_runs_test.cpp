@@ -71,6 +71,82 @@ TEST(FormatRuns, EditsAnywhereKeepEveryCharactersFormat) {
   }
 }
 
+// The model after edits of the text as it is.
+Plain Edited(const Plain& p, const std::vector<FormatRuns::Edit>& edits, const std::vector<FormatRuns::Piece>& pieces) {
+  Plain next;
+  size_t at = 0;
+  for (const FormatRuns::Edit& e : edits) {
+    next.insert(next.end(), p.begin() + static_cast<ptrdiff_t>(at), p.begin() + e.start);
+    for (size_t k = e.firstPiece; k < e.lastPiece; ++k) next.insert(next.end(), static_cast<size_t>(pieces[k].count), pieces[k].id);
+    at = static_cast<size_t>(e.end);
+  }
+  next.insert(next.end(), p.begin() + static_cast<ptrdiff_t>(at), p.end());
+  return next;
+}
+
+// Edits that make the chunks they touch grow into many, shrink to nothing or join, at the
+// very start and end of the text and in every chunk at once, one after another on one text.
+TEST(FormatRuns, EditsThatSplitAndEmptyChunks) {
+  struct Step {
+    const char* name;
+    std::vector<FormatRuns::Edit> (*edits)(int32_t n, size_t pieces);
+    std::vector<FormatRuns::Piece> pieces;
+  };
+  // Many runs of one character, alternating formats 7 and 8.
+  auto many = [](int count) {
+    std::vector<FormatRuns::Piece> pieces;
+    for (int i = 0; i < count; ++i) pieces.push_back({1, 7u + static_cast<uint32_t>(i % 2)});
+    return pieces;
+  };
+  const std::vector<Step> steps = {
+      {"many runs inserted at the very end", [](int32_t n, size_t p) { return std::vector<FormatRuns::Edit>{{n, n, 0, p}}; }, many(1500)},
+      {"many runs inserted at the start", [](int32_t, size_t p) { return std::vector<FormatRuns::Edit>{{0, 0, 0, p}}; }, many(1500)},
+      {"a run inserted every 7 characters",
+       [](int32_t n, size_t p) {
+         std::vector<FormatRuns::Edit> edits;
+         for (int32_t at = 3; at < n; at += 7) edits.push_back({at, at, 0, p});
+         return edits;
+       },
+       {{1, 9}}},
+      {"chunks taken away in the middle and runs inserted at the end",
+       [](int32_t n, size_t p) { return std::vector<FormatRuns::Edit>{{n / 8, n / 2, 0, 0}, {n, n, 0, p}}; }, many(900)},
+      {"runs inserted at the start and chunks taken away in the middle",
+       [](int32_t n, size_t p) { return std::vector<FormatRuns::Edit>{{0, 0, 0, p}, {n / 3, n / 2, 0, 0}}; }, many(900)},
+      {"one character changed", [](int32_t, size_t p) { return std::vector<FormatRuns::Edit>{{10, 11, 0, p}}; }, {{1, 9}}},
+      {"a character taken away every 400",
+       [](int32_t n, size_t) {
+         std::vector<FormatRuns::Edit> edits;
+         for (int32_t at = 25; at < n; at += 400) edits.push_back({at, at + 1, 0, 0});
+         return edits;
+       },
+       {}},
+      {"a stretch replaced by two runs", [](int32_t n, size_t p) { return std::vector<FormatRuns::Edit>{{n / 3, n / 3 + 40, 0, p}}; }, {{2, 7}, {3, 8}}},
+      {"the middle taken away", [](int32_t n, size_t) { return std::vector<FormatRuns::Edit>{{n / 4, n - n / 4, 0, 0}}; }, {}},
+      {"every other run taken away",
+       [](int32_t n, size_t) {
+         std::vector<FormatRuns::Edit> edits;
+         for (int32_t at = 1; at + 1 < n; at += 4) edits.push_back({at, at + 2, 0, 0});
+         return edits;
+       },
+       {}},
+      {"the end taken away", [](int32_t n, size_t) { return std::vector<FormatRuns::Edit>{{n / 2, n, 0, 0}}; }, {}},
+      {"the last character replaced", [](int32_t n, size_t p) { return std::vector<FormatRuns::Edit>{{n - 1, n, 0, p}}; }, {{3, 9}}},
+      {"everything one run", [](int32_t n, size_t p) { return std::vector<FormatRuns::Edit>{{0, n, 0, p}}; }, {{5, 3}}},
+      {"many runs inserted inside the one", [](int32_t, size_t p) { return std::vector<FormatRuns::Edit>{{2, 2, 0, p}}; }, many(2000)},
+  };
+  Plain plain;
+  for (uint32_t i = 0; i < 3000; ++i) plain.insert(plain.end(), 1 + i % 3, i % 5);
+  FormatRuns runs;
+  runs.Assign(RunsOf(plain), static_cast<int32_t>(plain.size()));
+  for (size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE(steps[i].name);
+    const auto edits = steps[i].edits(static_cast<int32_t>(plain.size()), steps[i].pieces.size());
+    runs.Apply(edits, steps[i].pieces);
+    plain = Edited(plain, edits, steps[i].pieces);
+    ExpectSame(runs, plain, static_cast<int>(i));
+  }
+}
+
 TEST(FormatRuns, RefusesEditsOutOfOrderOrOutsideTheText) {
   FormatRuns runs;
   runs.Assign({{0, 1}, {5, 2}}, 10);
