@@ -1,6 +1,7 @@
 #include "office/archive.h"
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -11,7 +12,109 @@
 
 namespace zk::office {
 
+struct DeflatedPart::Stream {
+  z_stream z{};
+};
+
+DeflatedPart::DeflatedPart(int level) : z_(std::make_unique<Stream>()) {
+  if (level < kFastestDeflateLevel || level > kSmallestDeflateLevel)
+    throw FileSaveError("cannot write the package at compression level " + std::to_string(level));
+  // Raw deflate (no zlib header), as zip entries hold it, with zlib's default memory level.
+  if (deflateInit2(&z_->z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw FileSaveError("cannot compress a part of the package");
+  }
+  crc_ = static_cast<uint32_t>(crc32(0, nullptr, 0));
+}
+
+DeflatedPart::~DeflatedPart() { deflateEnd(&z_->z); }
+
+void DeflatedPart::Append(std::string_view bytes) {
+  if (finished_) throw FileSaveError("cannot add to a part that is finished");
+  Deflate(bytes, false);
+}
+
+void DeflatedPart::Finish() {
+  if (finished_) return;
+  Deflate({}, true);
+  finished_ = true;
+}
+
+void DeflatedPart::Deflate(std::string_view in, bool finish) {
+  // zlib takes at most 4 GiB at a time.
+  constexpr size_t kStep = size_t{1} << 30;
+  do {
+    const size_t take = std::min(in.size(), kStep);
+    // (crc32 of no buffer is the starting value, not the checksum so far.)
+    if (take > 0) crc_ = static_cast<uint32_t>(crc32(crc_, reinterpret_cast<const Bytef*>(in.data()), static_cast<uInt>(take)));
+    size_ += take;
+    z_->z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    z_->z.avail_in = static_cast<uInt>(take);
+    in.remove_prefix(take);
+    const int flush = finish && in.empty() ? Z_FINISH : Z_NO_FLUSH;
+    int rc;
+    do {
+      char buf[65536];
+      z_->z.next_out = reinterpret_cast<Bytef*>(buf);
+      z_->z.avail_out = sizeof buf;
+      rc = deflate(&z_->z, flush);
+      if (rc == Z_STREAM_ERROR) throw FileSaveError("cannot compress a part of the package");
+      out_.append(buf, sizeof buf - z_->z.avail_out);
+    } while (z_->z.avail_out == 0 || (flush == Z_FINISH && rc != Z_STREAM_END));
+  } while (!in.empty());
+}
+
 namespace {
+
+// Gives libzip an entry deflated already: its stored bytes, and what libzip needs to write it
+// as it is (method, sizes, checksum).
+struct DeflatedState {
+  const DeflatedPart* part;
+  size_t at = 0;  // the next byte to read
+  zip_error_t error{};
+};
+
+zip_int64_t DeflatedSource(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+  auto* s = static_cast<DeflatedState*>(state);
+  const std::string& bytes = s->part->Bytes();
+  switch (cmd) {
+    case ZIP_SOURCE_OPEN:
+      s->at = 0;
+      return 0;
+    case ZIP_SOURCE_READ: {
+      const size_t n = static_cast<size_t>(std::min<zip_uint64_t>(len, bytes.size() - s->at));
+      std::copy_n(bytes.data() + s->at, n, static_cast<char*>(data));
+      s->at += n;
+      return static_cast<zip_int64_t>(n);
+    }
+    case ZIP_SOURCE_CLOSE:
+      return 0;
+    case ZIP_SOURCE_STAT: {
+      if (len < sizeof(zip_stat_t)) {
+        zip_error_set(&s->error, ZIP_ER_INVAL, 0);
+        return -1;
+      }
+      auto* st = static_cast<zip_stat_t*>(data);
+      zip_stat_init(st);
+      st->valid |= ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
+      st->size = s->part->Size();
+      st->comp_size = bytes.size();
+      st->comp_method = ZIP_CM_DEFLATE;
+      st->crc = s->part->Crc();
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+      return zip_error_to_data(&s->error, data, len);
+    case ZIP_SOURCE_FREE:
+      zip_error_fini(&s->error);
+      delete s;
+      return 0;
+    case ZIP_SOURCE_SUPPORTS:
+      return ZIP_SOURCE_SUPPORTS_READABLE;
+    default:
+      zip_error_set(&s->error, ZIP_ER_OPNOTSUPP, 0);
+      return -1;
+  }
+}
 
 struct ZipCloser {
   void operator()(zip_t* z) const { zip_discard(z); }
@@ -109,6 +212,9 @@ void ReadArchive(std::string_view bytes, const std::filesystem::path& file, cons
 std::string WriteArchive(const std::vector<ArchiveEntry>& entries, int level, std::string_view source) {
   if (level < kFastestDeflateLevel || level > kSmallestDeflateLevel)
     throw FileSaveError("cannot write the package at compression level " + std::to_string(level));
+  for (const auto& e : entries) {
+    if (e.deflated && !e.deflated->Finished()) throw FileSaveError("cannot add " + std::string(e.name) + " to the package before it is finished");
+  }
   zip_error_t err;
   zip_error_init(&err);
   zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &err);
@@ -130,8 +236,19 @@ std::string WriteArchive(const std::vector<ArchiveEntry>& entries, int level, st
     // An entry of the source archive is copied as it is stored there: neither inflated nor
     // deflated again.
     const bool copied = from && e.source >= 0 && e.source < zip_get_num_entries(from.get(), 0);
-    zip_source_t* s = copied ? zip_source_zip(z, from.get(), static_cast<zip_uint64_t>(e.source), ZIP_FL_COMPRESSED, 0, -1)
-                             : zip_source_buffer(z, e.data.data(), e.data.size(), 0);
+    zip_source_t* s = nullptr;
+    if (e.deflated) {
+      auto* state = new DeflatedState{e.deflated};
+      zip_error_init(&state->error);
+      s = zip_source_function(z, DeflatedSource, state);
+      if (!s) {
+        zip_error_fini(&state->error);
+        delete state;
+      }
+    } else {
+      s = copied ? zip_source_zip(z, from.get(), static_cast<zip_uint64_t>(e.source), ZIP_FL_COMPRESSED, 0, -1)
+                 : zip_source_buffer(z, e.data.data(), e.data.size(), 0);
+    }
     const zip_int64_t index = s ? zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8) : -1;
     if (index < 0) {
       if (s) zip_source_free(s);

@@ -120,14 +120,18 @@ class DocxWriter {
     const std::string place = std::string("<?") + kPlace + "?>";
     const size_t at = around.bytes.rfind(place);
     if (at == std::string::npos) ThrowWordError(kWordErrBadArgument, "The document part could not be written.");
+    // Deflated as it is made: only the deflated part is held, a few times smaller than its XML.
+    DeflatedPart deflated;
     StringWriter xml;
-    // Reserved generously: what is not written to is never given memory.
-    xml.bytes.reserve(around.bytes.size() + 2 * fd_.xmlBytes.size() + 16 * static_cast<size_t>(d_.Length()));
     xml.bytes.append(around.bytes, 0, at);
     pugi::xml_document part;
     auto flush = [&] {
       for (pugi::xml_node c : part.first_child().children()) c.print(xml, "", pugi::format_raw, pugi::encoding_utf8);
       part.reset();
+      if (xml.bytes.size() >= (1u << 16)) {
+        deflated.Append(xml.bytes);
+        xml.bytes.clear();
+      }
     };
     const Layout& l = d_.GetLayout();
     for (size_t i = 0; i < l.paras.size();) {
@@ -144,7 +148,9 @@ class DocxWriter {
       flush();
     }
     xml.bytes.append(around.bytes, at + place.size());
-    return fd_.package.ToBytesWith(fd_.mainPart, xml.bytes);
+    deflated.Append(xml.bytes);
+    deflated.Finish();
+    return fd_.package.ToBytesWith(fd_.mainPart, deflated);
   }
 
  private:

@@ -137,17 +137,21 @@ std::string ContentTypes::Of(const std::string& partName) const {
 std::string Package::ToBytes(int level) const { return Write(nullptr, {}, level); }
 
 std::string Package::ToBytesWith(const std::string& name, std::string_view bytes, int level) const {
-  return Write(&name, bytes, level);
+  return Write(&name, ArchiveEntry{name, bytes, -1, nullptr}, level);
 }
 
-std::string Package::Write(const std::string* replaced, std::string_view bytes, int level) const {
+std::string Package::ToBytesWith(const std::string& name, const DeflatedPart& part, int level) const {
+  return Write(&name, ArchiveEntry{name, {}, -1, &part}, level);
+}
+
+std::string Package::Write(const std::string* replaced, const ArchiveEntry& with, int level) const {
   std::vector<ArchiveEntry> entries;
   entries.reserve(names_.size() + 1);
   for (const auto& name : names_) {
     const Stored& part = index_.at(name);
-    entries.push_back(replaced && name == *replaced ? ArchiveEntry{name, bytes, -1} : ArchiveEntry{name, *part.bytes, part.source});
+    entries.push_back(replaced && name == *replaced ? with : ArchiveEntry{name, *part.bytes, part.source, nullptr});
   }
-  if (replaced && !index_.count(*replaced)) entries.push_back({*replaced, bytes, -1});
+  if (replaced && !index_.count(*replaced)) entries.push_back(with);
   return WriteArchive(entries, level, source_ ? std::string_view(*source_) : std::string_view());
 }
 

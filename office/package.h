@@ -61,6 +61,8 @@ class Package {
   // The same with one part's bytes replaced (added at the end when there is no such part),
   // without copying the package.
   std::string ToBytesWith(const std::string& name, std::string_view bytes, int level = kDefaultDeflateLevel) const;
+  // The same with the part deflated already (finished), as it was deflated.
+  std::string ToBytesWith(const std::string& name, const DeflatedPart& part, int level = kDefaultDeflateLevel) const;
 
   // The relationships of a part ("" for the package's own); none when its .rels part is missing
   // or damaged.  A .rels part beyond the limits is refused (FileFormatError).
@@ -73,7 +75,7 @@ class Package {
   static Package Read(std::shared_ptr<const std::string> bytes, const std::filesystem::path& file,
                       const ReadLimits& limits);
   // The archive with the part `replaced` (if not null) holding `bytes`.
-  std::string Write(const std::string* replaced, std::string_view bytes, int level) const;
+  std::string Write(const std::string* replaced, const ArchiveEntry& with, int level) const;
 
   struct Stored {
     std::shared_ptr<std::string> bytes;
