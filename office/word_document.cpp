@@ -53,28 +53,37 @@ class IdIndex {
  public:
   static constexpr uint32_t kNone = UINT32_MAX;
 
-  uint32_t Find(const std::deque<T>& all, const T& v) const {
-    if (slots_.empty()) return kNone;
+  // The id of `v` among `all`, or kNone; `slot` is then where v's id goes (see Add), after room
+  // is made for one more.
+  uint32_t Find(const std::deque<T>& all, const T& v, size_t& slot) {
+    if (2 * (count_ + 1) > slots_.size()) Grow(all);
     const size_t mask = slots_.size() - 1;
-    for (size_t i = Hash()(v) & mask;; i = (i + 1) & mask) {
-      const uint32_t id = slots_[i];
+    for (slot = Hash()(v) & mask;; slot = (slot + 1) & mask) {
+      const uint32_t id = slots_[slot];
       if (id == kNone || all[id] == v) return id;
     }
   }
+  // Files id (that of a value Find did not find) at the slot Find gave.
+  void Add(size_t slot, uint32_t id) {
+    slots_[slot] = id;
+    ++count_;
+  }
 
   void Insert(const std::deque<T>& all, uint32_t id) {
-    if (2 * (count_ + 1) > slots_.size()) {
-      std::vector<uint32_t> old = std::move(slots_);
-      slots_.assign(std::max<size_t>(16, 2 * old.size()), kNone);
-      for (uint32_t o : old) {
-        if (o != kNone) Place(all, o);
-      }
-    }
+    if (2 * (count_ + 1) > slots_.size()) Grow(all);
     Place(all, id);
     ++count_;
   }
 
  private:
+  void Grow(const std::deque<T>& all) {
+    std::vector<uint32_t> old = std::move(slots_);
+    slots_.assign(std::max<size_t>(16, 2 * old.size()), kNone);
+    for (uint32_t o : old) {
+      if (o != kNone) Place(all, o);
+    }
+  }
+
   void Place(const std::deque<T>& all, uint32_t id) {
     const size_t mask = slots_.size() - 1;
     size_t i = Hash()(all[id]) & mask;
@@ -89,12 +98,13 @@ class IdIndex {
 // Interns `v` among `all`: its id, added when new.
 template <class T, class Hash>
 uint32_t InternIn(std::deque<T>& all, IdIndex<T, Hash>& index, const T& v) {
-  const uint32_t found = index.Find(all, v);
+  size_t slot = 0;
+  const uint32_t found = index.Find(all, v, slot);  // one search finds it or its place
   if (found != IdIndex<T, Hash>::kNone) return found;
   if (all.size() >= IdIndex<T, Hash>::kNone) ThrowWordError(kWordErrBadArgument, "The document has too many formats.");
   const auto id = static_cast<uint32_t>(all.size());
   all.push_back(v);
-  index.Insert(all, id);
+  index.Add(slot, id);
   return id;
 }
 

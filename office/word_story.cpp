@@ -110,6 +110,7 @@ void Story::Replace(const std::vector<Edit>& edits) {
   struct Group {
     size_t firstEdit, endEdit, firstBlock, lastBlock;
     std::vector<Block> made;
+    bool placed = false;
   };
   std::vector<Group> groups;
   for (size_t i = 0; i < edits.size(); ++i) {
@@ -119,9 +120,12 @@ void Story::Replace(const std::vector<Edit>& edits) {
       groups.back().endEdit = i + 1;
       groups.back().lastBlock = std::max(groups.back().lastBlock, last);
     } else {
-      groups.push_back({i, i + 1, first, last, {}});
+      groups.push_back({i, i + 1, first, last, {}, false});
     }
   }
+  // A group that keeps its count takes its blocks' places at once, so that the old blocks are
+  // let go of as the edit goes on (a copy that shares them keeps them); the others wait for the
+  // list to be made anew.
   std::u16string merged;
   bool sameCount = true;
   for (Group& g : groups) {
@@ -147,17 +151,22 @@ void Story::Replace(const std::vector<Edit>& edits) {
     size_t pieces = had;
     if (n > had * kBlock || n < had * (kBlock / 4)) pieces = (n + kBlock - 1) / kBlock;
     AppendBlocks(g.made, merged, pieces);
-    sameCount = sameCount && pieces == had;
+    if (pieces == had) {
+      std::move(g.made.begin(), g.made.end(), blocks_.begin() + static_cast<std::ptrdiff_t>(g.firstBlock));
+      g.made.clear();
+      g.placed = true;
+    } else {
+      sameCount = false;
+    }
   }
   const size_t firstTouched = groups.front().firstBlock;
-  if (sameCount) {
-    for (Group& g : groups) std::move(g.made.begin(), g.made.end(), blocks_.begin() + static_cast<std::ptrdiff_t>(g.firstBlock));
-  } else {
+  if (!sameCount) {
     std::vector<Block> out;
     out.reserve(blocks_.size() + edits.size());
     std::move(blocks_.begin(), blocks_.begin() + static_cast<std::ptrdiff_t>(firstTouched), std::back_inserter(out));
-    size_t next = firstTouched;  // the first old block not yet moved or rebuilt
+    size_t next = firstTouched;  // the first block not yet moved or replaced
     for (Group& g : groups) {
+      if (g.placed) continue;  // its blocks are in place
       for (; next < g.firstBlock; ++next) out.push_back(std::move(blocks_[next]));
       std::move(g.made.begin(), g.made.end(), std::back_inserter(out));
       next = g.lastBlock + 1;
