@@ -116,10 +116,6 @@ struct FormatIndex {
   IdIndex<FormatRecord, RecordHash> formats;
 };
 
-void Document::WillEdit() {
-  if (edits_ == 0 && file_) file_->Editing(*this);
-}
-
 void Document::Touch() {
   ++edits_;
   layoutValid_ = false;
@@ -319,7 +315,6 @@ void Document::ReplaceMany(const std::vector<Replacement>& reps) {
       StructureFail();
     }
   }
-  WillEdit();
   // A long edit (a Replace All of a frequent word) is made in slices, the last first, so that
   // what it needs beside the replacements stays small and the places of the slices before stay
   // as they are.  Never between a replacement without text and one that starts where it ends
@@ -443,7 +438,6 @@ void Document::ReplaceSlice(std::span<const Replacement> reps) {
 void Document::Reformat(int32_t start, int32_t end, const std::function<void(CharFormat&)>& change) {
   start = std::clamp(start, 0, Length());
   end = std::clamp(end, start, Length());
-  WillEdit();
   std::unordered_map<uint32_t, uint32_t> done;
   std::vector<FormatRuns::Piece> pieces;
   runs_.ForEach(start, end, [&](const RunSpan& s) {
@@ -480,7 +474,6 @@ void Document::Rearrange(int32_t spanStart, const std::vector<std::pair<int32_t,
     at += b.second - b.first;
   }
   if (at != spanEnd || spanEnd > Length()) ThrowWordError(kWordErrBadArgument, "The blocks do not cover the span.");
-  WillEdit();
   text_.Replace({{static_cast<size_t>(spanStart), static_cast<size_t>(spanEnd), text}});
   runs_.Apply({{spanStart, spanEnd, 0, pieces.size()}}, pieces);
   auto map = [&](int32_t p, int& block) {
@@ -547,7 +540,6 @@ bool Document::Undo() {
   if (!undo_) return false;
   const std::unique_ptr<UndoEntry> e = std::move(undo_);
   if (e->edits == edits_) return true;  // nothing was changed
-  WillEdit();
   text_ = e->text;
   runs_ = e->runs;
   for (const auto& [w, pos] : e->ranges) {

@@ -39,8 +39,6 @@ class DocumentFile {
   // A handle to the zero-width elements of handle a followed by those of handle b (both
   // CharFormat::anchors handles of this file, neither -1).
   virtual int32_t JoinAnchors(int32_t a, int32_t b) = 0;
-  // Called once, before the first edit of the story the document was loaded with.
-  virtual void Editing(const Document&) {}
 };
 
 class SearchIndex;
@@ -144,8 +142,6 @@ class ZK_HOST_API Document {
   void Adjust(std::span<const Replacement> reps);
   // Makes replacements checked already, as one edit.
   void ReplaceSlice(std::span<const Replacement> reps);
-  // Before the story changes: the file learns of its first edit.
-  void WillEdit();
   void Touch();
   FormatIndex& Index();
 

@@ -1,9 +1,8 @@
-// The text of a Word document's story, kept in blocks of about a thousand characters that
-// copies share.  An edit rebuilds only the blocks it touches and moves the blocks' starts,
-// not the text after it (Convert Text makes one Replace All for every distinct word of a long
-// document); a copy (the text as read, which the writer keeps to copy unchanged paragraphs,
-// or the text an undo record goes back to) costs the list of blocks, and an edit after it
-// copies only the blocks it changes.
+// The text of a Word document's story, kept in blocks of a few hundred characters that copies
+// share.  An edit rebuilds only the blocks it touches and moves the blocks' starts, not the
+// text after it (Convert Text makes one Replace All for every distinct word of a long
+// document); a copy (the text an undo record goes back to) costs the list of blocks, and an
+// edit after it copies only the blocks it changes.
 //
 // Reading looks like reading a std::u16string: size, [], substr, find.  Character by
 // character reading is fast in order (the block found last is tried first); a loop over a
