@@ -299,34 +299,56 @@ uint32_t Document::ReplacingFormat(int32_t start, int32_t end) const {
 }
 
 void Document::ReplaceMany(const std::vector<Replacement>& reps) {
-  if (reps.empty()) return;
-  const int32_t n = Length();
-  int32_t prevEnd = 0;
-  for (const auto& r : reps) {
-    if (r.start < prevEnd || r.end < r.start || r.end > n) ThrowWordError(kWordErrBadArgument, "Overlapping or invalid replacements.");
-    prevEnd = r.end;
-    for (int32_t p = r.start; p < r.end; ++p) {
-      if (Protected(p)) StructureFail();
-    }
-    if (r.text.find(kCellMark) != std::u16string::npos) StructureFail();
-    if (r.start == r.end && r.start < n && text_[static_cast<size_t>(r.start)] == kParagraphMark &&
-        r.start + 1 < n && text_[static_cast<size_t>(r.start) + 1] == kCellMark &&
-        FormatAt(r.start + 1).mark == Mark::RowEnd) {
-      StructureFail();
-    }
-  }
+  ReplaceInSlices(reps.size(), [&](size_t begin, size_t end, std::vector<Replacement>&) {
+    return std::span<const Replacement>(reps).subspan(begin, end - begin);
+  });
+}
+
+void Document::ReplaceEach(size_t count, const std::function<Replacement(size_t)>& make) {
+  ReplaceInSlices(count, [&](size_t begin, size_t end, std::vector<Replacement>& buffer) {
+    buffer.clear();
+    for (size_t i = begin; i < end; ++i) buffer.push_back(make(i));
+    return std::span<const Replacement>(buffer);
+  });
+}
+
+void Document::ReplaceInSlices(size_t count, const Slices& slice) {
+  if (count == 0) return;
   // A long edit (a Replace All of a frequent word) is made in slices, the last first, so that
   // what it needs beside the replacements stays small and the places of the slices before stay
   // as they are.  Never between a replacement without text and one that starts where it ends
   // (the elements Word keeps go from the one to the other), and in one piece when a new text
   // holds a paragraph mark (a new mark takes the format of the next one as the text was).
   constexpr size_t kSlice = 4096;
-  const bool newMarks = std::any_of(reps.begin(), reps.end(), [](const Replacement& r) { return r.text.find(kParagraphMark) != std::u16string::npos; });
-  const std::span<const Replacement> all(reps);
-  for (size_t end = reps.size(); end > 0;) {
+  std::vector<Replacement> buffer;
+  // All are checked before anything changes.
+  const int32_t n = Length();
+  int32_t prevEnd = 0;
+  bool newMarks = false;
+  for (size_t b = 0; b < count; b += kSlice) {
+    for (const Replacement& r : slice(b, std::min(count, b + kSlice), buffer)) {
+      if (r.start < prevEnd || r.end < r.start || r.end > n) ThrowWordError(kWordErrBadArgument, "Overlapping or invalid replacements.");
+      prevEnd = r.end;
+      for (int32_t p = r.start; p < r.end; ++p) {
+        if (Protected(p)) StructureFail();
+      }
+      if (r.text.find(kCellMark) != std::u16string::npos) StructureFail();
+      if (r.start == r.end && r.start < n && text_[static_cast<size_t>(r.start)] == kParagraphMark &&
+          r.start + 1 < n && text_[static_cast<size_t>(r.start) + 1] == kCellMark &&
+          FormatAt(r.start + 1).mark == Mark::RowEnd) {
+        StructureFail();
+      }
+      newMarks = newMarks || r.text.find(kParagraphMark) != std::u16string::npos;
+    }
+  }
+  for (size_t end = count; end > 0;) {
     size_t begin = newMarks || end <= kSlice ? 0 : end - kSlice;
-    while (begin > 0 && reps[begin - 1].text.empty() && reps[begin].start == reps[begin - 1].end) --begin;
-    ReplaceSlice(all.subspan(begin, end - begin));
+    while (begin > 0) {
+      const std::span<const Replacement> pair = slice(begin - 1, begin + 1, buffer);
+      if (!(pair[0].text.empty() && pair[1].start == pair[0].end)) break;
+      --begin;
+    }
+    ReplaceSlice(slice(begin, end, buffer));
     end = begin;
   }
 }

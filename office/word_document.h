@@ -115,6 +115,10 @@ class ZK_HOST_API Document {
   };
   // Non-overlapping replacements in position order, as one edit.
   void ReplaceMany(const std::vector<Replacement>& reps);
+  // The same with the replacements made when needed, the i-th by make(i) (a Replace All of a
+  // frequent word never holds them all; make may be asked for one more than once, and reads
+  // the document only where its replacement lies).
+  void ReplaceEach(size_t count, const std::function<Replacement(size_t)>& make);
   // Applies a change to the formats of [start, end).
   void Reformat(int32_t start, int32_t end, const std::function<void(CharFormat&)>& change);
   // Moves the pieces [blocks[i].first, blocks[i].second) into the order given (a permutation of
@@ -142,6 +146,9 @@ class ZK_HOST_API Document {
   void Adjust(std::span<const Replacement> reps);
   // Makes replacements checked already, as one edit.
   void ReplaceSlice(std::span<const Replacement> reps);
+  // The replacements [begin, end) of an edit (in `buffer` when they are made for the asking).
+  using Slices = std::function<std::span<const Replacement>(size_t begin, size_t end, std::vector<Replacement>& buffer)>;
+  void ReplaceInSlices(size_t count, const Slices& slice);
   void Touch();
   FormatIndex& Index();
 

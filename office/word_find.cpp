@@ -269,18 +269,21 @@ bool Find::Execute(const ExecuteArgs& args) {
     }
     const auto hits = m.All(lo, hi, Forward);
     if (hits.empty()) return false;
-    std::vector<Document::Replacement> reps;
-    reps.reserve(hits.size());
     const int32_t len = static_cast<int32_t>(m.pattern.size());
     bool usesFound = false;
     const std::u16string same = Unescape(Replacement.Text, u"", true, &usesFound);  // when the found text is not in it
+    // The formats are found before anything changes; the texts as the edit goes (each hit is
+    // as it was until its own replacement).
+    std::vector<uint32_t> formats;
+    formats.reserve(hits.size());
+    for (int32_t p : hits) formats.push_back(replacementFormat(p));
     const Story& text = d.Text();
-    for (int32_t p : hits) {
-      reps.push_back({p, p + len,
-                      usesFound ? Unescape(Replacement.Text, text.substr(static_cast<size_t>(p), static_cast<size_t>(len)), true) : same,
-                      replacementFormat(p)});
-    }
-    d.ReplaceMany(reps);
+    d.ReplaceEach(hits.size(), [&](size_t i) {
+      const int32_t p = hits[i];
+      return Document::Replacement{
+          p, p + len, usesFound ? Unescape(Replacement.Text, text.substr(static_cast<size_t>(p), static_cast<size_t>(len)), true) : same,
+          formats[i]};
+    });
     Found = true;
     return true;
   }
