@@ -1,6 +1,7 @@
 #include "office/word_runs.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "office/errors.h"
 
@@ -19,6 +20,12 @@ struct RunsBuilder {
     length += count;
   }
 };
+
+// The run of a chunk holding the position rel (from the chunk's start).
+size_t RunAt(const std::vector<FormatRun>& k, int32_t rel) {
+  const auto it = std::upper_bound(k.begin(), k.end(), rel, [](int32_t p, const FormatRun& r) { return p < r.start; });
+  return it == k.begin() ? 0 : static_cast<size_t>(it - k.begin()) - 1;
+}
 
 }  // namespace
 
@@ -53,10 +60,9 @@ RunSpan FormatRuns::At(int32_t pos) const {
   const size_t c = ChunkAt(pos);
   const Chunk& k = chunks_[c];
   const int32_t start = starts_[c];
-  const auto it = std::upper_bound(k.begin(), k.end(), pos - start, [](int32_t p, const FormatRun& r) { return p < r.start; });
-  const auto run = it == k.begin() ? it : it - 1;
-  const int32_t end = it == k.end() ? ChunkEnd(c) : start + it->start;
-  return RunSpan{start + run->start, end, run->id};
+  const size_t r = RunAt(k, pos - start);
+  const int32_t end = r + 1 < k.size() ? start + k[r + 1].start : ChunkEnd(c);
+  return RunSpan{start + k[r].start, end, k[r].id};
 }
 
 std::pair<size_t, size_t> FormatRuns::Touched(const Edit& e) const {
@@ -90,8 +96,7 @@ void FormatRuns::Apply(const std::vector<Edit>& edits, const std::vector<Piece>&
     for (size_t c = from < to ? ChunkAt(from) : chunks_.size(); c < chunks_.size() && starts_[c] < to; ++c) {
       const Chunk& k = chunks_[c];
       const int32_t start = starts_[c];
-      const auto it = std::upper_bound(k.begin(), k.end(), from - start, [](int32_t p, const FormatRun& r) { return p < r.start; });
-      for (size_t i = it == k.begin() ? 0 : static_cast<size_t>(it - k.begin()) - 1; i < k.size(); ++i) {
+      for (size_t i = RunAt(k, from - start); i < k.size(); ++i) {
         const int32_t s = start + k[i].start;
         const int32_t end = i + 1 < k.size() ? start + k[i + 1].start : ChunkEnd(c);
         if (s >= to) break;
@@ -99,39 +104,77 @@ void FormatRuns::Apply(const std::vector<Edit>& edits, const std::vector<Piece>&
       }
     }
   };
+  // Makes the characters [from, to) of the text as the edits [first, last) leave them.
+  auto build = [&](int32_t from, size_t first, size_t last, int32_t to) {
+    b.runs.clear();
+    b.length = 0;
+    for (size_t e = first; e < last; ++e) {
+      copy(from, edits[e].start);
+      for (size_t p = edits[e].firstPiece; p < edits[e].lastPiece; ++p) b.Add(pieces[p].count, pieces[p].id);
+      from = edits[e].end;
+    }
+    copy(from, to);
+  };
+  // Makes the edits [first, last) inside chunk c in it when it stays one chunk: only its runs
+  // from the one before the first edit's to the one after the last edit's are made anew (the
+  // runs beside them, as they stay, are not of their formats), the runs after them move.
+  auto editInChunk = [&](size_t c, size_t first, size_t last) {
+    Chunk& k = chunks_[c];
+    const int32_t start = starts_[c];
+    const size_t before = RunAt(k, edits[first].start - start);
+    const size_t p = before > 0 ? before - 1 : 0;
+    const size_t q = std::min(k.size(), RunAt(k, edits[last - 1].end - start) + 2);
+    const int32_t from = start + k[p].start;
+    const int32_t to = q < k.size() ? start + k[q].start : ChunkEnd(c);
+    build(from, first, last, to);
+    const size_t now = b.runs.size();
+    const size_t size = k.size() - (q - p) + now;
+    if (size == 0 || size > kChunk) return false;
+    if (now > q - p) {
+      k.insert(k.begin() + static_cast<std::ptrdiff_t>(q), now - (q - p), FormatRun{});
+    } else {
+      k.erase(k.begin() + static_cast<std::ptrdiff_t>(p + now), k.begin() + static_cast<std::ptrdiff_t>(q));
+    }
+    for (size_t r = 0; r < now; ++r) k[p + r] = {from - start + b.runs[r].start, b.runs[r].id};
+    const int32_t change = b.length - (to - from);
+    for (size_t r = p + now; r < k.size(); ++r) k[r].start += change;
+    madeStarts.push_back(start + shift);
+    made.push_back(std::move(k));
+    shift += change;
+    return true;
+  };
   for (size_t e = 0; e < edits.size();) {
     Group g{Touched(edits[e]).first, 0, made.size(), 0, 0};
     g.last = g.first;
-    int32_t at = starts_[g.first];
-    b.runs.clear();
-    b.length = 0;
-    while (e < edits.size()) {
-      const auto [from, to] = Touched(edits[e]);
+    size_t next = e;  // the group's edits are [e, next)
+    for (; next < edits.size(); ++next) {
+      const auto [from, to] = Touched(edits[next]);
       if (from > g.last) break;
       g.last = std::max(g.last, to);
-      copy(at, edits[e].start);
-      for (size_t p = edits[e].firstPiece; p < edits[e].lastPiece; ++p) b.Add(pieces[p].count, pieces[p].id);
-      at = edits[e].end;
-      ++e;
     }
-    copy(at, ChunkEnd(g.last));
-    const int32_t newStart = starts_[g.first] + shift;
-    shift += b.length - (ChunkEnd(g.last) - starts_[g.first]);
-    // In chunks of equal size, so that a full chunk that gains a run does not leave one of a
-    // run beside it.
-    const size_t parts = (b.runs.size() + kChunk - 1) / kChunk;
-    for (size_t part = 0, i = 0; part < parts; ++part) {
-      const size_t j = i + b.runs.size() / parts + (part < b.runs.size() % parts ? 1 : 0);
-      const int32_t start = b.runs[i].start;
-      Chunk& k = made.emplace_back();
-      k.reserve(j - i);
-      for (size_t r = i; r < j; ++r) k.push_back({b.runs[r].start - start, b.runs[r].id});
-      madeStarts.push_back(newStart + start);
-      i = j;
+    if (g.first != g.last || !editInChunk(g.first, e, next)) {
+      const int32_t start = starts_[g.first];
+      const int32_t end = ChunkEnd(g.last);
+      const int32_t newStart = start + shift;
+      build(start, e, next, end);
+      shift += b.length - (end - start);
+      // In chunks of equal size, so that a full chunk that gains a run does not leave one of
+      // a run beside it.
+      const size_t parts = (b.runs.size() + kChunk - 1) / kChunk;
+      for (size_t part = 0, i = 0; part < parts; ++part) {
+        const size_t j = i + b.runs.size() / parts + (part < b.runs.size() % parts ? 1 : 0);
+        const int32_t first = b.runs[i].start;
+        Chunk& k = made.emplace_back();
+        k.reserve(j - i);
+        for (size_t r = i; r < j; ++r) k.push_back({b.runs[r].start - first, b.runs[r].id});
+        madeStarts.push_back(newStart + first);
+        i = j;
+      }
     }
     g.madeTo = made.size();
     g.shift = shift;
     groups.push_back(g);
+    e = next;
   }
   // The chunks after each group, up to the next, stay as they are, their starts moved by the
   // group's shift. When the groups before them change the number of chunks they move to their

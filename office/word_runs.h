@@ -1,7 +1,8 @@
-// The runs of formats of a Word document's story, kept in chunks of up to a hundred-odd runs
-// whose starts count from their chunk's: an edit rebuilds the chunks it touches and moves the
-// chunks' starts (a list of their own), not every run after it, and leaves the other chunks
-// where they are (a Replace All of a rare word in a long document touches a few chunks).
+// The runs of formats of a Word document's story, kept in chunks of up to a few hundred runs
+// whose starts count from their chunk's, the chunks' starts a list of their own. An edit inside
+// one chunk is made in it (the runs after it move); one that spreads over chunks, or fills or
+// empties one, rebuilds the chunks it touches. The other chunks stay where they are, only
+// their starts move (a Replace All of a rare word in a long document touches a few chunks).
 #pragma once
 
 #include <algorithm>
@@ -53,7 +54,7 @@ class FormatRuns {
   void Apply(const std::vector<Edit>& edits, const std::vector<Piece>& pieces);
 
  private:
-  static constexpr size_t kChunk = 128;  // runs a chunk is made with at most
+  static constexpr size_t kChunk = 256;  // runs a chunk is made with at most
   using Chunk = std::vector<FormatRun>;  // the runs, their starts from the chunk's; never empty
   size_t ChunkAt(int32_t pos) const;
   int32_t ChunkEnd(size_t c) const { return c + 1 < starts_.size() ? starts_[c + 1] : length_; }
