@@ -23,24 +23,47 @@ void Story::AppendBlocks(std::vector<Block>& out, std::u16string_view text, size
   }
 }
 
+void Story::SetStartsInSpan(size_t s) {
+  uint32_t start = 0;
+  for (size_t i = s * kSpan, end = std::min(blocks_.size(), i + kSpan); i < end; ++i) {
+    starts_[i] = start;
+    start += static_cast<uint32_t>(blocks_[i]->size());
+  }
+}
+
+void Story::SetSpanStarts(size_t s) {
+  const size_t spans = (blocks_.size() + kSpan - 1) / kSpan;
+  spanStarts_.resize(spans);
+  if (spans == 0) return;
+  spanStarts_[0] = 0;
+  for (; s + 1 < spans; ++s) {
+    const size_t last = (s + 1) * kSpan - 1;  // the span's last block
+    spanStarts_[s + 1] = spanStarts_[s] + starts_[last] + blocks_[last]->size();
+  }
+}
+
 void Story::SetStarts(size_t from) {
   starts_.resize(blocks_.size());
-  size_t start = from > 0 ? starts_[from - 1] + blocks_[from - 1]->size() : 0;
-  for (size_t i = from; i < blocks_.size(); ++i) {
-    starts_[i] = start;
-    start += blocks_[i]->size();
-  }
+  for (size_t s = from / kSpan; s * kSpan < blocks_.size(); ++s) SetStartsInSpan(s);
+  SetSpanStarts(from / kSpan);
 }
 
 size_t Story::BlockAt(size_t pos) const {
   const size_t n = blocks_.size();
   if (n == 0) return 0;
-  if (hint_ < n && pos >= starts_[hint_]) {
-    if (pos < starts_[hint_] + blocks_[hint_]->size()) return hint_;
-    if (hint_ + 1 < n && pos < starts_[hint_ + 1] + blocks_[hint_ + 1]->size()) return ++hint_;
+  if (hint_ < n) {
+    const size_t start = Start(hint_);
+    if (pos >= start) {
+      if (pos < start + blocks_[hint_]->size()) return hint_;
+      if (hint_ + 1 < n && pos < Start(hint_ + 1) + blocks_[hint_ + 1]->size()) return ++hint_;
+    }
   }
-  const auto it = std::upper_bound(starts_.begin(), starts_.end(), pos);
-  hint_ = it == starts_.begin() ? 0 : static_cast<size_t>(it - starts_.begin()) - 1;
+  const auto git = std::upper_bound(spanStarts_.begin(), spanStarts_.end(), pos);
+  const size_t g = git == spanStarts_.begin() ? 0 : static_cast<size_t>(git - spanStarts_.begin()) - 1;
+  const auto lo = starts_.begin() + static_cast<std::ptrdiff_t>(g * kSpan);
+  const auto hi = starts_.begin() + static_cast<std::ptrdiff_t>(std::min(n, (g + 1) * kSpan));
+  const auto it = std::upper_bound(lo, hi, pos - spanStarts_[g]);
+  hint_ = static_cast<size_t>((it == lo ? lo : it - 1) - starts_.begin());
   return hint_;
 }
 
@@ -133,20 +156,20 @@ void Story::Replace(const std::vector<Edit>& edits) {
     size_t b = g.firstBlock;
     auto append = [&](size_t from, size_t to) {
       for (; b <= g.lastBlock && from < to; ++b) {
-        const size_t start = starts_[b], end = std::min(to, start + blocks_[b]->size());
+        const size_t start = Start(b), end = std::min(to, start + blocks_[b]->size());
         if (end > from) merged.append(*blocks_[b], from - start, end - from);
         from = std::max(from, end);
         if (end == to) break;
       }
     };
-    size_t at = starts_[g.firstBlock];
+    size_t at = Start(g.firstBlock);
     for (size_t k = g.firstEdit; k < g.endEdit; ++k) {
       append(at, edits[k].start);
       merged.append(edits[k].text);
       at = edits[k].end;
-      while (b <= g.lastBlock && starts_[b] + blocks_[b]->size() <= at) ++b;
+      while (b <= g.lastBlock && Start(b) + blocks_[b]->size() <= at) ++b;
     }
-    append(at, starts_[g.lastBlock] + blocks_[g.lastBlock]->size());
+    append(at, Start(g.lastBlock) + blocks_[g.lastBlock]->size());
     const size_t had = g.lastBlock - g.firstBlock + 1, n = merged.size();
     size_t pieces = had;
     if (n > had * kBlock || n < had * (kBlock / 4)) pieces = (n + kBlock - 1) / kBlock;
@@ -173,8 +196,13 @@ void Story::Replace(const std::vector<Edit>& edits) {
     }
     for (; next < blocks_.size(); ++next) out.push_back(std::move(blocks_[next]));
     blocks_ = std::move(out);
+    SetStarts(firstTouched);
+  } else {
+    for (const Group& g : groups) {
+      for (size_t s = g.firstBlock / kSpan; s <= g.lastBlock / kSpan; ++s) SetStartsInSpan(s);
+    }
+    SetSpanStarts(firstTouched / kSpan);
   }
-  SetStarts(firstTouched);
   size_ = grown;
   hint_ = 0;
 }

@@ -34,7 +34,7 @@ class ZK_HOST_API Story {
   // The character at pos (pos < size()).
   char16_t operator[](size_t pos) const {
     const size_t i = BlockAt(pos);
-    return (*blocks_[i])[pos - starts_[i]];
+    return (*blocks_[i])[pos - Start(i)];
   }
   char16_t back() const { return (*this)[size_ - 1]; }
   // [pos, pos + len) cut to the text, as std::u16string::substr (pos <= size()).
@@ -61,9 +61,9 @@ class ZK_HOST_API Story {
     if (from >= to) return;
     for (size_t i = BlockAt(from); i < blocks_.size() && from < to; ++i) {
       const std::u16string& b = *blocks_[i];
-      const size_t end = std::min(to, starts_[i] + b.size());
+      const size_t start = Start(i), end = std::min(to, start + b.size());
       if (end <= from) continue;
-      if (!f(std::u16string_view(b).substr(from - starts_[i], end - from), from)) return;
+      if (!f(std::u16string_view(b).substr(from - start, end - from), from)) return;
       from = end;
     }
   }
@@ -84,11 +84,22 @@ class ZK_HOST_API Story {
   size_t BlockAt(size_t pos) const;
   // Appends text as `pieces` blocks of about equal size.
   static void AppendBlocks(std::vector<Block>& out, std::u16string_view text, size_t pieces);
+  // Where block i starts in the text.
+  size_t Start(size_t i) const { return spanStarts_[i / kSpan] + starts_[i]; }
+  // Sets the starts of the blocks of span s (kSpan blocks from s * kSpan) within it.
+  void SetStartsInSpan(size_t s);
+  // Sets the starts of the spans after span s.
+  void SetSpanStarts(size_t s);
   // Sets the starts of the blocks from block `from` on.
   void SetStarts(size_t from);
 
+  // The blocks' starts are kept in two steps, each block's from the start of its span of
+  // kSpan blocks and each span's in the text: an edit sets the starts in the spans it touches
+  // and those of the spans after them, not of every block after it.
+  static constexpr size_t kSpan = 64;
   std::vector<Block> blocks_;
-  std::vector<size_t> starts_;  // by block, where it starts in the text
+  std::vector<uint32_t> starts_;     // by block, from its span's start (under kSpan * kBlock)
+  std::vector<size_t> spanStarts_;   // by span, in the text
   size_t size_ = 0;
   mutable size_t hint_ = 0;  // the block found last
 };

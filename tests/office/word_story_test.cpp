@@ -29,7 +29,8 @@ void ExpectReads(const Story& s, const std::u16string& plain, int round) {
 
 TEST(Story, EditsAnywhereReadAsAPlainStringEditedAlike) {
   std::mt19937 rng(1996);
-  std::u16string plain = RandomText(rng, 5 * Story::kBlock + 17);
+  // Long enough that the blocks' starts are kept in several steps.
+  std::u16string plain = RandomText(rng, 150 * Story::kBlock + 17);
   Story story(plain);
   ExpectReads(story, plain, -1);
   for (int round = 0; round < 300; ++round) {
@@ -65,6 +66,28 @@ TEST(Story, EditsAnywhereReadAsAPlainStringEditedAlike) {
       plain = RandomText(rng, 100);
       story = Story(plain);
     }
+  }
+}
+
+TEST(Story, EditsAcrossEveryBlockEdgeAtOnce) {
+  // Each edit takes a character from each side of a block's edge and puts one back: the
+  // blocks keep their count and every start after the first edge moves.
+  std::mt19937 rng(3);
+  std::u16string plain = RandomText(rng, 200 * Story::kBlock);
+  Story story(plain);
+  for (int round = 0; round < 3; ++round) {
+    std::vector<Story::Edit> edits;
+    std::u16string next;
+    size_t from = 0;
+    for (size_t edge = Story::kBlock; edge + 1 < plain.size(); edge += Story::kBlock - 2 * static_cast<size_t>(round)) {
+      edits.push_back({edge - 1, edge + 1, u"z"});
+      next.append(plain, from, edge - 1 - from).append(u"z");
+      from = edge + 1;
+    }
+    next.append(plain, from);
+    story.Replace(edits);
+    plain = std::move(next);
+    ExpectReads(story, plain, round);
   }
 }
 
