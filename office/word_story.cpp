@@ -36,7 +36,7 @@ void Story::SetSpanStarts(size_t s) {
   spanStarts_.resize(spans);
   if (spans == 0) return;
   spanStarts_[0] = 0;
-  for (; s + 1 < spans; ++s) {
+  for (s = s > 0 ? s - 1 : 0; s + 1 < spans; ++s) {
     const size_t last = (s + 1) * kSpan - 1;  // the span's last block
     spanStarts_[s + 1] = spanStarts_[s] + starts_[last] + blocks_[last]->size();
   }

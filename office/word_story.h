@@ -88,7 +88,7 @@ class ZK_HOST_API Story {
   size_t Start(size_t i) const { return spanStarts_[i / kSpan] + starts_[i]; }
   // Sets the starts of the blocks of span s (kSpan blocks from s * kSpan) within it.
   void SetStartsInSpan(size_t s);
-  // Sets the starts of the spans after span s.
+  // Sets the starts of the spans from span s on.
   void SetSpanStarts(size_t s);
   // Sets the starts of the blocks from block `from` on.
   void SetStarts(size_t from);

@@ -69,6 +69,17 @@ TEST(Story, EditsAnywhereReadAsAPlainStringEditedAlike) {
   }
 }
 
+TEST(Story, AppendedAPieceAtATimeReadsAsAppendedWhole) {
+  // As a reader makes it: a block at a time, then what is left.
+  std::mt19937 rng(11);
+  const std::u16string plain = RandomText(rng, 300 * Story::kBlock + 99);
+  Story story;
+  for (size_t at = 0; at < plain.size(); at += Story::kBlock) story.Append(std::u16string_view(plain).substr(at, Story::kBlock));
+  ExpectReads(story, plain, 0);
+  story.Replace({{plain.size() - 5, plain.size(), u"end"}});
+  ExpectReads(story, plain.substr(0, plain.size() - 5) + u"end", 1);
+}
+
 TEST(Story, EditsAcrossEveryBlockEdgeAtOnce) {
   // Each edit takes a character from each side of a block's edge and puts one back: the
   // blocks keep their count and every start after the first edge moves.
