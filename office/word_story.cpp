@@ -2,6 +2,10 @@
 
 #include <iterator>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "office/errors.h"
 
 namespace zk::office {
@@ -79,11 +83,34 @@ std::u16string Story::substr(size_t pos, size_t len) const {
   return out;
 }
 
+namespace {
+
+// The first place of c in text, or text.size(): eight characters at a time where the
+// processor compares them at once (a find looks for a pattern's first character through
+// stretch after stretch of a long story).
+size_t FindUnit(std::u16string_view text, char16_t c) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi16(static_cast<short>(c));
+  for (; i + 8 <= text.size(); i += 8) {
+    const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(eight, wanted));
+    if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
+  }
+#endif
+  for (; i < text.size(); ++i) {
+    if (text[i] == c) return i;
+  }
+  return text.size();
+}
+
+}  // namespace
+
 size_t Story::find(char16_t c, size_t from, size_t to) const {
   size_t found = npos;
   ForEachPiece(from, to, [&](std::u16string_view piece, size_t start) {
-    const size_t at = piece.find(c);
-    if (at != std::u16string_view::npos) found = start + at;
+    const size_t at = FindUnit(piece, c);
+    if (at < piece.size()) found = start + at;
     return found == npos;
   });
   return found;

@@ -114,6 +114,16 @@ TEST(Story, FindsAndComparesAcrossBlocks) {
   EXPECT_EQ(story.find(plain[plain.size() - 7], 10, 20), plain.substr(10, 10).find(plain[plain.size() - 7]) == std::u16string::npos
                                                   ? Story::npos
                                                   : 10 + plain.substr(10, 10).find(plain[plain.size() - 7]));
+  // A character found from anywhere, to anywhere, also where it stands alone at a block's end.
+  for (size_t from = 0; from < plain.size(); from += 97) {
+    for (size_t len : {size_t{0}, size_t{1}, size_t{7}, size_t{9}, size_t{40}, plain.size()}) {
+      const size_t to = std::min(plain.size(), from + len);
+      for (char16_t c : {u'a', u'e', u'z'}) {
+        const size_t at = std::u16string_view(plain).substr(from, to - from).find(c);
+        ASSERT_EQ(story.find(c, from, to), at == std::u16string_view::npos ? Story::npos : from + at) << from << " " << len;
+      }
+    }
+  }
   EXPECT_EQ(story.substr(Story::kBlock - 5, 10), plain.substr(Story::kBlock - 5, 10));
   EXPECT_EQ(story.substr(plain.size()), u"");
   EXPECT_THROW((void)story.substr(plain.size() + 1), ZkError);
