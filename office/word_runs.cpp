@@ -54,16 +54,21 @@ size_t FormatRuns::ChunkAt(int32_t pos) const {
   return it == starts_.begin() ? 0 : static_cast<size_t>(it - starts_.begin()) - 1;
 }
 
-RunSpan FormatRuns::At(int32_t pos) const {
+FormatRuns::Place FormatRuns::PlaceOf(int32_t pos) const {
   if (chunks_.empty()) ThrowWordError(kWordErrBadArgument, "The document is empty.");
   pos = std::clamp(pos, 0, length_ - 1);
   const size_t c = ChunkAt(pos);
-  const Chunk& k = chunks_[c];
-  const int32_t start = starts_[c];
-  const size_t r = RunAt(k, pos - start);
-  const int32_t end = r + 1 < k.size() ? start + k[r + 1].start : ChunkEnd(c);
-  return RunSpan{start + k[r].start, end, k[r].id};
+  return {c, RunAt(chunks_[c], pos - starts_[c])};
 }
+
+RunSpan FormatRuns::SpanOf(Place at) const {
+  const Chunk& k = chunks_[at.chunk];
+  const int32_t start = starts_[at.chunk];
+  const int32_t end = at.run + 1 < k.size() ? start + k[at.run + 1].start : ChunkEnd(at.chunk);
+  return RunSpan{start + k[at.run].start, end, k[at.run].id};
+}
+
+RunSpan FormatRuns::At(int32_t pos) const { return SpanOf(PlaceOf(pos)); }
 
 std::pair<size_t, size_t> FormatRuns::Touched(const Edit& e) const {
   // An insertion touches the chunk holding the character after it (the last at the end).

@@ -41,13 +41,16 @@ class FormatRuns {
   // The runs of [from, to), each cut to it, to `out` (which takes a RunSpan), in order.
   template <class F>
   void ForEach(int32_t from, int32_t to, F out) const {
-    for (int32_t p = from; p < to;) {
-      RunSpan r = At(p);
+    if (from >= to) return;
+    Place at = PlaceOf(from);
+    for (int32_t p = from;;) {
+      RunSpan r = SpanOf(at);
       if (r.end <= p) return;
       r.start = p;
       r.end = std::min(r.end, to);
       out(r);
       p = r.end;
+      if (p >= to || !Next(at)) return;
     }
   }
   // Makes the edits (in order, not overlapping, inside the text).
@@ -56,6 +59,25 @@ class FormatRuns {
  private:
   static constexpr size_t kChunk = 256;  // runs a chunk is made with at most
   using Chunk = std::vector<FormatRun>;  // the runs, their starts from the chunk's; never empty
+  // A run: its chunk and its place in the chunk.
+  struct Place {
+    size_t chunk, run;
+  };
+  // The run holding position pos (clamped into the text; the text is not empty).
+  Place PlaceOf(int32_t pos) const;
+  RunSpan SpanOf(Place at) const;
+  // Goes to the next run; false at the last.
+  bool Next(Place& at) const {
+    if (at.run + 1 < chunks_[at.chunk].size()) {
+      ++at.run;
+    } else if (at.chunk + 1 < chunks_.size()) {
+      ++at.chunk;
+      at.run = 0;
+    } else {
+      return false;
+    }
+    return true;
+  }
   size_t ChunkAt(int32_t pos) const;
   int32_t ChunkEnd(size_t c) const { return c + 1 < starts_.size() ? starts_[c + 1] : length_; }
   // The chunk an edit of [start, end) touches first and last.

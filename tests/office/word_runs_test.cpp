@@ -3,7 +3,9 @@
 // there ends where that format ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "base/error.h"
@@ -31,6 +33,19 @@ void ExpectSame(const FormatRuns& runs, const Plain& p, int round) {
     ASSERT_EQ(r.id, p[static_cast<size_t>(i)]) << "round " << round << " position " << i;
     ASSERT_TRUE(r.start <= i && i < r.end) << "round " << round << " position " << i;
     for (int32_t k = r.start; k < r.end; ++k) ASSERT_EQ(p[static_cast<size_t>(k)], r.id) << "round " << round;
+  }
+  // The runs of a stretch come one after another, each the run there cut to the stretch.
+  const int32_t n = runs.Length();
+  for (const auto& [from, to] : std::vector<std::pair<int32_t, int32_t>>{{0, n}, {n / 3, n - n / 3}, {n / 2, n + 5}, {n - 1, n}}) {
+    int32_t at = from;
+    runs.ForEach(from, to, [&](const RunSpan& r) {
+      const RunSpan whole = runs.At(r.start);
+      ASSERT_EQ(r.start, at) << "round " << round << " stretch " << from;
+      ASSERT_EQ(r.id, whole.id) << "round " << round << " stretch " << from;
+      ASSERT_EQ(r.end, std::min(whole.end, to)) << "round " << round << " stretch " << from;
+      at = r.end;
+    });
+    ASSERT_EQ(at, std::min(to, n)) << "round " << round << " stretch " << from;
   }
 }
 
