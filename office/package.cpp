@@ -136,10 +136,6 @@ std::string ContentTypes::Of(const std::string& partName) const {
 
 std::string Package::ToBytes(int level) const { return Write(nullptr, {}, level); }
 
-std::string Package::ToBytesWith(const std::string& name, std::string_view bytes, int level) const {
-  return Write(&name, ArchiveEntry{name, bytes, -1, nullptr}, level);
-}
-
 std::string Package::ToBytesWith(const std::string& name, const DeflatedPart& part, int level) const {
   return Write(&name, ArchiveEntry{name, {}, -1, &part}, level);
 }

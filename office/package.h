@@ -58,10 +58,8 @@ class Package {
   // The archive's bytes, its parts deflated at `level` (see archive.h) but those read and not
   // replaced, which are copied as they were stored.
   std::string ToBytes(int level = kDefaultDeflateLevel) const;
-  // The same with one part's bytes replaced (added at the end when there is no such part),
-  // without copying the package.
-  std::string ToBytesWith(const std::string& name, std::string_view bytes, int level = kDefaultDeflateLevel) const;
-  // The same with the part deflated already (finished), as it was deflated.
+  // The same with one part replaced (added at the end when there is no such part) by a part
+  // deflated already (finished), written as it was deflated, without copying the package.
   std::string ToBytesWith(const std::string& name, const DeflatedPart& part, int level = kDefaultDeflateLevel) const;
 
   // The relationships of a part ("" for the package's own); none when its .rels part is missing

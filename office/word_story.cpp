@@ -119,24 +119,9 @@ size_t Story::find(char16_t c, size_t from, size_t to) const {
 size_t Story::find(std::u16string_view s, size_t from) const {
   if (s.empty()) return from <= size_ ? from : npos;
   for (size_t at = find(s.front(), from); at != npos && at + s.size() <= size_; at = find(s.front(), at + 1)) {
-    bool same = true;
-    ForEachPiece(at, at + s.size(), [&](std::u16string_view piece, size_t start) { return same = piece == s.substr(start - at, piece.size()); });
-    if (same) return at;
+    if (Holds(at, s)) return at;
   }
   return npos;
-}
-
-bool Story::Same(size_t pos, const Story& other, size_t opos, size_t len) const {
-  if (pos > size_ || len > size_ - pos || opos > other.size_ || len > other.size_ - opos) return false;
-  bool same = true;
-  ForEachPiece(pos, pos + len, [&](std::u16string_view piece, size_t start) {
-    other.ForEachPiece(opos + (start - pos), opos + (start - pos) + piece.size(), [&](std::u16string_view o, size_t ostart) {
-      const size_t off = ostart - (opos + (start - pos));
-      return same = o == piece.substr(off, o.size());
-    });
-    return same;
-  });
-  return same;
 }
 
 void Story::Replace(const std::vector<Edit>& edits) {
@@ -177,7 +162,6 @@ void Story::Replace(const std::vector<Edit>& edits) {
   // let go of as the edit goes on (a copy that shares them keeps them); the others wait for the
   // list to be made anew.
   std::u16string merged;
-  bool sameCount = true;
   for (Group& g : groups) {
     merged.clear();
     size_t b = g.firstBlock;
@@ -205,12 +189,10 @@ void Story::Replace(const std::vector<Edit>& edits) {
       std::move(g.made.begin(), g.made.end(), blocks_.begin() + static_cast<std::ptrdiff_t>(g.firstBlock));
       g.made.clear();
       g.placed = true;
-    } else {
-      sameCount = false;
     }
   }
   const size_t firstTouched = groups.front().firstBlock;
-  if (!sameCount) {
+  if (!std::all_of(groups.begin(), groups.end(), [](const Group& g) { return g.placed; })) {
     std::vector<Block> out;
     out.reserve(blocks_.size() + edits.size());
     std::move(blocks_.begin(), blocks_.begin() + static_cast<std::ptrdiff_t>(firstTouched), std::back_inserter(out));

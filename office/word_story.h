@@ -44,14 +44,14 @@ class ZK_HOST_API Story {
   size_t find(char16_t c, size_t from = 0, size_t to = npos) const;
   // The first place of s at or after from, or npos.
   size_t find(std::u16string_view s, size_t from = 0) const;
-  // Whether [pos, pos + len) holds what [opos, opos + len) of other holds (both inside their texts).
-  bool Same(size_t pos, const Story& other, size_t opos, size_t len) const;
-  friend bool operator==(const Story& a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
+  // Whether the text at `at` is s.
+  bool Holds(size_t at, std::u16string_view s) const {
+    if (at > size_ || s.size() > size_ - at) return false;
     bool same = true;
-    a.ForEachPiece(0, a.size(), [&](std::u16string_view piece, size_t start) { return same = piece == b.substr(start, piece.size()); });
+    ForEachPiece(at, at + s.size(), [&](std::u16string_view piece, size_t start) { return same = piece == s.substr(start - at, piece.size()); });
     return same;
   }
+  friend bool operator==(const Story& a, std::u16string_view b) { return a.size() == b.size() && a.Holds(0, b); }
 
   // Calls f(piece, start) for the pieces of [from, to) in order, each a std::u16string_view of
   // the text starting at `start`; stops early when f returns false.

@@ -160,7 +160,10 @@ TEST(ArchiveLevels, PartsKeptAsReadAreCopiedAsStored) {
   EXPECT_EQ(read.ToBytes(kFastestDeflateLevel).size(), smallest.size());
   expectParts(read.ToBytes(kFastestDeflateLevel), *taken, "taken");
   // One part given anew for one writing, the package left as it is.
-  expectParts(read.ToBytesWith("word/document.xml", "<w:document/>"), "<w:document/>", "written with");
+  DeflatedPart given;
+  given.Append("<w:document/>");
+  given.Finish();
+  expectParts(read.ToBytesWith("word/document.xml", given), "<w:document/>", "written with");
   EXPECT_EQ(read.ToBytes(kFastestDeflateLevel).size(), smallest.size());
   // Replaced: deflated at the level asked, and no longer a part as read.
   read.SetPart("word/document.xml", *taken);

@@ -127,11 +127,6 @@ TEST(Story, FindsAndComparesAcrossBlocks) {
   EXPECT_EQ(story.substr(Story::kBlock - 5, 10), plain.substr(Story::kBlock - 5, 10));
   EXPECT_EQ(story.substr(plain.size()), u"");
   EXPECT_THROW((void)story.substr(plain.size() + 1), ZkError);
-  // The same characters in blocks cut elsewhere.
-  const Story shifted(u"xy" + plain);
-  EXPECT_TRUE(story.Same(100, shifted, 102, plain.size() - 200));
-  EXPECT_FALSE(story.Same(100, shifted, 101, plain.size() - 200));
-  EXPECT_FALSE(story.Same(100, shifted, 102, plain.size()));  // past the end
   EXPECT_TRUE(story == plain);
   EXPECT_FALSE(story == plain.substr(1));
   // Edits that do not fit the text are refused and change nothing.
