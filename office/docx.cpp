@@ -95,7 +95,7 @@ int32_t DocxFile::JoinAnchors(int32_t a, int32_t b) {
   if (a < 0 || b < 0 || ia >= anchors.size() || ib >= anchors.size()) {
     ThrowWordError(kWordErrBadArgument, "No such group of elements.");
   }
-  std::vector<pugi::xml_node> joined = anchors[ia];
+  std::vector<NodeRef> joined = anchors[ia];
   joined.insert(joined.end(), anchors[ib].begin(), anchors[ib].end());
   anchors.push_back(std::move(joined));
   return static_cast<int32_t>(anchors.size()) - 1;

@@ -3,7 +3,8 @@
 // does not model stays in the DocxFile it keeps: on saving, paragraphs that were not edited
 // are written back as they were read, the others are rebuilt from the story with their
 // paragraph and run properties, and everything outside the body's modelled content (other
-// parts, section properties, unknown elements) is kept.
+// parts, section properties, unknown elements) is kept.  The body's elements wait as text in
+// `content` (see XmlFragments), the part around them as nodes.
 #pragma once
 
 #include <array>
@@ -18,6 +19,7 @@
 
 #include "office/package.h"
 #include "office/word_document.h"
+#include "office/xml_fragments.h"
 
 namespace zk::office {
 
@@ -34,14 +36,14 @@ ParagraphPrint PrintParagraph(const Document& d, int32_t start, int32_t length);
 struct DocxFile : DocumentFile {
   Package package;
   std::string mainPart;
-  std::string xmlBytes;  // the document part's bytes, parsed in place into `xml` (when read)
-  pugi::xml_document xml;
+  pugi::xml_document xml;  // the document part without the body's elements but its section's
   pugi::xml_node body;
   pugi::xml_node sectPr;
-  // Nodes that characters refer to (runs, paragraphs, cells, rows, tables, objects, wrappers).
-  std::vector<pugi::xml_node> nodes;
+  XmlFragments content;  // the body's elements (paragraphs, tables, blocks) as read
+  // Elements that characters refer to (runs, paragraphs, cells, rows, tables, objects, wrappers).
+  std::vector<NodeRef> nodes;
   std::vector<bool> blockObject;  // by node: an unmodelled block standing as a paragraph
-  std::vector<std::vector<pugi::xml_node>> anchors;
+  std::vector<std::vector<NodeRef>> anchors;
   // The paragraphs as read, in the order of their nodes: what tells the writer a paragraph
   // left as it was, to be written back as its node.
   struct ReadParagraph {

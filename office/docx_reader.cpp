@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 #include "base/text.h"
 #include "office/docx.h"
@@ -45,9 +46,10 @@ class DocxReader {
     fd_.mainPart = pkg.RelationshipTarget("", "/officeDocument").value_or("word/document.xml");
     const std::string* main = pkg.Part(fd_.mainPart);
     if (!main) throw FileFormatError(file_, "is not a Word document (no document part)");
-    if (std::optional<std::string> bytes = fd_.package.TakeStored(fd_.mainPart)) {
-      fd_.xmlBytes = std::move(*bytes);
-      LoadXmlInPlace(fd_.xml, fd_.xmlBytes, pkg, fd_.mainPart, kDocxParse);
+    std::string bytes;  // the part's bytes, parsed in place while the body is read
+    if (std::optional<std::string> stored = fd_.package.TakeStored(fd_.mainPart)) {
+      bytes = std::move(*stored);
+      LoadXmlInPlace(fd_.xml, bytes, pkg, fd_.mainPart, kDocxParse);
     } else {
       LoadXml(fd_.xml, pkg, fd_.mainPart, kDocxParse);
     }
@@ -62,11 +64,22 @@ class DocxReader {
     for (pugi::xml_node c : fd_.body.children()) {
       if (!IsElement(c)) continue;
       const std::string n = c.name();
+      if (n == "w:sectPr") {
+        fd_.sectPr = c;
+        continue;
+      }
+      // The element's own elements, by which the characters' handles name them.
+      fragment_ = static_cast<uint32_t>(fd_.content.size());
+      ordinals_.clear();
+      const std::vector<pugi::xml_node> elements = ElementsOf(c);
+      for (size_t i = 0; i < elements.size(); ++i) ordinals_.emplace(elements[i].internal_object(), static_cast<uint32_t>(i));
       if (n == "w:p") ReadParagraph(c, Mark::BodyPara);
       else if (n == "w:tbl") ReadTable(c);
-      else if (n == "w:sectPr") fd_.sectPr = c;
       else Block(c, Mark::BodyPara);
+      fd_.content.Add(c, kDocxParse);
     }
+    fd_.content.Finish();
+    KeepAroundBody();
     if (text_.empty() || d_.Format(runs_.back().id).mark != Mark::BodyPara || text_.back() != kParagraphMark) {
       CharFormat m;
       m.font = m.base = paraDefault_;
@@ -91,8 +104,29 @@ class DocxReader {
   }
 
  private:
+  // The document part's nodes but the body's elements (kept as text now) and its section's, in
+  // a document of their own: the bytes parsed in place, and the body's nodes, go.
+  void KeepAroundBody() {
+    for (pugi::xml_node c = fd_.body.first_child(); c;) {
+      const pugi::xml_node next = c.next_sibling();
+      if (c != fd_.sectPr) fd_.body.remove_child(c);
+      c = next;
+    }
+    pugi::xml_document around;
+    around.reset(fd_.xml);
+    fd_.xml.reset(around);
+    fd_.body = fd_.xml.document_element().child("w:body");
+    fd_.sectPr = fd_.body.child("w:sectPr");
+  }
+
+  // An element of the body element being read.
+  NodeRef Ref(pugi::xml_node n) const {
+    const auto it = ordinals_.find(n.internal_object());
+    return it == ordinals_.end() ? NodeRef{} : NodeRef{fragment_, it->second};
+  }
+
   int32_t AddNode(pugi::xml_node n) {
-    fd_.nodes.push_back(n);
+    fd_.nodes.push_back(Ref(n));
     fd_.blockObject.push_back(false);
     return static_cast<int32_t>(fd_.nodes.size()) - 1;
   }
@@ -258,7 +292,7 @@ class DocxReader {
       } else if (n == "w:lastRenderedPageBreak" || n == "w:fldChar" || n == "w:instrText" || n == "w:delText" ||
                  n == "w:delInstrText" || n == "w:annotationRef" || n == "w:proofErr") {
         // Zero-width: kept before the next character, inside a run of its own.
-        pending_.push_back(c);
+        pending_.push_back(Ref(c));
       } else {
         CharFormat o = f;
         o.object = AddNode(c);
@@ -285,10 +319,10 @@ class DocxReader {
         for (pugi::xml_node s : c.children()) {
           if (!IsElement(s)) continue;
           if (std::strcmp(s.name(), "w:r") == 0) ReadRun(s, para, w);
-          else pending_.push_back(s);
+          else pending_.push_back(Ref(s));
         }
       } else {
-        pending_.push_back(c);
+        pending_.push_back(Ref(c));
       }
     }
     FontProps markProps = para;
@@ -373,7 +407,9 @@ class DocxReader {
   std::string defaultParaStyle_;
   std::u16string minorFont_, majorFont_;
   FontProps paraDefault_;
-  std::vector<pugi::xml_node> pending_;
+  std::vector<NodeRef> pending_;
+  uint32_t fragment_ = 0;  // the body element being read, and its elements' places in it
+  std::unordered_map<const void*, uint32_t> ordinals_;
   // The story read so far: whole blocks, and the characters of the block being read.
   struct StoryText {
     Story done;

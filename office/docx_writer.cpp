@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <unordered_map>
 
 #include "base/text.h"
 #include "office/docx.h"
@@ -128,6 +130,7 @@ class DocxWriter {
     auto flush = [&] {
       for (pugi::xml_node c : part.first_child().children()) c.print(xml, "", pugi::format_raw, pugi::encoding_utf8);
       part.reset();
+      parsed_.clear();
       if (xml.bytes.size() >= (1u << 16)) {
         deflated.Append(xml.bytes);
         xml.bytes.clear();
@@ -178,13 +181,24 @@ class DocxWriter {
     return body;
   }
 
-  pugi::xml_node Node(int32_t id) const {
-    return id >= 0 && static_cast<size_t>(id) < fd_.nodes.size() ? fd_.nodes[static_cast<size_t>(id)] : pugi::xml_node();
+  // An element of the body as read: its fragment is parsed again on the first ask while the
+  // body element that uses it is written.
+  pugi::xml_node Resolve(const NodeRef& ref) {
+    if (ref.fragment >= fd_.content.size()) return {};
+    std::unique_ptr<XmlFragments::Parsed>& parsed = parsed_[ref.fragment];
+    if (!parsed) parsed = fd_.content.Parse(ref.fragment);
+    return ref.element < parsed->elements.size() ? parsed->elements[ref.element] : pugi::xml_node();
+  }
+
+  pugi::xml_node Node(int32_t id) {
+    return id >= 0 && static_cast<size_t>(id) < fd_.nodes.size() ? Resolve(fd_.nodes[static_cast<size_t>(id)]) : pugi::xml_node();
   }
 
   void Anchors(pugi::xml_node container, int32_t id) {
     if (id < 0 || static_cast<size_t>(id) >= fd_.anchors.size()) return;
-    for (const pugi::xml_node& a : fd_.anchors[static_cast<size_t>(id)]) {
+    for (const NodeRef& ref : fd_.anchors[static_cast<size_t>(id)]) {
+      const pugi::xml_node a = Resolve(ref);
+      if (!a) continue;
       const std::string parent = a.parent().name();
       if (parent == "w:r") {
         pugi::xml_node r = container.append_child("w:r");
@@ -335,6 +349,8 @@ class DocxWriter {
 
   const Document& d_;
   const DocxFile& fd_;
+  // The fragments parsed again for the body element being written.
+  std::unordered_map<uint32_t, std::unique_ptr<XmlFragments::Parsed>> parsed_;
 };
 
 Package Template() {

@@ -6,6 +6,8 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -293,6 +295,77 @@ TEST(UnchangedParagraphs, AreWrittenAsReadWhateverTheEditsBetween) {
         EXPECT_NE(got[i].find("xml:space=\"preserve\""), std::string::npos) << c.what << ", paragraph " << i << ": " << got[i];
       } else {
         EXPECT_EQ(got[i], kPara[e]) << c.what << ", paragraph " << i;
+      }
+    }
+  }
+}
+
+// A long body: its elements wait as text, deflated a chunk at a time, and are parsed again when
+// written.  Edited paragraphs take the properties of their own runs and paragraph, whichever
+// chunk those stand in; a paragraph made of two far apart takes the runs of both; a bookmark
+// whose ends are in paragraphs of different chunks keeps both; the others come back as read.
+TEST(LongBody, EditsFarApartKeepTheirElementsAndTheRestComesBackAsRead) {
+  constexpr int kParas = 3000;  // some hundreds of kilobytes of XML: several chunks
+  auto color = [](int i) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%06X", i * 2477 % 0xFFFFFF);
+    return std::string(buf);
+  };
+  std::vector<std::string> read;
+  std::string body;
+  for (int i = 0; i < kParas; ++i) {
+    std::string p = "<w:p w:rsidR=\"" + std::to_string(i) + "\"><w:pPr><w:jc w:val=\"" + (i % 2 ? "center" : "right") +
+                    "\"/></w:pPr>";
+    if (i == 5) p += "<w:bookmarkStart w:id=\"7\" w:name=\"far\"/>";
+    p += "<w:r><w:rPr><w:color w:val=\"" + color(i) + "\"/></w:rPr><w:t>word" + std::to_string(i) + " end</w:t></w:r>";
+    if (i == 2430) p += "<w:bookmarkEnd w:id=\"7\"/>";
+    p += "</w:p>";
+    read.push_back(p);
+    body += p;
+  }
+  auto d = FromBody(body);
+  auto at = [&](const std::u16string& text) {
+    const size_t pos = d->Text().find(text);
+    EXPECT_NE(pos, Story::npos) << ToUtf8(text);
+    return static_cast<int32_t>(pos == Story::npos ? 0 : pos);
+  };
+  // Every 97th paragraph edited, from the last so that the places found stay.
+  std::vector<int> edited;
+  for (int i = kParas - 1; i >= 0; --i) {
+    if (i % 97 != 5) continue;
+    const int32_t a = at(u"word" + FromUtf8(std::to_string(i)) + u" ");
+    d->MakeRange(a, a + 4).Text(u"ቃል");
+    edited.push_back(i);
+  }
+  // Paragraphs 1000 to 2000 made one: the start of 1000 with the end of 2000.
+  const int32_t from = at(u"word1000 ") + 8, to = at(u"word2000 ") + 8;
+  d->MakeRange(from, to).Text(u"");
+  const std::vector<std::string> got = SavedParagraphs(*d);
+  ASSERT_EQ(got.size(), static_cast<size_t>(kParas - 1000));
+  for (size_t g = 0; g < got.size(); ++g) {
+    const int i = g <= 1000 ? static_cast<int>(g) : static_cast<int>(g) + 1000;
+    const bool edit = std::find(edited.begin(), edited.end(), i) != edited.end();
+    if (i == 1000) {
+      EXPECT_NE(got[g].find(color(1000)), std::string::npos) << got[g];
+      EXPECT_NE(got[g].find(color(2000)), std::string::npos) << got[g];
+      EXPECT_NE(got[g].find(">word1000</w:t></w:r><w:r><w:rPr><w:color w:val=\"" + color(2000) + "\"/></w:rPr><w:t xml:space=\"preserve\"> end<"),
+                std::string::npos)
+          << got[g];
+      EXPECT_EQ(got[g].find("word2000"), std::string::npos) << got[g];
+    } else if (!edit) {
+      EXPECT_EQ(got[g], read[static_cast<size_t>(i)]) << "paragraph " << i;
+    } else {
+      const std::string& p = got[g];
+      EXPECT_NE(p, read[static_cast<size_t>(i)]);
+      EXPECT_NE(p.find("ቃል" + std::to_string(i) + " end"), std::string::npos) << p;
+      EXPECT_NE(p.find("w:rsidR=\"" + std::to_string(i) + "\""), std::string::npos) << p;
+      EXPECT_NE(p.find(std::string("w:jc w:val=\"") + (i % 2 ? "center" : "right")), std::string::npos) << p;
+      EXPECT_NE(p.find(color(i)), std::string::npos) << p;
+      if (i == 5) {
+        EXPECT_NE(p.find("w:bookmarkStart w:id=\"7\" w:name=\"far\""), std::string::npos) << p;
+      }
+      if (i == 2430) {
+        EXPECT_NE(p.find("w:bookmarkEnd w:id=\"7\""), std::string::npos) << p;
       }
     }
   }

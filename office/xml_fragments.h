@@ -1,0 +1,63 @@
+// Elements of an XML part kept as their text, deflated some tens of kilobytes at a time: a
+// read document's body waits in them until it is written, in a small part of the memory its
+// nodes would take, and each element is parsed again only when the writer asks for it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <pugixml.hpp>
+
+namespace zk::office {
+
+// An element kept in XmlFragments: the fragment, and the element's place among the fragment's
+// elements in document order (0: the fragment's own element).
+struct NodeRef {
+  uint32_t fragment = UINT32_MAX;
+  uint32_t element = 0;
+};
+
+// The elements of a node in document order, the node first.
+std::vector<pugi::xml_node> ElementsOf(pugi::xml_node top);
+
+class XmlFragments {
+ public:
+  // A fragment parsed again, with its elements in document order.
+  struct Parsed {
+    pugi::xml_document xml;
+    std::vector<pugi::xml_node> elements;
+  };
+
+  // Keeps the element as text (as pugixml writes it, unindented); returns its fragment's index.
+  uint32_t Add(pugi::xml_node element, unsigned parseOptions);
+  // No more fragments: the last chunk is deflated too.
+  void Finish();
+  size_t size() const { return places_.size(); }
+  // The fragment's text; a view that lasts until the next call.
+  std::string_view Text(uint32_t fragment) const;
+  // The fragment parsed again (with the options it was read with).
+  std::unique_ptr<Parsed> Parse(uint32_t fragment) const;
+
+ private:
+  static constexpr size_t kChunk = 64 * 1024;  // a chunk is deflated once it holds this much
+  struct Place {
+    uint32_t chunk, offset, length;
+  };
+  struct Chunk {
+    std::string deflated;
+    size_t size;  // its text's
+  };
+  void Close();
+  std::vector<Place> places_;
+  std::vector<Chunk> chunks_;
+  std::string open_;  // the text of the chunk being filled
+  unsigned parseOptions_ = 0;
+  // The chunk inflated last: the writer asks for the fragments mostly in order.
+  mutable std::string inflated_;
+  mutable uint32_t inflatedChunk_ = UINT32_MAX;
+};
+
+}  // namespace zk::office
