@@ -417,6 +417,12 @@ void Document::ReplaceSlice(std::span<const Replacement> reps) {
     edits.push_back({r.start, r.end, firstPiece, pieces.size()});
   }
   runs_.Apply(edits, pieces);
+  // Whether a word could start after each replaced text, for the search index.
+  std::vector<bool> startAfter;
+  if (search_) {
+    startAfter.reserve(reps.size());
+    for (const auto& r : reps) startAfter.push_back(r.end == 0 || !SearchIndex::WordChar(text_[static_cast<size_t>(r.end) - 1]));
+  }
   std::vector<Story::Edit> textEdits;
   textEdits.reserve(reps.size());
   for (const auto& r : reps) textEdits.push_back({static_cast<size_t>(r.start), static_cast<size_t>(r.end), r.text});
@@ -445,12 +451,13 @@ void Document::ReplaceSlice(std::span<const Replacement> reps) {
   std::unique_ptr<SearchIndex> search = std::move(search_);
   Touch();
   if (search) {
-    std::vector<std::pair<std::pair<int32_t, int32_t>, std::pair<int32_t, int32_t>>> edits;
+    std::vector<SearchIndex::Change> edits;
     edits.reserve(reps.size());
     int32_t shift = 0;
-    for (const auto& r : reps) {
+    for (size_t i = 0; i < reps.size(); ++i) {
+      const Replacement& r = reps[i];
       const int32_t len = static_cast<int32_t>(r.text.size());
-      edits.push_back({{r.start, r.end}, {r.start + shift, len}});
+      edits.push_back({r.start, r.end, r.start + shift, len, startAfter[i]});
       shift += len - (r.end - r.start);
     }
     if (search->Follow(*this, edits)) search_ = std::move(search);

@@ -153,7 +153,8 @@ struct Matcher {
     std::u16string folded(pattern);
     for (auto& c : folded) c = FoldCase(c);
     // A whole-word match of three characters or more starts where a word can start.
-    const bool byWordStart = wholeWord && m > 2;
+    const bool byWordStart = wholeWord && m > 2 && !Index::Separates(folded[0]) && !Index::Separates(folded[1]) &&
+                             !Index::Separates(folded[2]);
     const uint32_t first = m > 1 ? Index::Pair(folded[0], folded[1]) : Index::One(folded[0]);
     std::vector<std::pair<int32_t, uint32_t>> pairs;
     for (int32_t k = 1; k + 1 < m && k <= Index::kMaxBlock; ++k) {
@@ -162,12 +163,14 @@ struct Matcher {
     const uint64_t fontBit = font ? Index::FontBit(*font) : 0;
     const Story& text = doc.Text();
     const size_t b0 = index.BlockOf(lo), b1 = index.BlockOf(hi - m);
-    const std::vector<uint32_t>* list =
-        byWordStart ? &index.wordStarts[index.StartKey(folded[0], folded[1], folded[2])] : nullptr;
-    Candidates blocks{index, list, first, b0, b1 + 1};
-    if (list) {
-      blocks.lo = static_cast<size_t>(std::lower_bound(list->begin(), list->end(), static_cast<uint32_t>(b0)) - list->begin());
-      blocks.hi = static_cast<size_t>(std::upper_bound(list->begin(), list->end(), static_cast<uint32_t>(b1)) - list->begin());
+    const std::vector<uint32_t> starting =
+        byWordStart ? index.wordStarts.Blocks(index.StartKey(folded[0], folded[1], folded[2]), static_cast<uint32_t>(b0),
+                                              static_cast<uint32_t>(b1))
+                    : std::vector<uint32_t>{};
+    Candidates blocks{index, byWordStart ? &starting : nullptr, first, b0, b1 + 1};
+    if (byWordStart) {
+      blocks.lo = 0;
+      blocks.hi = starting.size();
     }
     if (forward) {
       int32_t next = lo;  // where the next match may start

@@ -17,6 +17,82 @@
 
 namespace zk::office {
 
+// Lists of blocks, one for each key, each in ascending order without repeats, kept small: a
+// list holds the difference between each block and the one before it (the first: the block
+// itself), seven bits a byte, the first byte of each number with its top bit set.
+class BlockLists {
+ public:
+  static constexpr uint32_t kNone = UINT32_MAX;
+
+  void Reset(size_t keys) {
+    lists_.assign(keys, {});
+    last_.assign(keys, kNone);
+  }
+
+  // Adds block b to list k; false (and nothing added) when the list holds a later block.
+  bool Append(uint32_t k, uint32_t b) {
+    const uint32_t last = last_[k];
+    if (last == b) return true;
+    if (last != kNone && last > b) return false;
+    Put(lists_[k], last == kNone ? b : b - last);
+    last_[k] = b;
+    return true;
+  }
+
+  // Adds the blocks of `adds` (key, block) to their lists, in any order, repeats allowed.
+  void Merge(std::vector<std::pair<uint32_t, uint32_t>>& adds) {
+    std::sort(adds.begin(), adds.end());
+    adds.erase(std::unique(adds.begin(), adds.end()), adds.end());
+    std::vector<uint32_t> old, merged;
+    for (size_t i = 0; i < adds.size();) {
+      const uint32_t k = adds[i].first;
+      size_t j = i;
+      while (j < adds.size() && adds[j].first == k) ++j;
+      old = Blocks(k, 0, kNone);
+      merged.clear();
+      size_t o = 0;
+      for (size_t a = i; a < j; ++a) {
+        while (o < old.size() && old[o] < adds[a].second) merged.push_back(old[o++]);
+        if (o < old.size() && old[o] == adds[a].second) ++o;
+        merged.push_back(adds[a].second);
+      }
+      merged.insert(merged.end(), old.begin() + static_cast<std::ptrdiff_t>(o), old.end());
+      std::string& list = lists_[k];
+      list.clear();
+      last_[k] = kNone;
+      for (uint32_t b : merged) Append(k, b);
+      i = j;
+    }
+    adds.clear();
+  }
+
+  // The blocks of list k from lo to hi, in order.
+  std::vector<uint32_t> Blocks(uint32_t k, uint32_t lo, uint32_t hi) const {
+    std::vector<uint32_t> out;
+    const std::string& list = lists_[k];
+    uint32_t b = 0;
+    for (size_t i = 0; i < list.size();) {
+      uint32_t d = static_cast<uint8_t>(list[i++]) & 0x7F;
+      while (i < list.size() && !(static_cast<uint8_t>(list[i]) & 0x80)) d = (d << 7) | static_cast<uint8_t>(list[i++]);
+      b += d;
+      if (b > hi) break;
+      if (b >= lo) out.push_back(b);
+    }
+    return out;
+  }
+
+ private:
+  static void Put(std::string& list, uint32_t d) {
+    int shift = 28;
+    while (shift > 0 && !(d >> shift)) shift -= 7;
+    list.push_back(static_cast<char>(0x80 | ((d >> shift) & 0x7F)));
+    for (shift -= 7; shift >= 0; shift -= 7) list.push_back(static_cast<char>((d >> shift) & 0x7F));
+  }
+
+  std::vector<std::string> lists_;  // a short list stays inside its string
+  std::vector<uint32_t> last_;      // by key, the list's last block (kNone: empty)
+};
+
 // The text cut into blocks of about kBlock characters, each with a Bloom filter of the
 // (case-folded) characters and pairs of characters that start in it and a mask of the fonts
 // of its characters.  A match that starts in a block has its first character (or first pair)
@@ -29,34 +105,40 @@ namespace zk::office {
 // never no to what is there.
 //
 // A whole-word match starts where a word can start: at the text's start or after a character
-// that is not part of a word.  Each such position files its first three (case-folded)
-// characters under a key of their own, and the blocks of each key are listed, so that a
-// whole-word find of three characters or more looks only into the blocks where its first
-// three begin a word, not into every block that holds them somewhere.
+// that is not part of a word.  Each such position whose first three characters hold no space
+// or control character files them (case-folded) under a key of their own, and the blocks of
+// each key are listed, so that a whole-word find of three such characters or more looks only
+// into the blocks where its first three begin a word, not into every block that holds them
+// somewhere.  (Three characters that run into the next word would be filed again with every
+// edit of that word, under keys that the edits of other words share.)  A filter costs two
+// bits a character and the lists a byte or two a block: a long document's index is a small
+// part of its model.
 class SearchIndex {
  public:
   static constexpr int32_t kBlock = 256;
   static constexpr int32_t kMaxBlock = 4 * kBlock;  // beyond this the index is built anew
-  static constexpr uint32_t kBits = 4096;
+  static constexpr uint32_t kBits = 1024;
   using Filter = std::array<uint64_t, kBits / 64>;
   std::vector<int32_t> starts;  // block i covers [starts[i], starts[i + 1]), the last up to the text's end
   std::vector<Filter> filters;
   std::vector<uint64_t> fonts;                // the fonts' bits of each block
-  mutable std::vector<uint64_t> fontOfFormat;  // by format id; 0: not known yet
-  int startShift = 64;                        // a key is the top 64 - startShift bits of a hash
-  std::vector<std::vector<uint32_t>> wordStarts;  // by key, the blocks where the key starts a word
+  mutable std::vector<uint8_t> fontOfFormat;  // by format id, the font's bit + 1; 0: not known yet
+  int startShift = 64;                       // a key is the top 64 - startShift bits of a hash
+  BlockLists wordStarts;                     // by key, the blocks where the key starts a word
+  std::vector<std::pair<uint32_t, uint32_t>> laterStarts;  // (key, block) to merge into the lists
 
-  static uint32_t Bit(uint64_t key) { return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 52); }
+  static uint32_t Bit(uint64_t key) { return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 54); }
   static uint32_t One(char16_t a) { return Bit(0x100000000ull | a); }
   static uint32_t Pair(char16_t a, char16_t b) { return Bit((static_cast<uint64_t>(a) << 16) | b); }
   static bool Has(const Filter& f, uint32_t bit) { return (f[bit >> 6] >> (bit & 63)) & 1; }
-  static uint64_t FontBit(std::u16string_view name) { return 1ull << (std::hash<std::u16string_view>()(name) & 63); }
+  static uint32_t FontBitIndex(std::u16string_view name) { return std::hash<std::u16string_view>()(name) & 63; }
+  static uint64_t FontBit(std::u16string_view name) { return 1ull << FontBitIndex(name); }
 
   uint64_t FontOf(const Document& d, uint32_t id) const {
     if (id >= fontOfFormat.size()) fontOfFormat.resize(static_cast<size_t>(id) + 1, 0);
-    uint64_t& f = fontOfFormat[id];
-    if (!f) f = FontBit(d.Format(id).font.name);
-    return f;
+    uint8_t& f = fontOfFormat[id];
+    if (!f) f = static_cast<uint8_t>(FontBitIndex(d.Format(id).font.name) + 1);
+    return 1ull << (f - 1);
   }
 
   // The key of the first three (folded) characters of a whole-word match.
@@ -81,29 +163,28 @@ class SearchIndex {
     return table[c];
   }
 
-  static void Insert(std::vector<uint32_t>& list, uint32_t b) {
-    if (list.empty() || list.back() < b) {
-      list.push_back(b);
-      return;
-    }
-    const auto it = std::lower_bound(list.begin(), list.end(), b);
-    if (*it != b) list.insert(it, b);
-  }
+  // Whether a character is a space or a control character (a paragraph or cell mark, a tab ...).
+  static bool Separates(char16_t c) { return c == u' ' || c < 0x20; }
 
-  // Files position p of the text under block b when a word can start there.
+  // Files position p of the text under block b when a word can start there (in laterStarts
+  // when its list holds a later block).
   void AddStart(const Story& t, uint32_t b, size_t p) {
     if ((p > 0 && WordChar(t[p - 1])) || p + 2 >= t.size()) return;
-    Insert(wordStarts[StartKey(Fold(t[p]), Fold(t[p + 1]), Fold(t[p + 2]))], b);
+    const char16_t c0 = t[p], c1 = t[p + 1], c2 = t[p + 2];
+    if (Separates(c0) || Separates(c1) || Separates(c2)) return;
+    const uint32_t key = StartKey(Fold(c0), Fold(c1), Fold(c2));
+    if (!wordStarts.Append(key, b)) laterStarts.push_back({key, b});
   }
 
   void Set(uint32_t b, uint32_t bit) { filters[b][bit >> 6] |= 1ull << (bit & 63); }
 
-  // Adds what starts at position p of the text to block b, and the word that may start there.
-  void Add(const Story& t, uint32_t b, size_t p) {
+  // Adds what starts at position p of the text to block b, and the word that may start there
+  // unless it is filed already (`filed`).
+  void Add(const Story& t, uint32_t b, size_t p, bool filed = false) {
     const char16_t a = Fold(t[p]);
     Set(b, One(a));
     if (p + 1 < t.size()) Set(b, Pair(a, Fold(t[p + 1])));
-    AddStart(t, b, p);
+    if (!filed) AddStart(t, b, p);
   }
 
   // Adds the fonts of [start, end) to the blocks holding them.
@@ -122,11 +203,13 @@ class SearchIndex {
     int keyBits = 10;
     while (keyBits < 16 && (size_t{1} << keyBits) < n / 4) ++keyBits;
     startShift = 64 - keyBits;
-    wordStarts.resize(size_t{1} << keyBits);
+    wordStarts.Reset(size_t{1} << keyBits);
+    const size_t blocks = (n + kBlock - 1) / kBlock;
+    starts.reserve(blocks);
+    filters.assign(blocks, Filter{});
+    fonts.assign(blocks, 0);
     for (size_t at = 0; at < n; at += kBlock) {
       starts.push_back(static_cast<int32_t>(at));
-      filters.emplace_back().fill(0);
-      fonts.push_back(0);
       const auto b = static_cast<uint32_t>(starts.size() - 1);
       for (size_t p = at; p < std::min(n, at + kBlock); ++p) {
         Add(t, b, p);
@@ -159,22 +242,30 @@ class SearchIndex {
     return true;
   }
 
-  // Follows a replacement: `edits` are the replacements of one edit in order, each as (old
-  // start, old end) and (new start, new length).  Returns false when the blocks have grown too
-  // unequal and the index should be built anew.
-  bool Follow(const Document& d, const std::vector<std::pair<std::pair<int32_t, int32_t>, std::pair<int32_t, int32_t>>>& edits) {
+  // A replacement of an edit: [oldStart, oldEnd) of the text as it was became the newLength
+  // characters at newStart; `startAfter`: whether a word could start at the character after
+  // the replaced text before (it then has its place in the lists already, unless its block
+  // changed).
+  struct Change {
+    int32_t oldStart, oldEnd, newStart, newLength;
+    bool startAfter;
+  };
+
+  // Follows a replacement: `edits` are the replacements of one edit in order.  Returns false
+  // when the blocks have grown too unequal and the index should be built anew.
+  bool Follow(const Document& d, const std::vector<Change>& edits) {
     const auto n = static_cast<int32_t>(d.Text().size());
     if (edits.empty() || starts.empty()) return true;
     // The blocks that start up to the first replacement stay as they are.
-    const auto first = std::upper_bound(starts.begin(), starts.end(), edits.front().first.first);
+    const auto first = std::upper_bound(starts.begin(), starts.end(), edits.front().oldStart);
     const auto i0 = static_cast<size_t>(std::max<ptrdiff_t>(1, first - starts.begin()));
     size_t i = i0;
     int32_t delta = 0;  // how far the text after the replacements so far has moved
-    for (const auto& [old, now] : edits) {
-      for (; i < starts.size() && starts[i] <= old.first && starts[i] < old.second; ++i) starts[i] += delta;
+    for (const Change& e : edits) {
+      for (; i < starts.size() && starts[i] <= e.oldStart && starts[i] < e.oldEnd; ++i) starts[i] += delta;
       // A block that started inside the replaced text starts after its new text.
-      for (; i < starts.size() && starts[i] < old.second; ++i) starts[i] = now.first + now.second;
-      delta = now.first + now.second - old.second;
+      for (; i < starts.size() && starts[i] < e.oldEnd; ++i) starts[i] = e.newStart + e.newLength;
+      delta = e.newStart + e.newLength - e.oldEnd;
     }
     for (; i < starts.size(); ++i) starts[i] += delta;
     for (i = i0; i < starts.size(); ++i) {
@@ -183,17 +274,20 @@ class SearchIndex {
     }
     if (n - starts.back() > kMaxBlock) return false;
     size_t b = 0;
-    for (const auto& [old, now] : edits) {
+    for (const Change& e : edits) {
       // What starts up to two characters before the new text reads into it; whether a word
-      // can start at the character after it depends on the new text's last character.
-      const int32_t from = std::max(0, now.first - 2), to = std::min(n, now.first + now.second + 1);
+      // can start at the character after it depends on the new text's last character (the
+      // next replacement files it again when it reads into that one).
+      const int32_t after = e.newStart + e.newLength;
+      const int32_t from = std::max(0, e.newStart - 2), to = std::min(n, after + 1);
       if (from < starts[b] || (b + 1 < starts.size() && starts[b + 1] <= from)) b = BlockOf(from);
       for (int32_t p = from; p < to; ++p) {
         while (b + 1 < starts.size() && starts[b + 1] <= p) ++b;
-        Add(d.Text(), static_cast<uint32_t>(b), static_cast<size_t>(p));
+        Add(d.Text(), static_cast<uint32_t>(b), static_cast<size_t>(p), p == after && e.startAfter && starts[b] != p);
       }
-      AddFonts(d, std::max(0, now.first - 1), std::min(n, now.first + now.second));
+      AddFonts(d, std::max(0, e.newStart - 1), std::min(n, after));
     }
+    wordStarts.Merge(laterStarts);
     return true;
   }
 };

@@ -529,3 +529,76 @@ TEST(WordFind, WordByWordReplacementsFindWhatAScanFinds) {
 
 }  // namespace
 }  // namespace zk::office
+
+namespace zk::office {
+namespace {
+
+// Whole-word finds whose first characters hold a space or a tab, and replacements that end
+// where a word may start or not, with or without a space before the next word: after each
+// Replace All, a whole-word find from the start, one match after another, stops where a scan
+// of the text does.
+TEST(WordFind, WholeWordsAcrossSpacesFindWhatAScanFindsAfterReplacements) {
+  Draw next{4242u};
+  const std::u16string alphabet = u"abAB  \t*;\u00a4";
+  auto random = [&](size_t lo, size_t hi) {
+    std::u16string s;
+    for (size_t n = lo + next(static_cast<uint32_t>(hi - lo + 1)); n > 0; --n) s.push_back(alphabet[next(static_cast<uint32_t>(alphabet.size()))]);
+    return s;
+  };
+  std::u16string start;
+  for (int i = 0; i < 300; ++i) start += random(1, 12) + (i % 20 == 19 ? u"\r" : u" ");
+  auto d = Doc(start);
+  auto matches = [&](const std::u16string& t, const std::u16string& what, bool wholeWord) {
+    std::vector<int32_t> hits;
+    for (size_t p = 0; p + what.size() <= t.size();) {
+      bool match = t.compare(p, what.size(), what) == 0;
+      for (size_t k = 0; k < what.size() && match; ++k) match = t[p + k] != u'\r' || !d->Protected(static_cast<int32_t>(p + k));
+      if (match && wholeWord) {
+        match = (p == 0 || !IsWordChar(t[p - 1])) && (p + what.size() >= t.size() || !IsWordChar(t[p + what.size()]));
+      }
+      if (match) {
+        hits.push_back(static_cast<int32_t>(p));
+        p += what.size();
+      } else {
+        ++p;
+      }
+    }
+    return hits;
+  };
+  for (int round = 0; round < 200; ++round) {
+    const std::u16string t = d->Text().str();
+    // A piece of the text as it is (replaced text included), or a new one.
+    auto piece = [&] {
+      if (next(4) == 0 || t.size() < 12) return random(1, 5);
+      const size_t at = next(static_cast<uint32_t>(t.size() - 6));
+      std::u16string s = t.substr(at, 1 + next(5));
+      for (auto& c : s) c = c == u'\r' ? u' ' : c;
+      return s;
+    };
+    for (int find = 0; find < 3; ++find) {
+      const std::u16string pattern = piece();
+      std::vector<int32_t> found;
+      WordRange r = d->MakeRange(0, 0);
+      while (r.Find().Execute({.FindText = pattern, .MatchCase = true, .MatchWholeWord = true, .Forward = true, .Wrap = wdFindStop})) {
+        found.push_back(r.Start());
+      }
+      ASSERT_EQ(found, matches(t, pattern, true)) << "round " << round << " find " << find;
+    }
+    const std::u16string what = piece(), with = random(0, 4);
+    const bool wholeWord = next(2) == 1;
+    std::u16string replaced;
+    size_t at = 0;
+    for (int32_t h : matches(t, what, wholeWord)) {
+      replaced.append(t, at, static_cast<size_t>(h) - at).append(with);
+      at = static_cast<size_t>(h) + what.size();
+    }
+    replaced.append(t, at);
+    WordRange all = d->Content();
+    all.Find().Execute({.FindText = what, .MatchCase = true, .MatchWholeWord = wholeWord, .Wrap = wdFindStop,
+                        .ReplaceWith = with, .Replace = wdReplaceAll});
+    ASSERT_EQ(d->Text(), replaced) << "round " << round;
+  }
+}
+
+}  // namespace
+}  // namespace zk::office
