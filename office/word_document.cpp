@@ -183,6 +183,11 @@ uint32_t Document::Intern(const CharFormat& f) {
 }
 
 uint32_t Document::WithFontName(uint32_t id, const std::u16string& name, std::unordered_map<uint32_t, uint32_t>& renamed) {
+  if (name != renamedTo_) {
+    renamedTo_ = name;
+    renamedFormats_.clear();
+  }
+  if (id < renamedFormats_.size() && renamedFormats_[id] != UINT32_MAX) return renamedFormats_[id];
   FormatRecord r = formats_.at(id);
   auto it = renamed.find(r.font);
   if (it == renamed.end()) {
@@ -190,9 +195,14 @@ uint32_t Document::WithFontName(uint32_t id, const std::u16string& name, std::un
     f.name = name;
     it = renamed.emplace(r.font, InternIn(fonts_, Index().fonts, f)).first;
   }
-  if (it->second == r.font) return id;
-  r.font = it->second;
-  return InternIn(formats_, Index().formats, r);
+  uint32_t to = id;
+  if (it->second != r.font) {
+    r.font = it->second;
+    to = InternIn(formats_, Index().formats, r);
+  }
+  if (id >= renamedFormats_.size()) renamedFormats_.resize(std::max<size_t>(id + 1, renamedFormats_.size() * 3 / 2), UINT32_MAX);
+  renamedFormats_[id] = to;
+  return to;
 }
 
 FormatView Document::Format(uint32_t id) const {
@@ -417,11 +427,21 @@ void Document::ReplaceSlice(std::span<const Replacement> reps) {
     edits.push_back({r.start, r.end, firstPiece, pieces.size()});
   }
   runs_.Apply(edits, pieces);
-  // Whether a word could start after each replaced text, for the search index.
-  std::vector<bool> startAfter;
+  // For the search index: the fonts of each new text, and whether a word could start after
+  // each replaced text.
+  std::vector<SearchIndex::Change> changes;
   if (search_) {
-    startAfter.reserve(reps.size());
-    for (const auto& r : reps) startAfter.push_back(r.end == 0 || !SearchIndex::WordChar(text_[static_cast<size_t>(r.end) - 1]));
+    changes.reserve(reps.size());
+    int32_t shift = 0;
+    for (size_t i = 0; i < reps.size(); ++i) {
+      const Replacement& r = reps[i];
+      const int32_t len = static_cast<int32_t>(r.text.size());
+      uint64_t fonts = 0;
+      for (size_t p = edits[i].firstPiece; p < edits[i].lastPiece; ++p) fonts |= search_->FontOf(*this, pieces[p].id);
+      changes.push_back({r.start, r.end, r.start + shift, len, fonts,
+                         r.end == 0 || !SearchIndex::WordChar(text_[static_cast<size_t>(r.end) - 1])});
+      shift += len - (r.end - r.start);
+    }
   }
   std::vector<Story::Edit> textEdits;
   textEdits.reserve(reps.size());
@@ -450,18 +470,7 @@ void Document::ReplaceSlice(std::span<const Replacement> reps) {
   Adjust(reps);
   std::unique_ptr<SearchIndex> search = std::move(search_);
   Touch();
-  if (search) {
-    std::vector<SearchIndex::Change> edits;
-    edits.reserve(reps.size());
-    int32_t shift = 0;
-    for (size_t i = 0; i < reps.size(); ++i) {
-      const Replacement& r = reps[i];
-      const int32_t len = static_cast<int32_t>(r.text.size());
-      edits.push_back({r.start, r.end, r.start + shift, len, startAfter[i]});
-      shift += len - (r.end - r.start);
-    }
-    if (search->Follow(*this, edits)) search_ = std::move(search);
-  }
+  if (search && search->Follow(*this, changes)) search_ = std::move(search);
 }
 
 void Document::Reformat(int32_t start, int32_t end, const std::function<void(CharFormat&)>& change) {

@@ -165,6 +165,10 @@ class ZK_HOST_API Document {
   mutable Layout layout_;
   mutable bool layoutValid_ = false;
   std::unique_ptr<FormatIndex> index_;
+  // What WithFontName gave for each format (UINT32_MAX: not asked yet), for the name it was
+  // asked for last: Convert Text renames the formats of a paragraph once for each word in it.
+  std::u16string renamedTo_;
+  std::vector<uint32_t> renamedFormats_;
   mutable std::unique_ptr<SearchIndex> search_;
   std::unique_ptr<DocumentFile> file_;
   struct UndoEntry;

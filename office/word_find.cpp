@@ -142,8 +142,9 @@ struct Matcher {
 
   // The matches in [lo, hi) in the direction, none overlapping the one found before it (as
   // a scan position by position finds them); at most `limit`.  Only the blocks of the search
-  // index that may hold a match are looked into.
-  std::vector<int32_t> Scan(int32_t lo, int32_t hi, bool forward, size_t limit) {
+  // index that may hold a match are looked into.  With `ids`, the format of each match's first
+  // character goes there, in the matches' order.
+  std::vector<int32_t> Scan(int32_t lo, int32_t hi, bool forward, size_t limit, std::vector<uint32_t>* ids = nullptr) {
     std::vector<int32_t> out;
     const int32_t m = static_cast<int32_t>(pattern.size());
     if (m == 0 || hi - lo < m) return out;
@@ -185,6 +186,7 @@ struct Matcher {
           }
           if (At(p)) {
             out.push_back(p);
+            if (ids) ids->push_back(Run(p).id);
             next = p += m;
           } else {
             ++p;
@@ -203,6 +205,7 @@ struct Matcher {
           }
           if (At(p)) {
             out.push_back(p);
+            if (ids) ids->push_back(Run(p).id);
             last = p -= m;
           } else {
             --p;
@@ -210,6 +213,7 @@ struct Matcher {
         }
       }
       std::reverse(out.begin(), out.end());
+      if (ids) std::reverse(ids->begin(), ids->end());
     }
     return out;
   }
@@ -220,7 +224,9 @@ struct Matcher {
     return hit.empty() ? -1 : hit.front();
   }
 
-  std::vector<int32_t> All(int32_t lo, int32_t hi, bool forward) { return Scan(lo, hi, forward, SIZE_MAX); }
+  std::vector<int32_t> All(int32_t lo, int32_t hi, bool forward, std::vector<uint32_t>& ids) {
+    return Scan(lo, hi, forward, SIZE_MAX, &ids);
+  }
 };
 
 }  // namespace
@@ -251,8 +257,8 @@ bool Find::Execute(const ExecuteArgs& args) {
   if (m.pattern.empty()) return false;
   const int32_t n = d.Length();
   std::unordered_map<uint32_t, uint32_t> renamedFonts;  // by font, for the replacement's font name
-  auto replacementFormat = [&](int32_t at) {
-    const uint32_t id = m.Run(at).id;
+  // The format of a replacement of text whose first character has the format `id`.
+  auto replacementFormat = [&](uint32_t id) {
     return Format && Replacement.font.Name ? d.WithFontName(id, *Replacement.font.Name, renamedFonts) : id;
   };
   if (replace == wdReplaceAll) {
@@ -270,16 +276,15 @@ bool Find::Execute(const ExecuteArgs& args) {
       lo = 0;
       hi = s.start;
     }
-    const auto hits = m.All(lo, hi, Forward);
+    std::vector<uint32_t> formats;  // of each hit's first character, then of its replacement
+    const auto hits = m.All(lo, hi, Forward, formats);
     if (hits.empty()) return false;
     const int32_t len = static_cast<int32_t>(m.pattern.size());
     bool usesFound = false;
     const std::u16string same = Unescape(Replacement.Text, u"", true, &usesFound);  // when the found text is not in it
     // The formats are found before anything changes; the texts as the edit goes (each hit is
     // as it was until its own replacement).
-    std::vector<uint32_t> formats;
-    formats.reserve(hits.size());
-    for (int32_t p : hits) formats.push_back(replacementFormat(p));
+    for (uint32_t& id : formats) id = replacementFormat(id);
     const Story& text = d.Text();
     d.ReplaceEach(hits.size(), [&](size_t i) {
       const int32_t p = hits[i];
@@ -299,7 +304,7 @@ bool Find::Execute(const ExecuteArgs& args) {
   if (replace == wdReplaceOne) {
     const std::u16string found = d.Text().substr(static_cast<size_t>(hit), static_cast<size_t>(len));
     const std::u16string with = Unescape(Replacement.Text, found, true);
-    d.ReplaceMany({{hit, hit + len, with, replacementFormat(hit)}});
+    d.ReplaceMany({{hit, hit + len, with, replacementFormat(m.Run(hit).id)}});
     s.start = hit;
     s.end = hit + static_cast<int32_t>(with.size());
   } else {

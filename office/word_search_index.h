@@ -243,11 +243,12 @@ class SearchIndex {
   }
 
   // A replacement of an edit: [oldStart, oldEnd) of the text as it was became the newLength
-  // characters at newStart; `startAfter`: whether a word could start at the character after
-  // the replaced text before (it then has its place in the lists already, unless its block
-  // changed).
+  // characters at newStart, in the fonts `fonts` (their bits); `startAfter`: whether a word
+  // could start at the character after the replaced text before (it then has its place in the
+  // lists already, unless its block changed).
   struct Change {
     int32_t oldStart, oldEnd, newStart, newLength;
+    uint64_t fonts;
     bool startAfter;
   };
 
@@ -261,16 +262,31 @@ class SearchIndex {
     const auto i0 = static_cast<size_t>(std::max<ptrdiff_t>(1, first - starts.begin()));
     size_t i = i0;
     int32_t delta = 0;  // how far the text after the replacements so far has moved
+    // The blocks from each replacement's block on whose starts change: only their sizes change.
+    std::vector<std::pair<size_t, size_t>> changed;
+    changed.reserve(edits.size());
+    const auto shift = [&](size_t from, size_t to) {
+      for (size_t k = from; k < to; ++k) starts[k] += delta;
+    };
     for (const Change& e : edits) {
-      for (; i < starts.size() && starts[i] <= e.oldStart && starts[i] < e.oldEnd; ++i) starts[i] += delta;
-      // A block that started inside the replaced text starts after its new text.
-      for (; i < starts.size() && starts[i] < e.oldEnd; ++i) starts[i] = e.newStart + e.newLength;
+      // The blocks that start before the replaced text (up to its start when it is not empty)
+      // move with the text before it; a block that started inside it starts after its new text.
+      const int32_t stays = e.oldEnd > e.oldStart ? e.oldStart : e.oldStart - 1;
+      const auto from = starts.begin() + static_cast<ptrdiff_t>(i);
+      const size_t inside = static_cast<size_t>(std::upper_bound(from, starts.end(), stays) - starts.begin());
+      const size_t beyond = static_cast<size_t>(std::lower_bound(starts.begin() + static_cast<ptrdiff_t>(inside), starts.end(), e.oldEnd) - starts.begin());
+      shift(i, inside);
+      std::fill(starts.begin() + static_cast<ptrdiff_t>(inside), starts.begin() + static_cast<ptrdiff_t>(beyond), e.newStart + e.newLength);
+      changed.push_back({inside, beyond});
+      i = beyond;
       delta = e.newStart + e.newLength - e.oldEnd;
     }
-    for (; i < starts.size(); ++i) starts[i] += delta;
-    for (i = i0; i < starts.size(); ++i) {
-      starts[i] = std::max(starts[i], starts[i - 1]);
-      if (starts[i] - starts[i - 1] > kMaxBlock) return false;
+    shift(i, starts.size());
+    for (const auto& [from, to] : changed) {
+      for (i = std::max<size_t>(from, 1); i <= to && i < starts.size(); ++i) {
+        starts[i] = std::max(starts[i], starts[i - 1]);
+        if (starts[i] - starts[i - 1] > kMaxBlock) return false;
+      }
     }
     if (n - starts.back() > kMaxBlock) return false;
     size_t b = 0;
@@ -284,8 +300,8 @@ class SearchIndex {
       for (int32_t p = from; p < to; ++p) {
         while (b + 1 < starts.size() && starts[b + 1] <= p) ++b;
         Add(d.Text(), static_cast<uint32_t>(b), static_cast<size_t>(p), p == after && e.startAfter && starts[b] != p);
+        if (p >= e.newStart && p < after) fonts[b] |= e.fonts;
       }
-      AddFonts(d, std::max(0, e.newStart - 1), std::min(n, after));
     }
     wordStarts.Merge(laterStarts);
     return true;

@@ -602,3 +602,40 @@ TEST(WordFind, WholeWordsAcrossSpacesFindWhatAScanFindsAfterReplacements) {
 
 }  // namespace
 }  // namespace zk::office
+
+namespace zk::office {
+namespace {
+
+// Text that a Replace All gives a font the document did not have is found in that font, in
+// every block of the search index, by a find forward and backward, whole word or not.
+TEST(WordFind, TextInANewFontIsFoundInThatFont) {
+  std::u16string text;
+  for (int i = 0; i < 400; ++i) text += i % 7 == 3 ? u"old words here " : u"other words here ";
+  auto d = Doc(text);
+  d->Content().Font().Name(u"A");
+  WordRange all = d->Content();
+  all.Find().FontName(u"A");
+  all.Find().Replacement.FontName(u"B");
+  ASSERT_TRUE(all.Find().Execute({.FindText = u"old", .MatchCase = true, .MatchWholeWord = true, .ReplaceWith = u"new",
+                                  .Replace = wdReplaceAll}));
+  const std::u16string now = d->Text().str();
+  int32_t expected = 0;
+  for (size_t at = now.find(u"new"); at != std::u16string::npos; at = now.find(u"new", at + 1)) ++expected;
+  ASSERT_GT(expected, 50);
+  for (const bool wholeWord : {true, false}) {
+    for (const bool forward : {true, false}) {
+      WordRange r = forward ? d->MakeRange(0, 0) : d->MakeRange(d->Length(), d->Length());
+      r.Find().FontName(u"B");
+      int32_t found = 0;
+      while (r.Find().Execute({.FindText = u"new", .MatchCase = true, .MatchWholeWord = wholeWord, .Forward = forward,
+                               .Wrap = wdFindStop})) {
+        ASSERT_EQ(r.Font().Name(), u"B");
+        ++found;
+      }
+      EXPECT_EQ(found, expected) << (wholeWord ? "whole word, " : "") << (forward ? "forward" : "backward");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zk::office
