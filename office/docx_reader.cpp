@@ -5,7 +5,6 @@
 #include <cstring>
 #include <map>
 #include <optional>
-#include <unordered_map>
 
 #include "base/text.h"
 #include "office/docx.h"
@@ -70,9 +69,8 @@ class DocxReader {
       }
       // The element's own elements, by which the characters' handles name them.
       fragment_ = static_cast<uint32_t>(fd_.content.size());
-      ordinals_.clear();
-      const std::vector<pugi::xml_node> elements = ElementsOf(c);
-      for (size_t i = 0; i < elements.size(); ++i) ordinals_.emplace(elements[i].internal_object(), static_cast<uint32_t>(i));
+      elements_ = ElementsOf(c);
+      near_ = 0;
       if (n == "w:p") ReadParagraph(c, Mark::BodyPara);
       else if (n == "w:tbl") ReadTable(c);
       else Block(c, Mark::BodyPara);
@@ -119,10 +117,20 @@ class DocxReader {
     fd_.sectPr = fd_.body.child("w:sectPr");
   }
 
-  // An element of the body element being read.
-  NodeRef Ref(pugi::xml_node n) const {
-    const auto it = ordinals_.find(n.internal_object());
-    return it == ordinals_.end() ? NodeRef{} : NodeRef{fragment_, it->second};
+  // An element of the body element being read.  The reader asks for them in the order they
+  // stand, but for a paragraph, asked for after its own: each is looked for from the one found
+  // before, on both sides, the nearest first.
+  NodeRef Ref(pugi::xml_node n) {
+    const size_t count = elements_.size();
+    for (size_t d = 0; d < count; ++d) {
+      for (const size_t i : {near_ + d, near_ - d}) {
+        if (i < count && elements_[i] == n) {  // (near_ - d wraps past 0 to beyond count)
+          near_ = i;
+          return {fragment_, static_cast<uint32_t>(i)};
+        }
+      }
+    }
+    return {};
   }
 
   int32_t AddNode(pugi::xml_node n) {
@@ -408,8 +416,9 @@ class DocxReader {
   std::u16string minorFont_, majorFont_;
   FontProps paraDefault_;
   std::vector<NodeRef> pending_;
-  uint32_t fragment_ = 0;  // the body element being read, and its elements' places in it
-  std::unordered_map<const void*, uint32_t> ordinals_;
+  uint32_t fragment_ = 0;  // the body element being read, its elements in order, the last found
+  std::vector<pugi::xml_node> elements_;
+  size_t near_ = 0;
   // The story read so far: whole blocks, and the characters of the block being read.
   struct StoryText {
     Story done;

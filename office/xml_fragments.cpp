@@ -1,6 +1,6 @@
 #include "office/xml_fragments.h"
 
-#include <zlib.h>
+#include <lz4.h>
 
 #include "office/errors.h"
 
@@ -41,7 +41,9 @@ uint32_t XmlFragments::Add(pugi::xml_node element, unsigned parseOptions) {
   StringWriter w(open_);
   element.print(w, "", pugi::format_raw, pugi::encoding_utf8);
   const size_t length = open_.size() - at;
-  if (length > UINT32_MAX || places_.size() >= UINT32_MAX) Lost();
+  if (length > UINT32_MAX || places_.size() >= UINT32_MAX) {
+    ThrowWordError(kWordErrBadArgument, "The document is too large to be kept open.");
+  }
   places_.push_back({static_cast<uint32_t>(chunks_.size()), static_cast<uint32_t>(at), static_cast<uint32_t>(length)});
   if (open_.size() >= kChunk) Close();
   return static_cast<uint32_t>(places_.size() - 1);
@@ -49,15 +51,18 @@ uint32_t XmlFragments::Add(pugi::xml_node element, unsigned parseOptions) {
 
 void XmlFragments::Close() {
   if (open_.empty()) return;
-  uLongf size = compressBound(static_cast<uLong>(open_.size()));
-  std::string deflated(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(deflated.data()), &size, reinterpret_cast<const Bytef*>(open_.data()),
-                static_cast<uLong>(open_.size()), Z_BEST_SPEED) != Z_OK) {
-    Lost();
+  if (open_.size() > static_cast<size_t>(LZ4_MAX_INPUT_SIZE)) {  // beyond what LZ4 takes at once: kept as it is
+    chunks_.push_back({std::move(open_), 0});
+    open_ = {};
+    return;
   }
-  deflated.resize(size);
-  deflated.shrink_to_fit();
-  chunks_.push_back({std::move(deflated), open_.size()});
+  const int size = static_cast<int>(open_.size());
+  std::string compressed(static_cast<size_t>(LZ4_compressBound(size)), '\0');
+  const int made = LZ4_compress_default(open_.data(), compressed.data(), size, static_cast<int>(compressed.size()));
+  if (made <= 0) Lost();
+  compressed.resize(static_cast<size_t>(made));
+  compressed.shrink_to_fit();
+  chunks_.push_back({std::move(compressed), open_.size()});
   open_.clear();
 }
 
@@ -72,19 +77,20 @@ std::string_view XmlFragments::Text(uint32_t fragment) const {
   const Place& p = places_[fragment];
   const std::string* text = &open_;
   if (p.chunk < chunks_.size()) {
-    if (inflatedChunk_ != p.chunk) {
-      const Chunk& c = chunks_[p.chunk];
-      inflated_.assign(c.size, '\0');
-      uLongf size = static_cast<uLongf>(c.size);
-      if (uncompress(reinterpret_cast<Bytef*>(inflated_.data()), &size, reinterpret_cast<const Bytef*>(c.deflated.data()),
-                     static_cast<uLong>(c.deflated.size())) != Z_OK ||
-          size != c.size) {
-        inflatedChunk_ = UINT32_MAX;
-        Lost();
+    const Chunk& c = chunks_[p.chunk];
+    if (c.size == 0) {
+      text = &c.compressed;
+    } else {
+      if (shownChunk_ != p.chunk) {
+        shownChunk_ = UINT32_MAX;
+        shown_.assign(c.size, '\0');
+        const int got = LZ4_decompress_safe(c.compressed.data(), shown_.data(), static_cast<int>(c.compressed.size()),
+                                            static_cast<int>(c.size));
+        if (got < 0 || static_cast<size_t>(got) != c.size) Lost();
+        shownChunk_ = p.chunk;
       }
-      inflatedChunk_ = p.chunk;
+      text = &shown_;
     }
-    text = &inflated_;
   }
   if (p.offset > text->size() || p.length > text->size() - p.offset) Lost();
   return std::string_view(*text).substr(p.offset, p.length);

@@ -1,4 +1,4 @@
-// Elements of an XML part kept as their text, deflated some tens of kilobytes at a time: a
+// Elements of an XML part kept as their text, compressed (LZ4) some tens of kilobytes at a time: a
 // read document's body waits in them until it is written, in a small part of the memory its
 // nodes would take, and each element is parsed again only when the writer asks for it.
 #pragma once
@@ -33,7 +33,7 @@ class XmlFragments {
 
   // Keeps the element as text (as pugixml writes it, unindented); returns its fragment's index.
   uint32_t Add(pugi::xml_node element, unsigned parseOptions);
-  // No more fragments: the last chunk is deflated too.
+  // No more fragments: the last chunk is compressed too.
   void Finish();
   size_t size() const { return places_.size(); }
   // The fragment's text; a view that lasts until the next call.
@@ -42,22 +42,22 @@ class XmlFragments {
   std::unique_ptr<Parsed> Parse(uint32_t fragment) const;
 
  private:
-  static constexpr size_t kChunk = 64 * 1024;  // a chunk is deflated once it holds this much
+  static constexpr size_t kChunk = 64 * 1024;  // a chunk is compressed once it holds this much
   struct Place {
     uint32_t chunk, offset, length;
   };
   struct Chunk {
-    std::string deflated;
-    size_t size;  // its text's
+    std::string compressed;
+    size_t size;  // its text's; 0: `compressed` is the text itself
   };
   void Close();
   std::vector<Place> places_;
   std::vector<Chunk> chunks_;
   std::string open_;  // the text of the chunk being filled
   unsigned parseOptions_ = 0;
-  // The chunk inflated last: the writer asks for the fragments mostly in order.
-  mutable std::string inflated_;
-  mutable uint32_t inflatedChunk_ = UINT32_MAX;
+  // The chunk decompressed last: the writer asks for the fragments mostly in order.
+  mutable std::string shown_;
+  mutable uint32_t shownChunk_ = UINT32_MAX;
 };
 
 }  // namespace zk::office
