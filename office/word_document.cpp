@@ -179,6 +179,7 @@ uint32_t Document::Intern(const CharFormat& f) {
   FormatIndex& index = Index();
   const FormatRecord r{InternIn(fonts_, index.fonts, f.font), InternIn(fonts_, index.fonts, f.base), f.source, f.object,
                        f.anchors, f.wrapper, f.table, f.mark, f.mergedDown};
+  anchored_ = anchored_ || f.anchors >= 0;
   return InternIn(formats_, index.formats, r);
 }
 
@@ -339,9 +340,14 @@ void Document::ReplaceInSlices(size_t count, const Slices& slice) {
     for (const Replacement& r : slice(b, std::min(count, b + kSlice), buffer)) {
       if (r.start < prevEnd || r.end < r.start || r.end > n) ThrowWordError(kWordErrBadArgument, "Overlapping or invalid replacements.");
       prevEnd = r.end;
-      for (int32_t p = r.start; p < r.end; ++p) {
-        if (Protected(p)) StructureFail();
-      }
+      // Only structure characters may be protected.
+      text_.ForEachPiece(static_cast<size_t>(r.start), static_cast<size_t>(r.end), [&](std::u16string_view piece, size_t at) {
+        for (size_t k = 0; k < piece.size(); ++k) {
+          const char16_t c = piece[k];
+          if ((c == kParagraphMark || c == kCellMark || c == kObjectChar) && Protected(static_cast<int32_t>(at + k))) StructureFail();
+        }
+        return true;
+      });
       if (r.text.find(kCellMark) != std::u16string::npos) StructureFail();
       if (r.start == r.end && r.start < n && text_[static_cast<size_t>(r.start)] == kParagraphMark &&
           r.start + 1 < n && text_[static_cast<size_t>(r.start) + 1] == kCellMark &&
@@ -375,10 +381,12 @@ void Document::ReplaceSlice(std::span<const Replacement> reps) {
     const Replacement& r = reps[i];
     int32_t group = carry;
     carry = -1;
-    runs_.ForEach(r.start, r.end, [&](const RunSpan& s) {
-      const int32_t anchors = formats_[s.id].anchors;
-      for (int32_t c = s.start; anchors >= 0 && c < s.end; ++c) group = JoinAnchors(group, anchors);
-    });
+    if (anchored_) {
+      runs_.ForEach(r.start, r.end, [&](const RunSpan& s) {
+        const int32_t anchors = formats_[s.id].anchors;
+        for (int32_t c = s.start; anchors >= 0 && c < s.end; ++c) group = JoinAnchors(group, anchors);
+      });
+    }
     if (group >= 0 && r.text.empty() && i + 1 < reps.size() && reps[i + 1].start == r.end) {
       carry = group;  // the next edit starts right here: they go before its text
     } else {

@@ -81,6 +81,9 @@ class ZK_HOST_API Document {
   RunSpan RunAt(int32_t pos) const { return runs_.At(pos); }
   FormatView FormatAt(int32_t pos) const;
   FormatView Format(uint32_t id) const;
+  // The font of format `id`: its id among the document's fonts, and the font of such an id.
+  uint32_t FontIdOf(uint32_t id) const { return formats_.at(id).font; }
+  const FontProps& Font(uint32_t fontId) const { return fonts_.at(fontId); }
   uint32_t FormatIdAt(int32_t pos) const;
 
   WordRange Content();
@@ -165,6 +168,7 @@ class ZK_HOST_API Document {
   mutable Layout layout_;
   mutable bool layoutValid_ = false;
   std::unique_ptr<FormatIndex> index_;
+  bool anchored_ = false;  // whether a format has zero-width elements
   // What WithFontName gave for each format (UINT32_MAX: not asked yet), for the name it was
   // asked for last: Convert Text renames the formats of a paragraph once for each word in it.
   std::u16string renamedTo_;

@@ -96,12 +96,13 @@ struct Matcher {
   std::u16string pattern;  // folded when !matchCase
   bool matchCase, wholeWord;
   std::optional<std::u16string> font;
-  std::vector<int8_t> fontOk;  // by format id: 1 in the font, 0 not, -1 not known yet
+  std::vector<int8_t> fontOk;  // by font id: 1 of the font's name, 0 not, -1 not known yet
 
   bool InFont(uint32_t id) {
-    if (id >= fontOk.size()) fontOk.resize(static_cast<size_t>(id) + 1, -1);
-    int8_t& ok = fontOk[id];
-    if (ok < 0) ok = doc.Format(id).font.name == *font ? 1 : 0;
+    const uint32_t fontId = doc.FontIdOf(id);
+    if (fontId >= fontOk.size()) fontOk.resize(static_cast<size_t>(fontId) + 1, -1);
+    int8_t& ok = fontOk[fontId];
+    if (ok < 0) ok = doc.Font(fontId).name == *font ? 1 : 0;
     return ok == 1;
   }
 

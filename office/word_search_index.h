@@ -117,17 +117,18 @@ class SearchIndex {
  public:
   static constexpr int32_t kBlock = 256;
   static constexpr int32_t kMaxBlock = 4 * kBlock;  // beyond this the index is built anew
-  static constexpr uint32_t kBits = 1024;
+  static constexpr int kBitsLog = 11;
+  static constexpr uint32_t kBits = 1u << kBitsLog;
   using Filter = std::array<uint64_t, kBits / 64>;
   std::vector<int32_t> starts;  // block i covers [starts[i], starts[i + 1]), the last up to the text's end
   std::vector<Filter> filters;
   std::vector<uint64_t> fonts;                // the fonts' bits of each block
-  mutable std::vector<uint8_t> fontOfFormat;  // by format id, the font's bit + 1; 0: not known yet
+  mutable std::vector<uint8_t> fontBits;     // by font id, the font's bit + 1; 0: not known yet
   int startShift = 64;                       // a key is the top 64 - startShift bits of a hash
   BlockLists wordStarts;                     // by key, the blocks where the key starts a word
   std::vector<std::pair<uint32_t, uint32_t>> laterStarts;  // (key, block) to merge into the lists
 
-  static uint32_t Bit(uint64_t key) { return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 54); }
+  static uint32_t Bit(uint64_t key) { return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kBitsLog)); }
   static uint32_t One(char16_t a) { return Bit(0x100000000ull | a); }
   static uint32_t Pair(char16_t a, char16_t b) { return Bit((static_cast<uint64_t>(a) << 16) | b); }
   static bool Has(const Filter& f, uint32_t bit) { return (f[bit >> 6] >> (bit & 63)) & 1; }
@@ -135,9 +136,10 @@ class SearchIndex {
   static uint64_t FontBit(std::u16string_view name) { return 1ull << FontBitIndex(name); }
 
   uint64_t FontOf(const Document& d, uint32_t id) const {
-    if (id >= fontOfFormat.size()) fontOfFormat.resize(static_cast<size_t>(id) + 1, 0);
-    uint8_t& f = fontOfFormat[id];
-    if (!f) f = static_cast<uint8_t>(FontBitIndex(d.Format(id).font.name) + 1);
+    const uint32_t font = d.FontIdOf(id);
+    if (font >= fontBits.size()) fontBits.resize(static_cast<size_t>(font) + 1, 0);
+    uint8_t& f = fontBits[font];
+    if (!f) f = static_cast<uint8_t>(FontBitIndex(d.Font(font).name) + 1);
     return 1ull << (f - 1);
   }
 
@@ -166,10 +168,27 @@ class SearchIndex {
   // Whether a character is a space or a control character (a paragraph or cell mark, a tab ...).
   static bool Separates(char16_t c) { return c == u' ' || c < 0x20; }
 
+  // A stretch of a text of n characters read at once, from position `from`.
+  struct Window {
+    std::u16string chars;
+    size_t from = 0, n = 0;
+    char16_t operator[](size_t p) const { return chars[p - from]; }
+    // Reads [a, b) of the text.
+    void Read(const Story& t, size_t a, size_t b) {
+      from = a;
+      n = t.size();
+      chars.clear();
+      t.ForEachPiece(a, b, [&](std::u16string_view piece, size_t) {
+        chars.append(piece);
+        return true;
+      });
+    }
+  };
+
   // Files position p of the text under block b when a word can start there (in laterStarts
-  // when its list holds a later block).
-  void AddStart(const Story& t, uint32_t b, size_t p) {
-    if ((p > 0 && WordChar(t[p - 1])) || p + 2 >= t.size()) return;
+  // when its list holds a later block); t holds p - 1 to p + 2 of those in the text.
+  void AddStart(const Window& t, uint32_t b, size_t p) {
+    if ((p > 0 && WordChar(t[p - 1])) || p + 2 >= t.n) return;
     const char16_t c0 = t[p], c1 = t[p + 1], c2 = t[p + 2];
     if (Separates(c0) || Separates(c1) || Separates(c2)) return;
     const uint32_t key = StartKey(Fold(c0), Fold(c1), Fold(c2));
@@ -179,11 +198,11 @@ class SearchIndex {
   void Set(uint32_t b, uint32_t bit) { filters[b][bit >> 6] |= 1ull << (bit & 63); }
 
   // Adds what starts at position p of the text to block b, and the word that may start there
-  // unless it is filed already (`filed`).
-  void Add(const Story& t, uint32_t b, size_t p, bool filed = false) {
+  // unless it is filed already (`filed`); t holds p - 1 to p + 2 of those in the text.
+  void Add(const Window& t, uint32_t b, size_t p, bool filed = false) {
     const char16_t a = Fold(t[p]);
     Set(b, One(a));
-    if (p + 1 < t.size()) Set(b, Pair(a, Fold(t[p + 1])));
+    if (p + 1 < t.n) Set(b, Pair(a, Fold(t[p + 1])));
     if (!filed) AddStart(t, b, p);
   }
 
@@ -208,11 +227,14 @@ class SearchIndex {
     starts.reserve(blocks);
     filters.assign(blocks, Filter{});
     fonts.assign(blocks, 0);
+    Window w;
     for (size_t at = 0; at < n; at += kBlock) {
       starts.push_back(static_cast<int32_t>(at));
       const auto b = static_cast<uint32_t>(starts.size() - 1);
-      for (size_t p = at; p < std::min(n, at + kBlock); ++p) {
-        Add(t, b, p);
+      const size_t end = std::min(n, at + kBlock);
+      w.Read(t, at > 0 ? at - 1 : 0, end + 2);
+      for (size_t p = at; p < end; ++p) {
+        Add(w, b, p);
       }
     }
     AddFonts(d, 0, static_cast<int32_t>(n));
@@ -290,6 +312,7 @@ class SearchIndex {
     }
     if (n - starts.back() > kMaxBlock) return false;
     size_t b = 0;
+    Window w;
     for (const Change& e : edits) {
       // What starts up to two characters before the new text reads into it; whether a word
       // can start at the character after it depends on the new text's last character (the
@@ -297,9 +320,10 @@ class SearchIndex {
       const int32_t after = e.newStart + e.newLength;
       const int32_t from = std::max(0, e.newStart - 2), to = std::min(n, after + 1);
       if (from < starts[b] || (b + 1 < starts.size() && starts[b + 1] <= from)) b = BlockOf(from);
+      w.Read(d.Text(), static_cast<size_t>(std::max(0, from - 1)), static_cast<size_t>(to) + 2);
       for (int32_t p = from; p < to; ++p) {
         while (b + 1 < starts.size() && starts[b + 1] <= p) ++b;
-        Add(d.Text(), static_cast<uint32_t>(b), static_cast<size_t>(p), p == after && e.startAfter && starts[b] != p);
+        Add(w, static_cast<uint32_t>(b), static_cast<size_t>(p), p == after && e.startAfter && starts[b] != p);
         if (p >= e.newStart && p < after) fonts[b] |= e.fonts;
       }
     }
