@@ -1,5 +1,5 @@
 // The find add-in's Replace All: a phrase with 4 or 8 spellings replaced throughout a document
-// of 100,000 words, in paragraphs, as the dialog does it (every spelling searched, whole words,
+// of 100,000 words (and of a million), in paragraphs, as the dialog does it (every spelling searched, whole words,
 // then one edit); and the conversion's replacement of every word of a document, word by word.
 #include <benchmark/benchmark.h>
 
@@ -19,16 +19,14 @@ namespace {
 
 using namespace zk;
 
-constexpr int kWords = 100000;
-
-// 100,000 words of ten to a paragraph; about one word in fifty is a spelling of the phrase.
-std::u16string Text(const std::u16string& phrase, bool amharic) {
+// `words` words of ten to a paragraph; about one word in fifty is a spelling of the phrase.
+std::u16string Text(const std::u16string& phrase, bool amharic, int64_t words) {
   const zk::wordsearch::WordForms forms(phrase, amharic);
   const std::u16string others[] = {u"ቤት", u"ትምህርት", u"ልጅ", u"መጽሐፍ", u"ከተማ", u"ገበያ", u"ውሃ", u"ሰማይ"};
   std::mt19937 random(5);
   const std::uint64_t count = forms.Count().value_or(1);
   std::u16string text;
-  for (int i = 0; i < kWords; ++i) {
+  for (int64_t i = 0; i < words; ++i) {
     if (random() % 50 == 0) text += forms.Spelling(random() % count);
     else text += others[random() % std::size(others)];
     text.push_back((i + 1) % 10 == 0 ? u'\r' : u' ');
@@ -39,7 +37,7 @@ std::u16string Text(const std::u16string& phrase, bool amharic) {
 void BM_ReplaceAll(benchmark::State& state) {
   // 4 spellings: ዓለም (the a letters); 8: ሰዓት (the s and the a letters).
   const std::u16string phrase = state.range(0) == 4 ? u"ዓለም" : u"ሰዓት";
-  const std::u16string text = Text(phrase, true);
+  const std::u16string text = Text(phrase, true, state.range(1));
   platform::WindowManager windows;
   platform::MessageBoxes boxes;
   platform::App app;
@@ -72,7 +70,9 @@ void BM_ReplaceAll(benchmark::State& state) {
   state.counters["replaced"] = static_cast<double>(replaced);
   addin.AddInInstance_OnDisconnection(office::ext_dm_HostShutdown);
 }
-BENCHMARK(BM_ReplaceAll)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+// Each spelling's matches are found one after another (Find Next): a million words show what
+// each find costs beyond its own match.
+BENCHMARK(BM_ReplaceAll)->Args({4, 100000})->Args({8, 100000})->Args({4, 1000000})->Unit(benchmark::kMillisecond);
 
 // The conversion's word-by-word replacement: every distinct word of a document of words drawn
 // by Zipf's law from a vocabulary of 20,000 in a legacy font (letters, digits and signs of

@@ -165,14 +165,12 @@ struct Matcher {
     const uint64_t fontBit = font ? Index::FontBit(*font) : 0;
     const Story& text = doc.Text();
     const size_t b0 = index.BlockOf(lo), b1 = index.BlockOf(hi - m);
-    const std::vector<uint32_t> starting =
-        byWordStart ? index.wordStarts.Blocks(index.StartKey(folded[0], folded[1], folded[2]), static_cast<uint32_t>(b0),
-                                              static_cast<uint32_t>(b1))
-                    : std::vector<uint32_t>{};
-    Candidates blocks{index, byWordStart ? &starting : nullptr, first, b0, b1 + 1};
-    if (byWordStart) {
-      blocks.lo = 0;
-      blocks.hi = starting.size();
+    const std::vector<uint32_t>* list =
+        byWordStart ? &index.wordStarts.All(index.StartKey(folded[0], folded[1], folded[2])) : nullptr;
+    Candidates blocks{index, list, first, b0, b1 + 1};
+    if (list) {
+      blocks.lo = static_cast<size_t>(std::lower_bound(list->begin(), list->end(), static_cast<uint32_t>(b0)) - list->begin());
+      blocks.hi = static_cast<size_t>(std::upper_bound(list->begin(), list->end(), static_cast<uint32_t>(b1)) - list->begin());
     }
     if (forward) {
       int32_t next = lo;  // where the next match may start

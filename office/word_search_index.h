@@ -27,10 +27,12 @@ class BlockLists {
   void Reset(size_t keys) {
     lists_.assign(keys, {});
     last_.assign(keys, kNone);
+    shownKey_ = kNone;
   }
 
   // Adds block b to list k; false (and nothing added) when the list holds a later block.
   bool Append(uint32_t k, uint32_t b) {
+    if (k == shownKey_) shownKey_ = kNone;
     const uint32_t last = last_[k];
     if (last == b) return true;
     if (last != kNone && last > b) return false;
@@ -41,6 +43,7 @@ class BlockLists {
 
   // Adds the blocks of `adds` (key, block) to their lists, in any order, repeats allowed.
   void Merge(std::vector<std::pair<uint32_t, uint32_t>>& adds) {
+    shownKey_ = kNone;
     std::sort(adds.begin(), adds.end());
     adds.erase(std::unique(adds.begin(), adds.end()), adds.end());
     std::vector<uint32_t> old, merged;
@@ -81,6 +84,17 @@ class BlockLists {
     return out;
   }
 
+  // All the blocks of list k, decoded once and kept until a list changes: a find that goes
+  // from one match to the next asks for the same list again and again, and decoding it each
+  // time would cost the whole list for every match.
+  const std::vector<uint32_t>& All(uint32_t k) const {
+    if (k != shownKey_) {
+      shown_ = Blocks(k, 0, kNone);
+      shownKey_ = k;
+    }
+    return shown_;
+  }
+
  private:
   static void Put(std::string& list, uint32_t d) {
     int shift = 28;
@@ -91,6 +105,8 @@ class BlockLists {
 
   std::vector<std::string> lists_;  // a short list stays inside its string
   std::vector<uint32_t> last_;      // by key, the list's last block (kNone: empty)
+  mutable uint32_t shownKey_ = kNone;  // the list decoded last, and its blocks
+  mutable std::vector<uint32_t> shown_;
 };
 
 // The text cut into blocks of about kBlock characters, each with a Bloom filter of the
