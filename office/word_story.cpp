@@ -22,7 +22,7 @@ void Story::Append(std::u16string_view text) {
 void Story::AppendBlocks(std::vector<Block>& out, std::u16string_view text, size_t pieces) {
   for (size_t i = 0, at = 0; i < pieces; ++i) {
     const size_t end = text.size() * (i + 1) / pieces;
-    out.push_back(std::make_shared<const std::u16string>(text.substr(at, end - at)));
+    out.push_back(std::make_shared<std::u16string>(text.substr(at, end - at)));
     at = end;
   }
 }
@@ -163,6 +163,22 @@ void Story::Replace(const std::vector<Edit>& edits) {
   // list to be made anew.
   std::u16string merged;
   for (Group& g : groups) {
+    // A block of its own that no copy shares and that keeps its size between a quarter of a
+    // block and a block is edited in place (Convert Text edits each block once for every word
+    // in it).
+    if (g.firstBlock == g.lastBlock && blocks_[g.firstBlock].use_count() == 1) {
+      std::u16string& block = *blocks_[g.firstBlock];
+      size_t n = block.size();
+      for (size_t k = g.firstEdit; k < g.endEdit; ++k) n = n - (edits[k].end - edits[k].start) + edits[k].text.size();
+      if (n >= kBlock / 4 && n <= kBlock) {
+        const size_t start = Start(g.firstBlock);
+        for (size_t k = g.endEdit; k-- > g.firstEdit;) {
+          block.replace(edits[k].start - start, edits[k].end - edits[k].start, edits[k].text);
+        }
+        g.placed = true;
+        continue;
+      }
+    }
     merged.clear();
     size_t b = g.firstBlock;
     auto append = [&](size_t from, size_t to) {

@@ -79,7 +79,8 @@ class ZK_HOST_API Story {
   void Append(std::u16string_view text);
 
  private:
-  using Block = std::shared_ptr<const std::u16string>;  // never empty
+  // Never empty; changed in place only while no copy shares it.
+  using Block = std::shared_ptr<std::u16string>;
   // The block holding pos (the last block for the text's end; the text is not empty).
   size_t BlockAt(size_t pos) const;
   // Appends text as `pieces` blocks of about equal size.

@@ -142,3 +142,49 @@ TEST(Story, FindsAndComparesAcrossBlocks) {
 
 }  // namespace
 }  // namespace zk::office
+
+namespace zk::office {
+namespace {
+
+// A story that no copy shares is edited in place, a block at a time: it reads as a plain string
+// edited alike, and the copies taken now and then (which share its blocks) read as the text
+// was when each was taken.
+TEST(Story, EditsWithAndWithoutCopiesLeaveEachCopyAsItWas) {
+  std::mt19937 rng(77);
+  std::u16string plain = RandomText(rng, 40 * Story::kBlock);
+  Story story(plain);
+  std::vector<std::pair<Story, std::u16string>> copies;
+  for (int round = 0; round < 600; ++round) {
+    // Short edits in order, several in a block or at its ends, some growing or shrinking it
+    // past its limits.
+    std::vector<Story::Edit> edits;
+    std::vector<std::u16string> texts;
+    texts.reserve(8);
+    for (size_t at = rng() % 64; at <= plain.size() && edits.size() < 8; at += rng() % (Story::kBlock / 2)) {
+      const size_t end = std::min(plain.size(), at + (rng() % 5 == 0 ? rng() % Story::kBlock : rng() % 6));
+      texts.push_back(RandomText(rng, rng() % 5 == 0 ? rng() % Story::kBlock : rng() % 6));
+      edits.push_back({at, end, texts.back()});
+      at = end;
+    }
+    std::u16string next;
+    size_t from = 0;
+    for (const auto& e : edits) {
+      next.append(plain, from, e.start - from).append(e.text);
+      from = e.end;
+    }
+    next.append(plain, from);
+    if (rng() % 10 == 0) copies.push_back({story, plain});
+    if (copies.size() > 4) copies.erase(copies.begin());
+    story.Replace(edits);
+    plain = std::move(next);
+    ExpectReads(story, plain, round);
+    for (const auto& [copy, text] : copies) ExpectReads(copy, text, round);
+    if (plain.size() < Story::kBlock) {
+      plain = RandomText(rng, 20 * Story::kBlock);
+      story = Story(plain);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zk::office
