@@ -118,12 +118,16 @@ struct Matcher {
     const int32_t m = static_cast<int32_t>(pattern.size());
     const int32_t n = static_cast<int32_t>(t.size());
     if (p < 0 || p + m > n) return false;
-    for (int32_t k = 0; k < m; ++k) {
-      const char16_t c = t[static_cast<size_t>(p + k)];
-      if ((matchCase ? c : SearchIndex::Fold(c)) != pattern[static_cast<size_t>(k)]) return false;
+    if (matchCase) {
+      if (!t.Holds(static_cast<size_t>(p), pattern)) return false;
+    } else {
+      for (int32_t k = 0; k < m; ++k) {
+        if (SearchIndex::Fold(t[static_cast<size_t>(p + k)]) != pattern[static_cast<size_t>(k)]) return false;
+      }
     }
     for (int32_t k = 0; k < m; ++k) {
-      const char16_t c = t[static_cast<size_t>(p + k)];
+      // The text holds the pattern here (folded: read it).
+      const char16_t c = matchCase ? pattern[static_cast<size_t>(k)] : t[static_cast<size_t>(p + k)];
       // A match never covers an object (a picture, a note or comment reference ...).
       if (c == kObjectChar || (c == kParagraphMark && doc.Protected(p + k))) return false;
     }
@@ -163,6 +167,7 @@ struct Matcher {
       pairs.push_back({k, Index::Pair(folded[static_cast<size_t>(k)], folded[static_cast<size_t>(k) + 1])});
     }
     const uint64_t fontBit = font ? Index::FontBit(*font) : 0;
+    if (fontBit && !(index.allFonts & fontBit)) return out;  // no text is in the font
     const Story& text = doc.Text();
     const size_t b0 = index.BlockOf(lo), b1 = index.BlockOf(hi - m);
     const std::vector<uint32_t>* list =

@@ -139,6 +139,7 @@ class SearchIndex {
   std::vector<int32_t> starts;  // block i covers [starts[i], starts[i + 1]), the last up to the text's end
   std::vector<Filter> filters;
   std::vector<uint64_t> fonts;                // the fonts' bits of each block
+  uint64_t allFonts = 0;                      // those of all blocks
   mutable std::vector<uint8_t> fontBits;     // by font id, the font's bit + 1; 0: not known yet
   int startShift = 64;                       // a key is the top 64 - startShift bits of a hash
   BlockLists wordStarts;                     // by key, the blocks where the key starts a word
@@ -172,14 +173,18 @@ class SearchIndex {
     for (uint32_t i = 0; i < t.size(); ++i) t[i] = f(static_cast<char16_t>(i));
     return t;
   }
-  static bool WordChar(char16_t c) {
-    static const std::vector<bool> table = TableOf<bool>([](char16_t x) { return IsWordChar(x); });
-    return table[c];
+  static const std::vector<uint8_t>& WordChars() {
+    static const std::vector<uint8_t> table = TableOf<uint8_t>([](char16_t x) { return IsWordChar(x) ? 1 : 0; });
+    return table;
   }
-  static char16_t Fold(char16_t c) {
+  static const std::vector<char16_t>& Folds() {
     static const std::vector<char16_t> table = TableOf<char16_t>([](char16_t x) { return FoldCase(x); });
-    return table[c];
+    return table;
   }
+  static bool WordChar(char16_t c) { return WordChars()[c] != 0; }
+  static char16_t Fold(char16_t c) { return Folds()[c]; }
+  const uint8_t* wordChars_ = WordChars().data();  // the tables, for reading many characters
+  const char16_t* folds_ = Folds().data();
 
   // Whether a character is a space or a control character (a paragraph or cell mark, a tab ...).
   static bool Separates(char16_t c) { return c == u' ' || c < 0x20; }
@@ -204,10 +209,10 @@ class SearchIndex {
   // Files position p of the text under block b when a word can start there (in laterStarts
   // when its list holds a later block); t holds p - 1 to p + 2 of those in the text.
   void AddStart(const Window& t, uint32_t b, size_t p) {
-    if ((p > 0 && WordChar(t[p - 1])) || p + 2 >= t.n) return;
+    if ((p > 0 && wordChars_[t[p - 1]]) || p + 2 >= t.n) return;
     const char16_t c0 = t[p], c1 = t[p + 1], c2 = t[p + 2];
     if (Separates(c0) || Separates(c1) || Separates(c2)) return;
-    const uint32_t key = StartKey(Fold(c0), Fold(c1), Fold(c2));
+    const uint32_t key = StartKey(folds_[c0], folds_[c1], folds_[c2]);
     if (!wordStarts.Append(key, b)) laterStarts.push_back({key, b});
   }
 
@@ -216,9 +221,9 @@ class SearchIndex {
   // Adds what starts at position p of the text to block b, and the word that may start there
   // unless it is filed already (`filed`); t holds p - 1 to p + 2 of those in the text.
   void Add(const Window& t, uint32_t b, size_t p, bool filed = false) {
-    const char16_t a = Fold(t[p]);
+    const char16_t a = folds_[t[p]];
     Set(b, One(a));
-    if (p + 1 < t.n) Set(b, Pair(a, Fold(t[p + 1])));
+    if (p + 1 < t.n) Set(b, Pair(a, folds_[t[p + 1]]));
     if (!filed) AddStart(t, b, p);
   }
 
@@ -228,6 +233,7 @@ class SearchIndex {
     d.Runs().ForEach(start, end, [&](const RunSpan& r) {
       const uint64_t font = FontOf(d, r.id);
       for (size_t b = BlockOf(r.start), last = BlockOf(r.end - 1); b <= last; ++b) fonts[b] |= font;
+      allFonts |= font;
     });
   }
 
@@ -342,6 +348,7 @@ class SearchIndex {
         Add(w, static_cast<uint32_t>(b), static_cast<size_t>(p), p == after && e.startAfter && starts[b] != p);
         if (p >= e.newStart && p < after) fonts[b] |= e.fonts;
       }
+      allFonts |= e.fonts;
     }
     wordStarts.Merge(laterStarts);
     return true;
