@@ -19,6 +19,17 @@ std::u16string RandomText(std::mt19937& rng, size_t n) {
   return s;
 }
 
+// A plain string edited as a story is.
+std::u16string Edited(const std::u16string& plain, const std::vector<Story::Edit>& edits) {
+  std::u16string next;
+  size_t from = 0;
+  for (const auto& e : edits) {
+    next.append(plain, from, e.start - from).append(e.text);
+    from = e.end;
+  }
+  return next.append(plain, from);
+}
+
 void ExpectReads(const Story& s, const std::u16string& plain, int round) {
   ASSERT_EQ(s.size(), plain.size()) << "round " << round;
   ASSERT_EQ(s.str(), plain) << "round " << round;
@@ -49,13 +60,7 @@ TEST(Story, EditsAnywhereReadAsAPlainStringEditedAlike) {
       edits.push_back({start, end, texts.back()});
       at = end + (rng() % 2);
     }
-    std::u16string next;
-    size_t from = 0;
-    for (const auto& e : edits) {
-      next.append(plain, from, e.start - from).append(e.text);
-      from = e.end;
-    }
-    next.append(plain, from);
+    std::u16string next = Edited(plain, edits);
     const Story before = story;
     const std::u16string plainBefore = plain;
     story.Replace(edits);
@@ -166,13 +171,7 @@ TEST(Story, EditsWithAndWithoutCopiesLeaveEachCopyAsItWas) {
       edits.push_back({at, end, texts.back()});
       at = end;
     }
-    std::u16string next;
-    size_t from = 0;
-    for (const auto& e : edits) {
-      next.append(plain, from, e.start - from).append(e.text);
-      from = e.end;
-    }
-    next.append(plain, from);
+    std::u16string next = Edited(plain, edits);
     if (rng() % 10 == 0) copies.push_back({story, plain});
     if (copies.size() > 4) copies.erase(copies.begin());
     story.Replace(edits);
