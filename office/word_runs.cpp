@@ -72,7 +72,9 @@ RunSpan FormatRuns::At(int32_t pos) const { return SpanOf(PlaceOf(pos)); }
 
 std::pair<size_t, size_t> FormatRuns::Touched(const Edit& e) const {
   // An insertion touches the chunk holding the character after it (the last at the end).
-  return {ChunkAt(e.start), ChunkAt(std::max(e.start, e.end - 1))};
+  const size_t first = ChunkAt(e.start);
+  const int32_t last = std::max(e.start, e.end - 1);
+  return {first, last < ChunkEnd(first) ? first : ChunkAt(last)};
 }
 
 void FormatRuns::Apply(const std::vector<Edit>& edits, const std::vector<Piece>& pieces) {
@@ -84,6 +86,9 @@ void FormatRuns::Apply(const std::vector<Edit>& edits, const std::vector<Piece>&
     }
     prevEnd = e.end;
   }
+  std::vector<std::pair<size_t, size_t>> touched;  // by edit, the chunks it touches first and last
+  touched.reserve(edits.size());
+  for (const Edit& e : edits) touched.push_back(Touched(e));
   // The chunks [first, last] the edits touch together become made[madeFrom, madeTo), which
   // start at madeStarts in the text as it becomes; `shift` is what the groups up to this one
   // add to the text's length.
@@ -149,11 +154,11 @@ void FormatRuns::Apply(const std::vector<Edit>& edits, const std::vector<Piece>&
     return true;
   };
   for (size_t e = 0; e < edits.size();) {
-    Group g{Touched(edits[e]).first, 0, made.size(), 0, 0};
+    Group g{touched[e].first, 0, made.size(), 0, 0};
     g.last = g.first;
     size_t next = e;  // the group's edits are [e, next)
     for (; next < edits.size(); ++next) {
-      const auto [from, to] = Touched(edits[next]);
+      const auto [from, to] = touched[next];
       if (from > g.last) break;
       g.last = std::max(g.last, to);
     }

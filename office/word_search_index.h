@@ -286,6 +286,19 @@ class SearchIndex {
     return true;
   }
 
+  // The first block from i on whose start is not `before` (those from i on are in order):
+  // looked for in steps that double, as the next replacement's blocks are mostly near.
+  template <class Before>
+  size_t Gallop(size_t i, Before before) const {
+    size_t probe = i;
+    for (size_t step = 1; probe < starts.size() && before(starts[probe]); step *= 2) {
+      i = probe + 1;
+      probe += step;
+    }
+    const auto end = starts.begin() + static_cast<ptrdiff_t>(std::min(probe, starts.size()));
+    return static_cast<size_t>(std::partition_point(starts.begin() + static_cast<ptrdiff_t>(i), end, before) - starts.begin());
+  }
+
   // A replacement of an edit: [oldStart, oldEnd) of the text as it was became the newLength
   // characters at newStart, in the fonts `fonts` (their bits); `startAfter`: whether a word
   // could start at the character after the replaced text before (it then has its place in the
@@ -316,9 +329,8 @@ class SearchIndex {
       // The blocks that start before the replaced text (up to its start when it is not empty)
       // move with the text before it; a block that started inside it starts after its new text.
       const int32_t stays = e.oldEnd > e.oldStart ? e.oldStart : e.oldStart - 1;
-      const auto from = starts.begin() + static_cast<ptrdiff_t>(i);
-      const size_t inside = static_cast<size_t>(std::upper_bound(from, starts.end(), stays) - starts.begin());
-      const size_t beyond = static_cast<size_t>(std::lower_bound(starts.begin() + static_cast<ptrdiff_t>(inside), starts.end(), e.oldEnd) - starts.begin());
+      const size_t inside = Gallop(i, [&](int32_t start) { return start <= stays; });
+      const size_t beyond = Gallop(inside, [&](int32_t start) { return start < e.oldEnd; });
       shift(i, inside);
       std::fill(starts.begin() + static_cast<ptrdiff_t>(inside), starts.begin() + static_cast<ptrdiff_t>(beyond), e.newStart + e.newLength);
       changed.push_back({inside, beyond});
