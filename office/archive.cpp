@@ -4,16 +4,33 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "office/files.h"
 
 namespace zk::office {
 
+// The deflating is done by a thread of its own, piece by piece as the writer appends them,
+// while the writer makes the next: the pieces waiting are held to a few megabytes.
 struct DeflatedPart::Stream {
+  static constexpr size_t kMaxWaiting = size_t{4} << 20;
   z_stream z{};
+  std::mutex m;
+  std::condition_variable changed;
+  std::deque<std::string> waiting;  // appended, not deflated yet
+  size_t waitingBytes = 0;
+  bool ending = false;     // nothing more is appended
+  bool abandoned = false;  // the part is dropped unfinished
+  std::exception_ptr failed;
+  std::thread worker;
 };
 
 DeflatedPart::DeflatedPart(int level) : z_(std::make_unique<Stream>()) {
@@ -24,18 +41,86 @@ DeflatedPart::DeflatedPart(int level) : z_(std::make_unique<Stream>()) {
     throw FileSaveError("cannot compress a part of the package");
   }
   crc_ = static_cast<uint32_t>(crc32(0, nullptr, 0));
+  try {
+    z_->worker = std::thread([this] { Work(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the writer deflates each piece itself.
+  }
 }
 
-DeflatedPart::~DeflatedPart() { deflateEnd(&z_->z); }
+DeflatedPart::~DeflatedPart() {
+  if (z_->worker.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(z_->m);
+      z_->ending = z_->abandoned = true;
+    }
+    z_->changed.notify_all();
+    z_->worker.join();
+  }
+  deflateEnd(&z_->z);
+}
+
+void DeflatedPart::Work() {
+  for (;;) {
+    std::string piece;
+    bool last = false;
+    {
+      std::unique_lock<std::mutex> lock(z_->m);
+      z_->changed.wait(lock, [&] { return !z_->waiting.empty() || z_->ending; });
+      if (z_->abandoned) return;
+      if (z_->waiting.empty()) {
+        last = true;
+      } else {
+        piece = std::move(z_->waiting.front());
+        z_->waiting.pop_front();
+        z_->waitingBytes -= piece.size();
+      }
+    }
+    z_->changed.notify_all();
+    try {
+      Deflate(piece, last);
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(z_->m);
+      z_->failed = std::current_exception();
+      z_->waiting.clear();
+      z_->waitingBytes = 0;
+      last = true;
+    }
+    if (last) {
+      z_->changed.notify_all();
+      return;
+    }
+  }
+}
 
 void DeflatedPart::Append(std::string_view bytes) {
   if (finished_) throw FileSaveError("cannot add to a part that is finished");
-  Deflate(bytes, false);
+  if (!z_->worker.joinable()) {
+    Deflate(bytes, false);
+    return;
+  }
+  std::unique_lock<std::mutex> lock(z_->m);
+  z_->changed.wait(lock, [&] { return z_->waitingBytes < Stream::kMaxWaiting || z_->failed; });
+  if (z_->failed) std::rethrow_exception(z_->failed);
+  z_->waiting.emplace_back(bytes);
+  z_->waitingBytes += bytes.size();
+  lock.unlock();
+  z_->changed.notify_all();
 }
 
 void DeflatedPart::Finish() {
   if (finished_) return;
-  Deflate({}, true);
+  if (z_->worker.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(z_->m);
+      z_->ending = true;
+    }
+    z_->changed.notify_all();
+    z_->worker.join();
+    if (z_->failed) std::rethrow_exception(z_->failed);
+  } else {
+    Deflate({}, true);
+  }
   finished_ = true;
 }
 

@@ -36,8 +36,9 @@ constexpr int kDefaultDeflateLevel = 6;
 
 // A part deflated as it is written, as a zip entry stores it: the writer appends the part's
 // bytes piece by piece and only the deflated bytes are kept, never the whole part (the
-// document part of a long document is several times its deflated size).  FileSaveError when
-// zlib fails or the level is out of range.
+// document part of a long document is several times its deflated size), deflated by a thread
+// of its own while the writer goes on.  FileSaveError when zlib fails or the level is out of
+// range (from Append or Finish).  The bytes, checksum and size are the part's once finished.
 class DeflatedPart {
  public:
   explicit DeflatedPart(int level = kDefaultDeflateLevel);
@@ -54,6 +55,7 @@ class DeflatedPart {
 
  private:
   struct Stream;
+  void Work();
   void Deflate(std::string_view in, bool finish);
   std::unique_ptr<Stream> z_;
   std::string out_;

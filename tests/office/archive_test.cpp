@@ -1,6 +1,7 @@
 // The package's zip archive: the deflate level it is written at changes its size only, never
 // the parts read back.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <pugixml.hpp>
 
@@ -174,6 +175,40 @@ TEST(ArchiveLevels, PartsKeptAsReadAreCopiedAsStored) {
   // A package made in memory has nothing stored to copy.
   Package made = SamplePackage();
   EXPECT_FALSE(made.TakeStored("word/document.xml"));
+}
+
+// A part deflated while it is appended (by a thread of its own) holds what was appended, in
+// order, with its checksum, however many pieces wait; one dropped unfinished goes quietly; and
+// nothing is appended once it is finished.
+TEST(DeflatedParts, HoldWhatWasAppendedInOrder) {
+  std::string whole;
+  DeflatedPart part(kFastestDeflateLevel);
+  for (int i = 0; i < 3000; ++i) {  // some tens of megabytes: more than may wait at once
+    std::string piece = "<w:p>" + std::to_string(i) + "</w:p>";
+    piece.append(static_cast<size_t>(i % 97) * 131, static_cast<char>('a' + i % 26));
+    whole += piece;
+    part.Append(piece);
+  }
+  part.Finish();
+  EXPECT_TRUE(part.Finished());
+  EXPECT_EQ(part.Size(), whole.size());
+  EXPECT_EQ(part.Crc(), static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(whole.data()), static_cast<uInt>(whole.size()))));
+  z_stream z{};
+  ASSERT_EQ(inflateInit2(&z, -MAX_WBITS), Z_OK);
+  std::string back(whole.size() + 1, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(part.Bytes().data()));
+  z.avail_in = static_cast<uInt>(part.Bytes().size());
+  z.next_out = reinterpret_cast<Bytef*>(back.data());
+  z.avail_out = static_cast<uInt>(back.size());
+  EXPECT_EQ(inflate(&z, Z_FINISH), Z_STREAM_END);
+  back.resize(back.size() - z.avail_out);
+  inflateEnd(&z);
+  EXPECT_EQ(back, whole);
+  EXPECT_THROW(part.Append("more"), FileSaveError);
+  {
+    DeflatedPart dropped;
+    for (int i = 0; i < 100; ++i) dropped.Append(std::string(100000, 'x'));
+  }
 }
 
 }  // namespace
