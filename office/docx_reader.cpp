@@ -74,7 +74,7 @@ class DocxReader {
       if (n == "w:p") ReadParagraph(c, Mark::BodyPara);
       else if (n == "w:tbl") ReadTable(c);
       else Block(c, Mark::BodyPara);
-      fd_.content.Add(c, kDocxParse);
+      fd_.content.Add(c);
     }
     fd_.content.Finish();
     KeepAroundBody();

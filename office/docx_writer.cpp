@@ -89,12 +89,6 @@ void ApplyDiff(pugi::xml_node rPr, const FontProps& cur, const FontProps& base, 
   }
 }
 
-// The XML as it is written, straight into one string.
-struct StringWriter : pugi::xml_writer {
-  std::string bytes;
-  void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), size); }
-};
-
 // Whether characters of format b may stand in one run with those of format a.
 bool SameRun(const FormatView& a, const FormatView& b) { return a.source == b.source && a.font == b.font && a.base == b.base; }
 
@@ -111,29 +105,30 @@ class DocxWriter {
   // so that the new body is never held whole as XML nodes beside the document read.
   std::string Write() {
     static constexpr char kPlace[] = "zk-body-content";
-    StringWriter around;
+    std::string around;
     {
       pugi::xml_document out;
       pugi::xml_node body = CopyWithoutBody(out);
       body.append_child(pugi::node_pi).set_name(kPlace);
       if (fd_.sectPr) body.append_copy(fd_.sectPr);
-      out.save(around, "", pugi::format_raw, pugi::encoding_utf8);
+      StringAppender aroundXml(around);
+      out.save(aroundXml, "", pugi::format_raw, pugi::encoding_utf8);
     }
     const std::string place = std::string("<?") + kPlace + "?>";
-    const size_t at = around.bytes.rfind(place);
+    const size_t at = around.rfind(place);
     if (at == std::string::npos) ThrowWordError(kWordErrBadArgument, "The document part could not be written.");
     // Deflated as it is made: only the deflated part is held, a few times smaller than its XML.
     DeflatedPart deflated;
-    StringWriter xml;
-    xml.bytes.append(around.bytes, 0, at);
+    std::string xml(around, 0, at);
+    StringAppender toXml(xml);
     pugi::xml_document part;
     auto flush = [&] {
-      for (pugi::xml_node c : part.first_child().children()) c.print(xml, "", pugi::format_raw, pugi::encoding_utf8);
+      for (pugi::xml_node c : part.first_child().children()) c.print(toXml, "", pugi::format_raw, pugi::encoding_utf8);
       part.reset();
       parsed_.clear();
-      if (xml.bytes.size() >= (1u << 16)) {
-        deflated.Append(xml.bytes);
-        xml.bytes.clear();
+      if (xml.size() >= (1u << 16)) {
+        deflated.Append(xml);
+        xml.clear();
       }
     };
     const Layout& l = d_.GetLayout();
@@ -150,8 +145,8 @@ class DocxWriter {
       }
       flush();
     }
-    xml.bytes.append(around.bytes, at + place.size());
-    deflated.Append(xml.bytes);
+    xml.append(around, at + place.size());
+    deflated.Append(xml);
     deflated.Finish();
     return fd_.package.ToBytesWith(fd_.mainPart, deflated);
   }
@@ -186,7 +181,7 @@ class DocxWriter {
   pugi::xml_node Resolve(const NodeRef& ref) {
     if (ref.fragment >= fd_.content.size()) return {};
     std::unique_ptr<XmlFragments::Parsed>& parsed = parsed_[ref.fragment];
-    if (!parsed) parsed = fd_.content.Parse(ref.fragment);
+    if (!parsed) parsed = fd_.content.Parse(ref.fragment, kDocxParse);
     return ref.element < parsed->elements.size() ? parsed->elements[ref.element] : pugi::xml_node();
   }
 

@@ -8,12 +8,6 @@ namespace zk::office {
 
 namespace {
 
-struct StringWriter : pugi::xml_writer {
-  std::string& bytes;
-  explicit StringWriter(std::string& b) : bytes(b) {}
-  void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), size); }
-};
-
 [[noreturn]] void Lost() { ThrowWordError(kWordErrBadArgument, "The document part could not be written."); }
 
 }  // namespace
@@ -35,10 +29,9 @@ std::vector<pugi::xml_node> ElementsOf(pugi::xml_node top) {
   return out;
 }
 
-uint32_t XmlFragments::Add(pugi::xml_node element, unsigned parseOptions) {
-  parseOptions_ = parseOptions;
+uint32_t XmlFragments::Add(pugi::xml_node element) {
   const size_t at = open_.size();
-  StringWriter w(open_);
+  StringAppender w(open_);
   element.print(w, "", pugi::format_raw, pugi::encoding_utf8);
   const size_t length = open_.size() - at;
   if (length > UINT32_MAX || places_.size() >= UINT32_MAX) {
@@ -96,10 +89,10 @@ std::string_view XmlFragments::Text(uint32_t fragment) const {
   return std::string_view(*text).substr(p.offset, p.length);
 }
 
-std::unique_ptr<XmlFragments::Parsed> XmlFragments::Parse(uint32_t fragment) const {
+std::unique_ptr<XmlFragments::Parsed> XmlFragments::Parse(uint32_t fragment, unsigned parseOptions) const {
   const std::string_view text = Text(fragment);
   auto parsed = std::make_unique<Parsed>();
-  if (!parsed->xml.load_buffer(text.data(), text.size(), parseOptions_, pugi::encoding_utf8)) Lost();
+  if (!parsed->xml.load_buffer(text.data(), text.size(), parseOptions, pugi::encoding_utf8)) Lost();
   parsed->elements = ElementsOf(parsed->xml.document_element());
   return parsed;
 }

@@ -20,6 +20,13 @@ struct NodeRef {
   uint32_t element = 0;
 };
 
+// XML written at the end of a string.
+struct StringAppender : pugi::xml_writer {
+  std::string& bytes;
+  explicit StringAppender(std::string& b) : bytes(b) {}
+  void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), size); }
+};
+
 // The elements of a node in document order, the node first.
 std::vector<pugi::xml_node> ElementsOf(pugi::xml_node top);
 
@@ -32,16 +39,16 @@ class XmlFragments {
   };
 
   // Keeps the element as text (as pugixml writes it, unindented); returns its fragment's index.
-  uint32_t Add(pugi::xml_node element, unsigned parseOptions);
+  uint32_t Add(pugi::xml_node element);
   // No more fragments: the last chunk is compressed too.
   void Finish();
   size_t size() const { return places_.size(); }
-  // The fragment's text; a view that lasts until the next call.
-  std::string_view Text(uint32_t fragment) const;
-  // The fragment parsed again (with the options it was read with).
-  std::unique_ptr<Parsed> Parse(uint32_t fragment) const;
+  // The fragment parsed again, with the options the element was read with.
+  std::unique_ptr<Parsed> Parse(uint32_t fragment, unsigned parseOptions) const;
 
  private:
+  // The fragment's text; a view that lasts until the next call.
+  std::string_view Text(uint32_t fragment) const;
   static constexpr size_t kChunk = 64 * 1024;  // a chunk is compressed once it holds this much
   struct Place {
     uint32_t chunk, offset, length;
@@ -54,7 +61,6 @@ class XmlFragments {
   std::vector<Place> places_;
   std::vector<Chunk> chunks_;
   std::string open_;  // the text of the chunk being filled
-  unsigned parseOptions_ = 0;
   // The chunk decompressed last: the writer asks for the fragments mostly in order.
   mutable std::string shown_;
   mutable uint32_t shownChunk_ = UINT32_MAX;
